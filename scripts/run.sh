@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds Tolvane and starts it. Any arguments are passed to the game.
+# With data files of your own in the current directory, the game plays
+# them; otherwise it plays the free data set, written on first use into
+# build-release/freedata.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$here/scripts/common.sh"
+need_packages "${BUILD_PACKAGES[@]}"
+
+cmake -S "$here" -B "$here/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF >/dev/null
+cmake --build "$here/build-release" -j "$(jobs)"
+
+game="$here/build-release/tolvane"
+has_own_data() {
+    local f
+    for f in ./*; do
+        case "$(basename "$f" | tr 'A-Z' 'a-z')" in
+            vswap.*) return 0 ;;
+        esac
+    done
+    return 1
+}
+
+if has_own_data; then
+    exec "$game" "$@"
+fi
+
+gen="$here/build-release/tolvane-freedata"
+data="$here/build-release/freedata"
+if [ -x "$gen" ]; then
+    if [ ! -f "$data/.complete" ]; then
+        echo "Writing the free data set into $data"
+        rm -rf "$data"
+        mkdir -p "$data"
+        "$gen" "$data"
+        touch "$data/.complete"
+    fi
+    cd "$data"
+fi
+exec "$game" "$@"

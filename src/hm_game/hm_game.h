@@ -1,0 +1,12 @@
+// The campaign, level set-up and demos.
+#pragma once
+
+extern bool newGameRequested;
+extern bool savedGameLoaded;
+
+void Game_BeginNew(int difficulty, int episode);
+void Game_RunCampaign();
+// Plays demo n; returns the play loop's outcome (7 when aborted).
+int Demo_RunPlayback(int demo);
+void Demo_Capture();
+void SetWarpStart(int episode, int levelIndex);

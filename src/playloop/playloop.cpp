@@ -1,0 +1,4 @@
+#include "playloop/playloop.h"
+
+// The play loop does not exist yet.
+void BuildFlashPalettes() {}

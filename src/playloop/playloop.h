@@ -1,0 +1,4 @@
+// The per-frame play loop.
+#pragma once
+
+void BuildFlashPalettes();

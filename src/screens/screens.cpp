@@ -1,0 +1,5 @@
+#include "screens/screens.h"
+
+// These screens do not exist yet.
+void ShowRatingScreen() {}
+void DrawScoreBoard() {}

@@ -1,0 +1,289 @@
+// Program start, the boot order and the front-end cycle.
+#include "startup/startup.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "config/config.h"
+#include "hm_game/hm_game.h"
+#include "input/input.h"
+#include "menu/menu.h"
+#include "options/options.h"
+#include "paths/paths.h"
+#include "playloop/playloop.h"
+#include "screens/screens.h"
+#include "sound/sound.h"
+#include "startup/clock.h"
+#include "startup/platform_window.h"
+#include "startup/signon.h"
+#include "text/text.h"
+#include "variants/variants.h"
+#include "view3d/view3d.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_pm/zu_pm.h"
+#include "zu_vh/zu_vh.h"
+#include "zu_vl/zu_vl.h"
+
+void ApplyExecutableNameHint(const char* argv0) {
+    if (!argv0) return;
+    const char* dash = std::strrchr(argv0, '-');
+    if (!dash) return;
+    for (const char* ext : dataSetExtensions) {
+        if (std::strncmp(dash + 1, ext, 3) == 0) {
+            launchOptions.gameExtension = ext;
+            return;
+        }
+    }
+}
+
+int TolvaneMain(int argc, char** argv) {
+    std::printf("%s %s\n", programName, programVersion);
+    std::fflush(stdout);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) return 0;
+    ApplyExecutableNameHint(argc > 0 ? argv[0] : nullptr);
+    ParseCommandLine(argc, argv);
+    DiscoverDataFiles();
+    BootEngine();
+    RunFrontEnd();
+}
+
+namespace {
+
+void CheckJoystickIndex() {
+    int count = SDL_NumJoysticks();
+    int index = launchOptions.joystickIndex;
+    if (index == 0) return;
+    if (index >= -1 && index < count) return;
+    if (count <= 0)
+        std::printf("No joysticks are available to SDL!\n");
+    else
+        std::printf("The joystick index must be between -1 and %i!\n", count - 1);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+void DrawSignOn() {
+    std::vector<uint8_t> picture = BuildSignOnPicture(CurrentVariant().isSecondGame);
+    VL_MungePic(picture.data(), 320, 200);
+    VL_DrawPlanar(picture.data(), 320, 200, 0, 0);
+}
+
+void SetInitialViewSize() {
+    unsigned width, height;
+    const unsigned w = launchOptions.displayWidth, h = launchOptions.displayHeight;
+    if (viewSize == 21) {
+        width = w;
+        height = h;
+    } else if (viewSize == 20) {
+        width = w;
+        height = h - 40 * pixelScale;
+    } else {
+        width = static_cast<unsigned>(viewSize) * 16u * w / 320u;
+        height = static_cast<unsigned>(viewSize * 16 * 0.5 * h / 200.0);
+    }
+    SetViewGeometry(width, height);
+}
+
+void SignOnWait(bool jukeboxRan) {
+    if (jukeboxRan) return;
+    if (CurrentVariant().isSecondGame) {
+        VL_ShowFrame();
+        if (!launchOptions.skipIntro) SYS_Sleep(1680);
+        return;
+    }
+    const int s = static_cast<int>(pixelScale);
+    auto fillBar = [s] { VL_FillRect(0, 189 * s, 300 * s, 11 * s, VL_ReadPixel(0, 0)); };
+    fillBar();
+    textBoxX = 0;
+    textBoxW = 320;
+    printRow = 190;
+    inkColour = 14;
+    paperColour = 4;
+    US_CPrintLine("Press a key");
+    VL_ShowFrame();
+    if (!launchOptions.skipIntro) IN_AwaitPress();
+    fillBar();
+    printRow = 190;
+    inkColour = 10;
+    paperColour = 4;
+    US_CPrintLine("Working...");
+    VL_ShowFrame();
+    inkColour = 0;
+    paperColour = 15;
+}
+
+}  // namespace
+
+void BootEngine() {
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        std::printf("Unable to init SDL: %s\n", SDL_GetError());
+        std::fflush(stdout);
+        std::exit(1);
+    }
+    std::atexit(SDL_Quit);
+    CheckJoystickIndex();
+    VL_OpenDisplay();
+    DrawSignOn();
+    if (!launchOptions.fullScreen) RemoveWindowSystemMenu();
+    VL_ShowFrame();
+    VL_SetupDissolve();
+    IN_Open();
+    PM_LoadPageFile();
+    SD_OpenAudio();
+    CA_OpenMaps();
+    CA_OpenGraphics();
+    CA_OpenAudio();
+    US_StartUserServices();
+    SD_RegisterDigiSounds();
+    Config_Load();
+    CP_ScanSlots();
+    IN_PumpEvents();
+    bool jukeboxRan = false;
+    if (!CurrentVariant().isDemoEdition && IN_KeyDown(SDLK_m)) {
+        PlayJukebox();
+        jukeboxRan = true;
+    } else {
+        CP_DrawIndicators();
+    }
+    CA_LoadGraphic(1);
+    CA_LoadGraphic(114);
+    VH_LoadLatches();
+    ComputeTrigTables();
+    BuildWallPageTables();
+    SetInitialViewSize();
+    BuildFlashPalettes();
+    SignOnWait(jukeboxRan);
+}
+
+namespace {
+
+void FadeOut() { VL_FadeToColor(0, 255, 0, 0, 0, 30); }
+
+// Shows the title, credits and high scores; false when input ended it.
+bool ShowTitlePages() {
+    const bool second = CurrentVariant().isSecondGame;
+    if (!second) {
+        CA_DrawFullScreenPicture(115);
+        VL_ShowFrame();
+        VL_FadeToPalette(0, 255, basePalette, 30);
+    } else {
+        SDL_Color titlePalette[256];
+        std::memcpy(titlePalette, basePalette, sizeof titlePalette);
+        CA_LoadGraphic(186);
+        if (graphicsChunks[186]) VL_ExpandPalette6(graphicsChunks[186], titlePalette, 256);
+        CA_LoadGraphic(103);
+        CA_LoadGraphic(104);
+        VH_DrawPicture(0, 0, 103);
+        VH_DrawPicture(0, 80, 104);
+        CA_FreeGraphic(103);
+        CA_FreeGraphic(104);
+        VL_ShowFrame();
+        VL_FadeToPalette(0, 255, titlePalette, 30);
+        CA_FreeGraphic(186);
+    }
+    if (IN_WaitInput(1050)) return false;
+    FadeOut();
+    CA_DrawFullScreenPicture(117);
+    VL_ShowFrame();
+    VL_FadeToPalette(0, 255, basePalette, 30);
+    if (IN_WaitInput(700)) return false;
+    FadeOut();
+    DrawScoreBoard();
+    VL_ShowFrame();
+    VL_FadeToPalette(0, 255, basePalette, 30);
+    if (IN_WaitInput(700)) return false;
+    return true;
+}
+
+int MenuSong() { return CurrentVariant().isSecondGame ? 26 : 10; }
+
+void TitleCycle() {
+    int demo = 0;
+    while (!launchOptions.skipIntro) {
+        if (!launchOptions.demoTest && !ShowTitlePages()) return;
+        int which = CurrentVariant().isDemoEdition ? 0 : demo % 4;
+        int outcome = Demo_RunPlayback(which);
+        ++demo;
+        if (outcome == 7) return;
+        FadeOut();
+        if (launchOptions.displayHeight % 200 != 0)
+            VL_FillRect(0, 0, static_cast<int>(launchOptions.displayWidth),
+                        static_cast<int>(launchOptions.displayHeight), 0);
+        CP_PlayMenuSong(MenuSong());
+    }
+}
+
+}  // namespace
+
+void RunFrontEnd() {
+    if (launchOptions.warpLevel != -1) {
+        launchOptions.skipIntro = true;
+        CP_MarkGameRunning();
+        Game_BeginNew(launchOptions.warpDifficulty, 0);
+        if (CurrentVariant().isSecondGame)
+            SetWarpStart(0, launchOptions.warpLevel);
+        else
+            SetWarpStart(launchOptions.warpLevel / 10, launchOptions.warpLevel % 10);
+        Game_RunCampaign();
+        ShutdownAndExit();
+    }
+    if (!launchOptions.demoTest) {
+        CP_PlayMenuSong(MenuSong());
+        if (!launchOptions.skipIntro) ShowRatingScreen();
+    }
+    for (;;) {
+        TitleCycle();
+        // The menu, until a game is started.
+        for (;;) {
+            FadeOut();
+            if (IN_KeyDown(SDLK_TAB) && launchOptions.debugMode)
+                Demo_Capture();
+            else
+                CP_Enter();
+            if (newGameRequested || savedGameLoaded) {
+                Game_RunCampaign();
+                if (launchOptions.skipIntro) continue;
+                FadeOut();
+                CP_PlayMenuSong(MenuSong());
+                break;
+            }
+            if (!launchOptions.skipIntro) break;
+        }
+    }
+}
+
+int32_t trigTangent[fineAngles / 4];
+int32_t trigSine[450];
+
+void ComputeTrigTables() {
+    const double radiansToFine = static_cast<double>(572.9578247070313f);
+    for (int i = 0; i < 450; ++i) {
+        double t = std::tan((i + 0.5) / radiansToFine);
+        trigTangent[i] = static_cast<int32_t>(t * 65536.0);
+        trigTangent[899 - i] = static_cast<int32_t>(65536.0 / t);
+    }
+    float x = 0.0f;
+    for (int d = 0; d < 90; ++d) {
+        int32_t s = static_cast<int32_t>(sinf(x) * 65536.0f);
+        trigSine[d] = s;
+        trigSine[180 - d] = s;
+        trigSine[360 + d] = s;
+        trigSine[180 + d] = -s;
+        trigSine[360 - d] = -s;
+        x += 0.017453292f;
+    }
+    trigSine[90] = 65536;
+    trigSine[270] = -65536;
+}
+
+void PlayJukebox() {
+    IN_ForgetKeys();
+    if (!fmAvailable && !digiAvailable) return;
+    // The jukebox screen needs the sound manager and the control panel,
+    // which do not exist yet.
+}

@@ -1,0 +1,20 @@
+#include "view3d/view3d.h"
+
+uint16_t northSouthPages[64];
+uint16_t eastWestPages[64];
+
+void BuildWallPageTables() {
+    northSouthPages[0] = 0;
+    eastWestPages[0] = 0;
+    for (int code = 1; code < 64; ++code) {
+        northSouthPages[code] = static_cast<uint16_t>(2 * code - 2);
+        eastWestPages[code] = static_cast<uint16_t>(2 * code - 1);
+    }
+}
+
+// The ray caster is not built yet; the view size is only remembered.
+static unsigned viewWidth, viewHeight;
+void SetViewGeometry(unsigned width, unsigned height) {
+    viewWidth = width;
+    viewHeight = height;
+}

@@ -1,0 +1,11 @@
+// The 3D view: ray caster, sprites, weapon and view frame.
+#pragma once
+
+#include <cstdint>
+
+// Wall code -> page of its north/south and east/west faces.
+extern uint16_t northSouthPages[64];
+extern uint16_t eastWestPages[64];
+void BuildWallPageTables();
+
+void SetViewGeometry(unsigned width, unsigned height);
