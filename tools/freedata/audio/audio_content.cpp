@@ -1,0 +1,4 @@
+#include "freedata/content.h"
+
+// Placeholder until the effects and songs are composed.
+AudioContent BuildAudioContent(const LayoutInfo&) { return {}; }

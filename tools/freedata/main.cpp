@@ -1,0 +1,63 @@
+// tolvane-freedata: writes Tolvane's own free data set in the layout of any
+// edition.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "freedata/assemble.h"
+#include "freedata/layouts.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "Usage: tolvane-freedata OUTDIR [--layout NAME] [--preview DIR]\n"
+                 "Writes the free data set into OUTDIR.\n"
+                 "  --layout NAME   one of %s (default: hm6)\n",
+                 LayoutNames().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, layoutName = "hm6";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--layout" && i + 1 < argc) {
+            layoutName = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (!arg.empty() && arg[0] != '-' && outDir.empty()) {
+            outDir = arg;
+        } else {
+            std::fprintf(stderr, "tolvane-freedata: unexpected argument \"%s\"\n", arg.c_str());
+            Usage();
+            return 2;
+        }
+    }
+    if (outDir.empty()) {
+        Usage();
+        return 2;
+    }
+    auto layout = FindLayout(layoutName);
+    if (!layout) {
+        std::fprintf(stderr, "tolvane-freedata: unknown layout \"%s\" (known: %s)\n",
+                     layoutName.c_str(), LayoutNames().c_str());
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (!std::filesystem::is_directory(outDir)) {
+        std::fprintf(stderr, "tolvane-freedata: cannot create the directory \"%s\"%s%s\n",
+                     outDir.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
+        return 1;
+    }
+    std::string error = WriteDataSet(*layout, outDir);
+    if (!error.empty()) {
+        std::fprintf(stderr, "tolvane-freedata: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
