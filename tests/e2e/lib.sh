@@ -1,0 +1,93 @@
+# Shared by the end-to-end tests: a private X server, the free data set and
+# the real program in a real window.
+# Usage: source lib.sh BUILD_DIR
+set -euo pipefail
+BUILD_DIR="$(cd "$1" && pwd)"
+TOLVANE="$BUILD_DIR/tolvane"
+FREEDATA="$BUILD_DIR/tolvane-freedata"
+
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/tolvane-e2e.XXXXXX")"
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on the first free display number.
+start_x() {
+    local n
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 1 50); do
+            if xdotool getmouselocation >/dev/null 2>&1; then return 0; fi
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+    done
+    echo "could not start Xvfb"
+    exit 1
+}
+
+# Writes the free data set of layout $1 (default hm6) into $WORK/data.
+make_data() {
+    mkdir -p "$WORK/data"
+    "$FREEDATA" "$WORK/data" --layout "${1:-hm6}"
+}
+
+# Starts the game in $WORK/data with the given options.
+start_game() {
+    (cd "$WORK/data" && SDL_AUDIODRIVER=dummy exec "$TOLVANE" --configdir "$WORK/config" "$@" \
+        >"$WORK/game.out" 2>"$WORK/game.err") &
+    GAME_PID=$!
+}
+
+# Waits until the game's window exists; prints its id.
+wait_window() {
+    local i id
+    for i in $(seq 1 100); do
+        id=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -n1 || true)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            echo "the game ended early:" >&2
+            cat "$WORK/game.out" "$WORK/game.err" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window appeared" >&2
+    return 1
+}
+
+# Saves a screenshot of the whole screen as $WORK/$1.png.
+shot() { import -window root "$WORK/$1.png"; }
+
+# Prints the number of distinct colours in a screenshot.
+colours() { convert "$WORK/$1.png" -format '%k' info:; }
+
+# Prints how many pixels differ between two screenshots.
+difference() { compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 || true; }
+
+game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- game stdout"; cat "$WORK/game.out" || true
+    echo "--- game stderr"; cat "$WORK/game.err" || true
+    [ -n "${TOLVANE_E2E_KEEP:-}" ] && cp -r "$WORK" "$TOLVANE_E2E_KEEP" || true
+    exit 1
+}
