@@ -22,15 +22,36 @@ struct LaunchOptions {
     int audioBufferBytes = -1;
     int missionNumber = 0;
     std::optional<std::string> gameExtension;  // "hm6", "cvd", "hm3", "hm1", "cvm" or as given
-    std::string configDir;                      // at most 253 characters; empty = current directory
+    std::string configDir;                      // at most 255 characters; empty = current directory
     bool ignoreChunkCount = false;
 };
 
 extern LaunchOptions launchOptions;
 
+// The longest directory "--configdir" accepts: its length plus 2 must fit
+// the 256-byte field of the settings record.
+inline constexpr size_t configDirFieldSize = 256;
+
 // Fills launchOptions from argv. Returns normally, or prints the usage text
 // and ends the process with status 1 on an error or on --help.
 void ParseCommandLine(int argc, char** argv);
+
+// The outcome of examining the arguments, before anything is printed.
+struct OptionParse {
+    std::string messages;  // the option messages, in the order they arose
+    bool error = false;    // an option was unknown or had a bad or missing value
+    bool help = false;     // "--help" was given
+};
+
+// Examines argv[1..argc-1] into options. Never prints and never exits;
+// ParseCommandLine does both from the result.
+OptionParse ParseOptions(int argc, char** argv, LaunchOptions& options);
+
+// Reads a number the way the C library's atoi does (leading white space, an
+// optional sign, decimal digits, anything else ends it; no digits is 0).
+// Values beyond the int range stop at INT_MAX or INT_MIN instead of being
+// undefined.
+int ParseNumber(const char* text);
 
 // The usage text with the given default sample rate filled in.
 std::string UsageText(int defaultSampleRate);
