@@ -16,6 +16,9 @@ inline constexpr char pathSeparator = '/';
 
 inline constexpr int maxDataDirCandidates = 16;
 
+// A configuration directory path must stay below this length.
+inline constexpr size_t maxConfigDirLength = 256;
+
 extern std::vector<std::string> dataDirCandidates;
 extern std::string dataDir;            // "." until discovery chooses
 extern std::string fileExtension;      // maps, page file, saved games, demos
@@ -25,7 +28,11 @@ extern std::string audioExtension;     // audio archive
 // The five data-set extensions in their search order.
 inline constexpr const char* dataSetExtensions[5] = {"hm6", "cvd", "hm3", "hm1", "cvm"};
 
+// Fills launchOptions.configDir when the command line did not (the
+// executable's directory when writable, else the per-user directory) and
+// creates the directory when it is missing.
 void ResolveConfigDir();
+// "." and the executable's directory, unless the list already has entries.
 void CollectDataDirs();
 // Both of the above, the search for a complete data set, and the choice of
 // the variant with its settings. Ends the program when nothing is found.
@@ -33,6 +40,11 @@ void DiscoverDataFiles();
 
 bool HasCompleteDataSet(const std::string& dir, const std::string& fileExt,
                         const std::string& baseExt);
+
+// The variant (index into gameVariants) of the data set with extension ext
+// in dataDir, from the size of its graphics file, else from the length of
+// its graphics header, else the first variant of that data set.
+int IdentifyVariant(const std::string& ext);
 
 // The first spelling of the last path component (as given, lower, upper,
 // upper with lower extension, capitalised) that names an existing regular
@@ -42,7 +54,7 @@ std::optional<std::string> FindFileAnyCase(const std::string& path);
 // dataDir + separator + name + ext, or the existing spelling of it.
 std::string DataFilePath(const std::string& name, const std::string& ext);
 
-// configDir (or ".") + separator + "tolvane.cfg".
+// configDir (or ".") + separator + "tolvane.cfg", built on first use.
 std::string ConfigFilePath();
 
 // Ends the program with "Can't open <path>!\n".
@@ -50,6 +62,9 @@ std::string ConfigFilePath();
 
 // Joins parts with the separator.
 std::string JoinPath(const std::string& dir, const std::string& name);
+
+// path without its trailing '/' and '\\', keeping at least one character.
+std::string TrimTrailingSeparators(std::string path);
 
 // Resets all path state to its defaults (for tests).
 void ResetPathState();
