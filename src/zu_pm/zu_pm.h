@@ -1,4 +1,9 @@
 // The page file: walls, sprites and digitized sounds, read whole at start.
+//
+// Every page lives in one block; pages are reached by index. Pages
+// 0 .. pmFirstSpritePage - 1 are walls (64 x 64 bytes, column by column),
+// pmFirstSpritePage .. pmFirstSoundPage - 1 sprites, then sound pages, and
+// the last page is the index of the digitized sounds.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +14,45 @@ struct DigiSound {
     uint32_t length;     // bytes
 };
 
-extern uint16_t pmPageCount;
+extern uint16_t pmPageCount;  // 0 while no page file is loaded
 extern uint16_t pmFirstSpritePage;
 extern uint16_t pmFirstSoundPage;
 extern bool lastPagePadded;
+// Built by SD_BuildDigiList. Each sound's bytes are contiguous in the page
+// block: `length` bytes from PM_GetPage(pmFirstSoundPage + startPage) on, and
+// never more than the pages up to the index page hold. A sound of length 0
+// may name a start page outside the file; such a sound has nothing to read.
 extern std::vector<DigiSound> digiList;
 extern int digiCount;
 
+// Reads DataFilePath("vswap.", fileExtension) completely. A missing file
+// ends the program through FailOpen, a damaged one with a message naming it.
+// A page file loaded before is released first.
 void PM_LoadPageFile();
+// Frees the pages and clears the digitized-sound list. Safe when nothing is
+// loaded, and safe to call twice.
 void PM_ReleasePageFile();
+// Both end the program for an index outside 0 .. pmPageCount - 1. An empty
+// page points where the next page begins and has size 0; a page's size
+// includes a padding byte that follows it.
 uint8_t* PM_GetPage(int page);
 uint32_t PM_GetPageSize(int page);
-// Logical sprite -> page number; ends the program for a sprite the edition lacks.
+// Logical sprite -> page number; ends the program for a sprite the edition
+// lacks or a page outside the file.
 int SpritePageOf(int logical);
 uint8_t* PM_GetSprite(int logical);
+// Builds digiList from the last page, then resets the sound manager's
+// digitized-sound tables.
 void SD_BuildDigiList();
+
+// Sprite pages hold a 64 x 64 image as columns of posts.
+inline constexpr int spriteSide = 64;
+inline constexpr int spritePixels = spriteSide * spriteSide;
+
+// Decodes a sprite page of `size` bytes into a row-order image (pixel (x, y)
+// at y * 64 + x). Pixels that no post covers get 0 in `out` and false in
+// `covered`. Reads nothing outside the page: returns false when the page is
+// malformed (a column, post or texel beyond the page or the 64 x 64 square),
+// after decoding whatever lies within bounds.
+bool PM_DecodeSprite(const uint8_t* page, uint32_t size, uint8_t out[spritePixels],
+                     bool covered[spritePixels]);
