@@ -1,12 +1,111 @@
-// Placeholder until pictures and latches are built.
+// Drawing archive pictures, building and drawing the latches and tiles.
 #include "zu_vh/zu_vh.h"
 
-SDL_Surface* tileSurface = nullptr;
+#include <climits>
+#include <cstdint>
 
-void VH_LoadLatches() {}
-void VH_FreeLatches() {}
-void VH_DrawPicture(int, int, int) {}
-void VH_DrawPictureAt(int, int, int) {}
-void VH_DrawLatched(int, int, int) {}
-void VH_DrawLatchedAt(int, int, int) {}
-void VH_DrawTile8(int, int, int) {}
+#include "startup/startup.h"
+#include "variants/variants.h"
+#include "zu_ca/ca_graphics.h"
+#include "zu_vl/zu_vl.h"
+
+SDL_Surface* tileSurface = nullptr;
+std::vector<SDL_Surface*> pictureSurfaces;
+
+namespace {
+
+// Device coordinates computed in 64 bits; values past the int range are
+// far outside any frame buffer and stay so when clamped.
+int Device(int64_t v) {
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+
+// An 8-bit surface carrying the base palette's colours.
+SDL_Surface* NewLatchSurface(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 8, 0, 0, 0, 0);
+    if (surface && surface->format->palette)
+        SDL_SetPaletteColors(surface->format->palette, basePalette, 0, 256);
+    return surface;
+}
+
+const uint8_t* LoadedPicture(int logical, PicSize* size) {
+    if (logical < gfxFirstPicture || logical > gfxLastPicture) return nullptr;
+    *size = PictureSize(logical);
+    return graphicsChunks[logical];
+}
+
+}  // namespace
+
+void VH_LoadLatches() {
+    VH_FreeLatches();
+    tileSurface = NewLatchSurface(64, 72);
+    if (!tileSurface) ShutdownAndExit("Unable to create surface for tiles!");
+    CA_LoadGraphic(gfxTiles8);
+    if (const uint8_t* tiles = graphicsChunks[gfxTiles8]) {
+        for (int t = 0; t < tileCount; ++t)
+            VL_PlanarToSurface(tiles + t * 64, 8, 8, tileSurface, (t % 8) * 8, (t / 8) * 8);
+    }
+    CA_FreeGraphic(gfxTiles8);
+
+    const GameVariant& variant = CurrentVariant();
+    const int first = variant.latchFirst, last = variant.latchLast;
+    pictureSurfaces.assign(static_cast<size_t>(2 + (last >= first ? last - first + 1 : 0)),
+                           nullptr);
+    pictureSurfaces[0] = tileSurface;
+    for (int logical = first; logical <= last; ++logical) {
+        if (GraphicsChunkOf(logical) == -1) continue;
+        const PicSize size = PictureSize(logical);
+        SDL_Surface* surface = NewLatchSurface(size.width, size.height);
+        if (!surface) ShutdownAndExit("Unable to create surface for picture!");
+        pictureSurfaces[static_cast<size_t>(2 + logical - first)] = surface;
+        CA_LoadGraphic(logical);
+        VL_PlanarToSurface(graphicsChunks[logical], size.width, size.height, surface, 0, 0);
+        CA_FreeGraphic(logical);
+    }
+}
+
+void VH_FreeLatches() {
+    for (size_t i = 1; i < pictureSurfaces.size(); ++i)
+        if (pictureSurfaces[i]) SDL_FreeSurface(pictureSurfaces[i]);
+    pictureSurfaces.clear();
+    if (tileSurface) SDL_FreeSurface(tileSurface);
+    tileSurface = nullptr;
+}
+
+SDL_Surface* VH_LatchOf(int logical) {
+    const int slot = 2 + logical - CurrentVariant().latchFirst;
+    if (logical < CurrentVariant().latchFirst || slot >= static_cast<int>(pictureSurfaces.size()))
+        return nullptr;
+    return pictureSurfaces[static_cast<size_t>(slot)];
+}
+
+void VH_DrawPicture(int x, int y, int logical) {
+    const int64_t s = pixelScale;
+    VH_DrawPictureAt(Device((int64_t{x} & ~int64_t{7}) * s), Device(int64_t{y} * s), logical);
+}
+
+void VH_DrawPictureAt(int x, int y, int logical) {
+    PicSize size{};
+    const uint8_t* picture = LoadedPicture(logical, &size);
+    if (picture) VL_DrawPlanar(picture, size.width, size.height, x, y);
+}
+
+void VH_DrawLatched(int x8, int y, int logical) {
+    const int64_t s = pixelScale;
+    SDL_Surface* latch = VH_LatchOf(logical);
+    if (latch)
+        VL_DrawSurfaceScaled(latch, 0, 0, latch->w, latch->h, Device(int64_t{x8} * 8 * s),
+                             Device(int64_t{y} * s));
+}
+
+void VH_DrawLatchedAt(int x8, int y, int logical) {
+    SDL_Surface* latch = VH_LatchOf(logical);
+    if (latch) VL_DrawSurfaceScaled(latch, 0, 0, latch->w, latch->h, Device(int64_t{x8} * 8), y);
+}
+
+void VH_DrawTile8(int x, int y, int tile) {
+    if (!tileSurface || tile < 0 || tile >= tileCount) return;
+    const int64_t s = pixelScale;
+    VL_DrawSurfaceScaled(tileSurface, (tile % 8) * 8, (tile / 8) * 8, 8, 8, Device(int64_t{x} * s),
+                         Device(int64_t{y} * s));
+}

@@ -1,5 +1,16 @@
-// Placeholder until the display is built: nothing is shown.
+// The window, the renderer and the surfaces, and showing a frame.
 #include "zu_vl/zu_vl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "options/options.h"
+#include "startup/startup.h"
+#include "variants/variants.h"
+#include "zu_vl/vl_internal.h"
 
 SDL_Window* mainWindow = nullptr;
 SDL_Renderer* mainRenderer = nullptr;
@@ -16,28 +27,189 @@ std::vector<int16_t> columnAngles;
 std::vector<int32_t> columnHeights;
 int dissolveRowBits = 0;
 uint32_t dissolveMask = 0;
+unsigned presentedHeight = 400;
 
-void VL_OpenDisplay() {}
-void VL_CloseDisplay() {}
-void VL_ApplyPalette(const SDL_Color*, bool) {}
-void VL_ExpandPalette6(const uint8_t*, SDL_Color*, int) {}
-void VL_FadeToColor(int, int, int, int, int, int) {}
-void VL_FadeToPalette(int, int, const SDL_Color*, int) {}
-void VL_ShowFrame() {}
-void VL_Present() {}
-void VL_SetupDissolve() {}
-bool VL_Dissolve(SDL_Surface*, int, int, int, int, int, bool) { return false; }
-uint8_t* VL_BeginPixelAccess(SDL_Surface*) { return nullptr; }
-void VL_EndPixelAccess(SDL_Surface*) {}
-uint8_t VL_ReadPixel(int, int) { return 0; }
-void VL_FillRect(int, int, int, int, int) {}
-void VL_FillRectScaled(int, int, int, int, int) {}
-void VL_HorizLine(int, int, int, int) {}
-void VL_VertLine(int, int, int, int) {}
-void VL_HorizLineScaled(int, int, int, int) {}
-void VL_VertLineScaled(int, int, int, int) {}
-void VL_MungePic(uint8_t*, unsigned, unsigned) {}
-void VL_PlanarToSurface(const uint8_t*, int, int, SDL_Surface*, int, int) {}
-void VL_DrawPlanar(const uint8_t*, int, int, int, int) {}
-void VL_DrawPlanarPart(const uint8_t*, int, int, int, int, int, int, int, int) {}
-void VL_DrawSurfaceScaled(SDL_Surface*, int, int, int, int, int, int) {}
+uint32_t outputColours[256];
+
+namespace {
+
+// The library's own start-up failures end the program here, before the exit
+// path has anything to shut down.
+[[noreturn]] void DisplayFailure() {
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+}  // namespace
+
+unsigned VL_ScaleFor(unsigned width, unsigned height) {
+    return std::min(width / 320u, height / 200u);
+}
+
+void VL_SyncFramePalette() {
+    if (!frameBuffer || !frameBuffer->format->palette) return;
+    SDL_SetPaletteColors(frameBuffer->format->palette, livePalette, 0, 256);
+}
+
+void VL_RebuildOutputColours() {
+    if (!outputSurface) return;
+    const SDL_PixelFormat* format = outputSurface->format;
+    for (int i = 0; i < 256; ++i)
+        outputColours[i] = SDL_MapRGB(format, livePalette[i].r, livePalette[i].g, livePalette[i].b);
+}
+
+ClipBox VL_Clip(int64_t x, int64_t y, int64_t w, int64_t h, int limitW, int limitH) {
+    int64_t x1 = std::max<int64_t>(x, 0), y1 = std::max<int64_t>(y, 0);
+    int64_t x2 = std::min<int64_t>(x + w, limitW), y2 = std::min<int64_t>(y + h, limitH);
+    if (w <= 0 || h <= 0 || x2 <= x1 || y2 <= y1) return {0, 0, 0, 0};
+    return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+            static_cast<int>(y2 - y1)};
+}
+
+void VL_ConvertToOutput(SDL_Surface* source, int x, int y, int w, int h) {
+    if (!source || !outputSurface || source->format->BytesPerPixel != 1) return;
+    ClipBox box = VL_Clip(x, y, w, h, std::min(source->w, outputSurface->w),
+                          std::min(source->h, outputSurface->h));
+    if (box.empty()) return;
+    if (outputSurface->format->BytesPerPixel != 4) {
+        // Uncommon window formats go through the library's own conversion.
+        SDL_Rect rect{box.x, box.y, box.w, box.h};
+        SDL_Palette* palette = source->format->palette;
+        if (palette) SDL_SetPaletteColors(palette, livePalette, 0, 256);
+        SDL_BlitSurface(source, &rect, outputSurface, &rect);
+        return;
+    }
+    uint8_t* in = VL_BeginPixelAccess(source);
+    if (!in) return;
+    uint8_t* out = VL_BeginPixelAccess(outputSurface);
+    if (!out) {
+        VL_EndPixelAccess(source);
+        return;
+    }
+    const uint32_t* colours = outputColours;
+    for (int row = box.y; row < box.y + box.h; ++row) {
+        const uint8_t* s = in + static_cast<size_t>(row) * source->pitch + box.x;
+        uint32_t* d = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(row) *
+                                                            outputSurface->pitch) + box.x;
+        int n = box.w, i = 0;
+        for (; i + 4 <= n; i += 4) {
+            d[i] = colours[s[i]];
+            d[i + 1] = colours[s[i + 1]];
+            d[i + 2] = colours[s[i + 2]];
+            d[i + 3] = colours[s[i + 3]];
+        }
+        for (; i < n; ++i) d[i] = colours[s[i]];
+    }
+    VL_EndPixelAccess(outputSurface);
+    VL_EndPixelAccess(source);
+}
+
+void VL_OpenDisplay() {
+    const unsigned width = launchOptions.displayWidth, height = launchOptions.displayHeight;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    const bool second = CurrentVariant().isSecondGame;
+    std::memcpy(basePalette, VL_StandardPalette(second), sizeof basePalette);
+
+    uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (launchOptions.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    mainWindow = SDL_CreateWindow(second ? "Cindervault" : "Harrowmark 3D",
+                                  SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!mainWindow) {
+        std::printf("Unable to create %ux%u window: %s\n", width, height, SDL_GetError());
+        DisplayFailure();
+    }
+
+    presentedHeight = launchOptions.aspectCorrect ? height * 6u / 5u : height;
+    SDL_SetWindowMinimumSize(mainWindow, w, static_cast<int>(presentedHeight));
+
+    uint32_t format = SDL_GetWindowPixelFormat(mainWindow);
+    // A window that reports no usable format still gets a 32-bit picture.
+    if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format))
+        format = SDL_PIXELFORMAT_RGB888;
+
+    mainRenderer = SDL_CreateRenderer(mainWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!mainRenderer) mainRenderer = SDL_CreateRenderer(mainWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (!mainRenderer) {
+        std::printf("Unable to create renderer: %s\n", SDL_GetError());
+        DisplayFailure();
+    }
+    SDL_RenderSetLogicalSize(mainRenderer, w, static_cast<int>(presentedHeight));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+
+    screenTexture = SDL_CreateTexture(mainRenderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!screenTexture) {
+        std::printf("Unable to create texture: %s\n", SDL_GetError());
+        DisplayFailure();
+    }
+
+    int bits = 0;
+    uint32_t rMask = 0, gMask = 0, bMask = 0, aMask = 0;
+    SDL_PixelFormatEnumToMasks(format, &bits, &rMask, &gMask, &bMask, &aMask);
+    outputBits = bits;
+    outputSurface = SDL_CreateRGBSurface(0, w, h, bits, rMask, gMask, bMask, aMask);
+    if (!outputSurface) {
+        std::printf("Unable to set %ux%ux%i screen surface: %s\n", width, height, bits,
+                    SDL_GetError());
+        DisplayFailure();
+    }
+    SDL_FillRect(outputSurface, nullptr, 0);
+
+    std::memcpy(livePalette, basePalette, sizeof livePalette);
+
+    frameBuffer = SDL_CreateRGBSurface(0, w, h, 8, 0, 0, 0, 0);
+    if (!frameBuffer) {
+        std::printf("Unable to create screen buffer surface: %s\n", SDL_GetError());
+        DisplayFailure();
+    }
+    SDL_Palette* palette = SDL_AllocPalette(256);
+    if (!palette || SDL_SetPaletteColors(palette, livePalette, 0, 256) != 0) {
+        std::printf("Unable to set palette colors: %s\n", SDL_GetError());
+        DisplayFailure();
+    }
+    if (SDL_SetSurfacePalette(frameBuffer, palette) != 0) {
+        std::printf("Unable to set surface palette: %s\n", SDL_GetError());
+        DisplayFailure();
+    }
+    SDL_FreePalette(palette);  // the surface keeps its own reference
+
+    frameBufferPitch = frameBuffer->pitch;
+    pixelScale = VL_ScaleFor(width, height);
+    VL_RebuildOutputColours();
+    paletteFadedOut = false;
+
+    try {
+        columnAngles.assign(width, 0);
+        columnHeights.assign(width, 0);
+    } catch (const std::bad_alloc&) {
+        OutOfMemoryAt("src/zu_vl", __LINE__);
+    }
+}
+
+void VL_CloseDisplay() {
+    if (frameBuffer) SDL_FreeSurface(frameBuffer);
+    if (outputSurface) SDL_FreeSurface(outputSurface);
+    if (screenTexture) SDL_DestroyTexture(screenTexture);
+    if (mainRenderer) SDL_DestroyRenderer(mainRenderer);
+    if (mainWindow) SDL_DestroyWindow(mainWindow);
+    frameBuffer = outputSurface = nullptr;
+    screenTexture = nullptr;
+    mainRenderer = nullptr;
+    mainWindow = nullptr;
+    frameBufferPitch = 0;
+    columnAngles.clear();
+    columnHeights.clear();
+}
+
+void VL_ShowFrame() {
+    if (!frameBuffer) return;
+    VL_ConvertToOutput(frameBuffer, 0, 0, frameBuffer->w, frameBuffer->h);
+    VL_Present();
+}
+
+void VL_Present() {
+    if (!mainRenderer || !screenTexture || !outputSurface) return;
+    SDL_UpdateTexture(screenTexture, nullptr, outputSurface->pixels, outputSurface->pitch);
+    SDL_RenderClear(mainRenderer);
+    SDL_RenderCopy(mainRenderer, screenTexture, nullptr, nullptr);
+    SDL_RenderPresent(mainRenderer);
+}

@@ -1,5 +1,10 @@
 // The window, the 8-bit frame buffer, the palette, fades, the dissolve and
 // the drawing primitives.
+//
+// Everything is drawn as palette indexes into frameBuffer; showing a frame
+// converts it through livePalette into outputSurface and hands that to the
+// renderer. Every primitive clips to the surface it writes: coordinates
+// outside it are simply not drawn.
 #pragma once
 
 #include <SDL.h>
@@ -25,7 +30,22 @@ extern std::vector<int32_t> columnHeights;
 extern int dissolveRowBits;
 extern uint32_t dissolveMask;
 
+// The height the picture is shown at: displayHeight, or 6/5 of it with
+// aspect correction. The window's minimum size and the renderer's logical
+// size are displayWidth x presentedHeight.
+extern unsigned presentedHeight;
+
+// The standard palette of the first or the second game (256 entries).
+const SDL_Color* VL_StandardPalette(bool secondGame);
+
+// Integer scale of the 320x200 logical screen for a display size.
+unsigned VL_ScaleFor(unsigned width, unsigned height);
+
+// Opens the window and everything drawn into it, sized from launchOptions.
+// Failures of the library print their message and exit with status 1.
 void VL_OpenDisplay();
+// Releases what VL_OpenDisplay created (the program itself never needs to;
+// tests do, to open displays of several sizes in one process).
 void VL_CloseDisplay();
 void VL_ApplyPalette(const SDL_Color* palette, bool present);
 void VL_ExpandPalette6(const uint8_t* source, SDL_Color* destination, int count);
@@ -46,7 +66,9 @@ void VL_VertLine(int x, int y, int length, int colour);
 void VL_HorizLineScaled(int x1, int x2, int y, int colour);
 void VL_VertLineScaled(int y1, int y2, int x, int colour);
 
-// Pictures in the four-plane layout.
+// Pictures in the four-plane layout: pixel (x, y) of a w x h picture is
+// byte (x % 4) * (w / 4 * h) + y * (w / 4) + x / 4. The picture must hold
+// w * h bytes.
 void VL_MungePic(uint8_t* picture, unsigned width, unsigned height);
 void VL_PlanarToSurface(const uint8_t* picture, int width, int height, SDL_Surface* surface,
                         int x, int y);
