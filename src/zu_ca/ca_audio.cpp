@@ -1,8 +1,214 @@
-// Placeholder until the audio archive reader is built.
+// The audio archive reader.
 #include "zu_ca/ca_audio.h"
 
-void CA_OpenAudio() {}
-void CA_CloseAudio() {}
-uint32_t CA_FetchAudio(int) { return 0; }
-void CA_LoadEffectSet() {}
-void CA_DropAudio(int) {}
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "paths/paths.h"
+#include "sound/sound.h"
+#include "startup/startup.h"
+#include "variants/variants.h"
+#include "zu_ca/zu_ca.h"
+
+int loadedSoundMode = 0;
+
+namespace {
+
+// The fixed source lines the allocation-failure messages name.
+constexpr int headerLine = 217;
+constexpr int chunkLine = 799;
+constexpr int fmEffectLine = 831;
+
+// One loaded chunk per logical identifier. block is the allocation; bytes
+// the chunk as stored (inside block); fm the record for an FM effect.
+struct AudioSlot {
+    void* block = nullptr;
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    FmEffect* fm = nullptr;
+};
+
+int32_t* audioOffsets = nullptr;
+int32_t audioOffsetCount = 0;
+FILE* audioFile = nullptr;
+long audioFileSize = 0;
+AudioSlot audioChunks[audioIds];
+
+bool IsFmEffect(int logical) { return logical >= audioFmBase && logical < audioDigiBase; }
+
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// Where chunk c lies in the data file. Chunks outside the header, with
+// offsets out of order, negative or past the end of the file, and empty
+// chunks all count as absent.
+bool ChunkSpan(int chunk, int32_t* start, uint32_t* size) {
+    if (chunk < 0 || chunk + 1 >= audioOffsetCount) return false;
+    const int32_t a = audioOffsets[chunk];
+    const int32_t b = audioOffsets[chunk + 1];
+    if (a < 0 || b <= a || b > audioFileSize) return false;
+    *start = a;
+    *size = static_cast<uint32_t>(b - a);
+    return true;
+}
+
+bool ReadAt(int32_t offset, void* buffer, size_t bytes) {
+    if (!audioFile || std::fseek(audioFile, offset, SEEK_SET) != 0) return false;
+    return std::fread(buffer, 1, bytes, audioFile) == bytes;
+}
+
+void LoadUnchanged(int logical, int32_t start, uint32_t size) {
+    auto* block = static_cast<uint8_t*>(std::malloc(size));
+    if (!block) OutOfMemoryAt("src/zu_ca", chunkLine);
+    if (!ReadAt(start, block, size)) {
+        std::free(block);
+        return;
+    }
+    audioChunks[logical] = {block, block, size, nullptr};
+}
+
+// An FM effect becomes a record followed by the chunk's own bytes, whose
+// note data the record points at.
+void LoadFmEffect(int logical, int32_t start, uint32_t size) {
+    if (size < fmEffectHeaderBytes) return;
+    if (!ReadAt(start, caScratch, fmEffectHeaderBytes)) return;
+    void* block = std::malloc(sizeof(FmEffect) + size);
+    if (!block) OutOfMemoryAt("src/zu_ca", fmEffectLine);
+    auto* fm = static_cast<FmEffect*>(block);
+    auto* bytes = static_cast<uint8_t*>(block) + sizeof(FmEffect);
+    std::memcpy(bytes, caScratch, fmEffectHeaderBytes);
+    const uint32_t noteBytes = size - fmEffectHeaderBytes;
+    if (std::fread(bytes + fmEffectHeaderBytes, 1, noteBytes, audioFile) != noteBytes) {
+        std::free(block);
+        return;
+    }
+    const uint32_t declared = ReadU32(bytes);
+    fm->length = declared < noteBytes ? declared : noteBytes;
+    fm->priority = ReadU16(bytes + 4);
+    std::memcpy(fm->instrument, bytes + 6, sizeof fm->instrument);
+    fm->block = bytes[22];
+    fm->noteBytes = noteBytes;
+    fm->notes = bytes + fmEffectHeaderBytes;
+    audioChunks[logical] = {block, bytes, size, fm};
+}
+
+// Loads logical when the edition has it and it is not loaded yet.
+void LoadChunk(int logical) {
+    if (logical < 0 || logical >= audioIds || audioChunks[logical].block) return;
+    int32_t start;
+    uint32_t size;
+    if (!ChunkSpan(AudioChunkOf(logical), &start, &size)) return;
+    if (IsFmEffect(logical))
+        LoadFmEffect(logical, start, size);
+    else
+        LoadUnchanged(logical, start, size);
+}
+
+void DropRange(int first, int count) {
+    for (int i = first; i < first + count; ++i) CA_DropAudio(i);
+}
+
+// The range of identifiers a sound mode loads: mode 1 the PC-speaker
+// effects, the others the FM effects (the FM priorities are used even with
+// effects off).
+int EffectBase(int mode) { return mode == 1 ? audioPcBase : audioFmBase; }
+
+}  // namespace
+
+void CA_OpenAudio() {
+    CA_CloseAudio();
+    const std::string headPath = DataFilePath("audiohed.", audioExtension);
+    FILE* head = std::fopen(headPath.c_str(), "rb");
+    if (!head) FailOpen(headPath);
+    long size = -1;
+    if (std::fseek(head, 0, SEEK_END) == 0) size = std::ftell(head);
+    if (size <= 0 || std::fseek(head, 0, SEEK_SET) != 0) {
+        std::fclose(head);
+        FailOpen(headPath);
+    }
+    // Room for the whole file, rounded up to whole offsets.
+    const size_t count = (static_cast<size_t>(size) + 3) / 4;
+    audioOffsets = static_cast<int32_t*>(std::calloc(count, sizeof(int32_t)));
+    if (!audioOffsets) {
+        std::fclose(head);
+        OutOfMemoryAt("src/zu_ca", headerLine);
+    }
+    const size_t got = std::fread(audioOffsets, 1, static_cast<size_t>(size), head);
+    std::fclose(head);
+    if (got == 0) {
+        CA_CloseAudio();
+        FailOpen(headPath);
+    }
+    // The offsets are little-endian in the file; a partial last offset is
+    // ignored.
+    auto* raw = reinterpret_cast<const uint8_t*>(audioOffsets);
+    audioOffsetCount = static_cast<int32_t>(got / 4 > 0x7FFFFFFF ? 0x7FFFFFFF : got / 4);
+    for (int32_t i = 0; i < audioOffsetCount; ++i) {
+        const uint32_t value = ReadU32(raw + 4 * static_cast<size_t>(i));
+        audioOffsets[i] = static_cast<int32_t>(value);
+    }
+
+    const std::string dataPath = DataFilePath("audiot.", audioExtension);
+    audioFile = std::fopen(dataPath.c_str(), "rb");
+    if (!audioFile) {
+        CA_CloseAudio();
+        FailOpen(dataPath);
+    }
+    audioFileSize = 0;
+    if (std::fseek(audioFile, 0, SEEK_END) == 0) audioFileSize = std::ftell(audioFile);
+    if (audioFileSize < 0) audioFileSize = 0;
+
+    currentMapNumber = -1;
+}
+
+void CA_CloseAudio() {
+    for (int i = 0; i < audioIds; ++i) CA_DropAudio(i);
+    if (audioFile) std::fclose(audioFile);
+    audioFile = nullptr;
+    audioFileSize = 0;
+    std::free(audioOffsets);
+    audioOffsets = nullptr;
+    audioOffsetCount = 0;
+    loadedSoundMode = 0;
+}
+
+uint32_t CA_FetchAudio(int logical) {
+    if (logical < 0 || logical >= audioIds) return 0;
+    LoadChunk(logical);
+    return audioChunks[logical].size;
+}
+
+void CA_LoadEffectSet() {
+    // Mode 0 loaded the FM effects too, so they are released like mode 2's.
+    DropRange(EffectBase(loadedSoundMode), soundIds);
+    loadedSoundMode = soundMode;
+    const int base = EffectBase(soundMode);
+    for (int i = base; i < base + soundIds; ++i) LoadChunk(i);
+}
+
+void CA_DropAudio(int logical) {
+    if (logical < 0 || logical >= audioIds) return;
+    std::free(audioChunks[logical].block);
+    audioChunks[logical] = {};
+}
+
+const uint8_t* CA_AudioChunk(int logical) {
+    if (logical < 0 || logical >= audioIds) return nullptr;
+    return audioChunks[logical].bytes;
+}
+
+uint32_t CA_AudioChunkSize(int logical) {
+    if (logical < 0 || logical >= audioIds) return 0;
+    return audioChunks[logical].size;
+}
+
+const FmEffect* CA_FmEffect(int logical) {
+    if (logical < 0 || logical >= audioIds) return nullptr;
+    return audioChunks[logical].fm;
+}

@@ -1,10 +1,50 @@
-// The audio archive: PC-speaker and FM effects and FM songs.
+// The audio archive: PC-speaker and FM effects and FM songs, from the
+// offsets file "audiohed." and the chunk file "audiot.".
 #pragma once
 
 #include <cstdint>
 
+// Bytes of the packed header at the start of an FM effect chunk: length,
+// priority, 16 instrument bytes, block.
+inline constexpr int fmEffectHeaderBytes = 23;
+
+// A loaded FM effect, ready for the effect stream.
+struct FmEffect {
+    // Note bytes to play, one per 1/140 s. Never more than noteBytes: a
+    // header that claims more notes than the chunk holds is cut to them.
+    uint32_t length;
+    uint16_t priority;
+    uint8_t instrument[16];
+    uint8_t block;  // octave in bits 0..2
+    uint32_t noteBytes;
+    const uint8_t* notes;
+};
+
+// Effects of this sound mode are loaded: 0 none, 1 PC speaker, 2 FM.
+extern int loadedSoundMode;
+
+// Reads "audiohed." whole and keeps "audiot." open; ends the program when
+// either is missing or the header is empty. Marks no map as loaded.
 void CA_OpenAudio();
+// Closes the chunk file and frees the offsets and every loaded chunk. Safe
+// when never opened and safe twice.
 void CA_CloseAudio();
+// Loads the chunk of a logical audio identifier unchanged, once, and gives
+// its size in bytes; 0 when the edition lacks it, the chunk is empty or
+// damaged, or reading fails. FM effect identifiers (103..205) load as
+// FmEffect records.
 uint32_t CA_FetchAudio(int logical);
+// Frees the effects of loadedSoundMode and loads those of soundMode: FM
+// effects for modes 0 and 2, PC-speaker effects for mode 1.
 void CA_LoadEffectSet();
+// Frees a loaded chunk; nothing when it is not loaded.
 void CA_DropAudio(int logical);
+
+// The loaded chunk's bytes as stored in the file (for an FM effect too), or
+// nullptr; and its size in bytes, 0 when not loaded. A PC-speaker effect is
+// length (u32), priority (u16), tone bytes from byte 6: its stream must
+// stop at the chunk's end whatever the length says.
+const uint8_t* CA_AudioChunk(int logical);
+uint32_t CA_AudioChunkSize(int logical);
+// The loaded FM effect record of logical 103..205, or nullptr.
+const FmEffect* CA_FmEffect(int logical);
