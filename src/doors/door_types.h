@@ -1,0 +1,24 @@
+// The door record and its actions.
+#pragma once
+
+#include <cstdint>
+
+enum DoorAction : int32_t {
+    DA_Open = 0,
+    DA_Closed = 1,
+    DA_Opening = 2,
+    DA_Closing = 3,
+};
+
+// One door. The saved game stores it as a 10-byte record in this field
+// order, written field by field.
+struct DoorObj {
+    uint8_t doorX;
+    uint8_t doorY;
+    uint8_t vertical;  // nonzero: the panel runs north-south, the passage east-west
+    uint8_t lockKind;  // 0 none; 1..4 needs key bit 0..3; 5 lift door, no key
+    DoorAction doorAction;
+    int16_t openTics;  // tics spent fully open
+};
+inline constexpr int doorRecordBytes = 10;
+inline constexpr int doorListSize = 64;
