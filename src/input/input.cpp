@@ -1,5 +1,13 @@
-// Placeholder until the input manager is built.
+// The input manager's state, opening and closing, and the event handlers.
 #include "input/input.h"
+
+#include <SDL.h>
+
+#include "input/input_internal.h"
+#include "options/options.h"
+#include "startup/clock.h"
+#include "startup/startup.h"
+#include "zu_vl/zu_vl.h"
 
 std::unordered_map<int32_t, bool> keyDown;
 int32_t lastKey = 0;
@@ -10,27 +18,149 @@ uint32_t mouseButtons = 0;
 bool windowFocused = true;
 bool windowVisible = true;
 bool mouseGrabbed = false;
+uint32_t savedWindowWidth = 0, savedWindowHeight = 0;
+bool inputOpen = false;
+
+namespace {
+
+// Wheel keys pressed during this pump whose release is still owed. A pump can
+// see both directions, so each has its own flag.
+bool wheelReleaseOwed[2] = {false, false};
+
+bool IsOurWindow(uint32_t windowId) {
+    return mainWindow && windowId == SDL_GetWindowID(mainWindow);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+    if (!IsOurWindow(e.windowID)) return;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_RESIZED:
+            if (!IN_InFullScreen()) {
+                savedWindowWidth = static_cast<uint32_t>(e.data1);
+                savedWindowHeight = static_cast<uint32_t>(e.data2);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: windowVisible = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: windowVisible = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: windowFocused = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: windowFocused = false; break;
+        default: break;
+    }
+    IN_UpdateMouseGrab();
+}
+
+void HandleKeyRelease(const SDL_Keysym& k) {
+    keyDown[IN_RemapKey(k.sym, (k.mod & KMOD_NUM) != 0)] = false;
+}
+
+void HandleKeyPress(int32_t code, SDL_Scancode scancode, uint16_t mod) {
+    const bool isReturn = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    if (isReturn && (mod & KMOD_ALT)) {
+        IN_ToggleFullScreen();
+        return;
+    }
+    lastKey = code;
+    if (code == SDLK_F4 && IN_KeyDown(SDLK_LALT)) ShutdownAndExit();
+    lastKey = IN_RemapKey(code, (mod & KMOD_NUM) != 0);
+    const uint8_t ch = IN_KeyChar(lastKey, (mod & (KMOD_SHIFT | KMOD_CAPS)) != 0);
+    if (ch) lastChar = ch;
+    keyDown[lastKey] = true;
+    if (lastKey == SDLK_PAUSE) pauseRequested = true;
+}
+
+uint32_t MouseBit(uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        default: return 0;
+    }
+}
+
+void HandleMouseButton(const SDL_MouseButtonEvent& e) {
+    if (!mouseAvailable || !windowFocused) return;
+    const uint32_t bit = MouseBit(e.button);
+    if (e.state == SDL_PRESSED)
+        mouseButtons |= bit;
+    else
+        mouseButtons &= ~bit;
+}
+
+void HandleWheel(const SDL_MouseWheelEvent& e) {
+    if (!mouseAvailable || !windowFocused) return;
+    const bool up = e.y > 0;
+    HandleKeyPress(up ? wheelUpKey : wheelDownKey, SDL_SCANCODE_UNKNOWN, KMOD_NONE);
+    wheelReleaseOwed[up ? 0 : 1] = true;
+}
+
+void PushWheelRelease(int32_t key) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.timestamp = SDL_GetTicks();
+    e.key.windowID = mainWindow ? SDL_GetWindowID(mainWindow) : 0;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void IN_HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: ShutdownAndExit();
+        case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+        case SDL_KEYUP: HandleKeyRelease(e.key.keysym); break;
+        case SDL_KEYDOWN: HandleKeyPress(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: HandleMouseButton(e.button); break;
+        case SDL_MOUSEWHEEL: HandleWheel(e.wheel); break;
+        default: break;
+    }
+}
+
+void IN_ReleaseWheelKeys() {
+    if (wheelReleaseOwed[0]) PushWheelRelease(wheelUpKey);
+    if (wheelReleaseOwed[1]) PushWheelRelease(wheelDownKey);
+    wheelReleaseOwed[0] = wheelReleaseOwed[1] = false;
+}
 
 bool IN_KeyDown(int32_t key) {
     auto it = keyDown.find(key);
     return it != keyDown.end() && it->second;
 }
-void IN_Open() {}
-void IN_Close() {}
-void IN_PumpEvents() {}
-void IN_WaitForEvent() {}
+
+void IN_PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) IN_HandleEvent(e);
+    IN_ReleaseWheelKeys();
+}
+
+void IN_WaitForEvent() {
+    // Looking at the queue every 5 ms keeps the wait on the program's clock,
+    // so a virtual clock (and whatever it feeds in) drives it too.
+    SDL_Event e;
+    while (!SDL_PollEvent(&e)) SYS_Sleep(5);
+    IN_HandleEvent(e);
+    IN_PumpEvents();
+}
+
 void IN_ForgetKeys() {
     lastKey = 0;
     lastChar = 0;
     keyDown.clear();
 }
-void IN_ArmPressWatch() {}
-bool IN_NewPressSeen() { return false; }
-void IN_AwaitPress() {}
-bool IN_WaitInput(int) { return false; }
-uint64_t IN_JoystickButtonMask() { return 0; }
-uint32_t IN_MouseButtonMask() { return 0; }
-bool IN_HasJoystick() { return false; }
-void IN_JoystickAxes(int* x, int* y) { *x = *y = 0; }
-void IN_ReadKeyboardCursor(CursorSample* out) { *out = CursorSample{}; }
-void IN_UpdateMouseGrab() {}
+
+void IN_Open() {
+    if (inputOpen) return;
+    IN_ForgetKeys();
+    IN_OpenJoystick();
+    IN_UpdateMouseGrab();
+    mouseAvailable = true;
+    inputOpen = true;
+}
+
+void IN_Close() {
+    IN_CloseJoystick();
+    inputOpen = false;
+}

@@ -1,44 +1,98 @@
 // Keyboard, mouse, joystick, window focus and the waits for input.
+//
+// Every input arrives as an SDL event on the main thread; IN_PumpEvents and
+// IN_WaitForEvent turn the queue into the states below. Keys are SDL key
+// codes throughout the program, after a small remapping (right-hand
+// modifiers read as the left-hand ones, keypad Enter as Return, the keypad
+// arrows as arrows while Num Lock is off).
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
 
 extern std::unordered_map<int32_t, bool> keyDown;
-extern int32_t lastKey;
-extern uint8_t lastChar;
+extern int32_t lastKey;   // most recent key press after remapping, 0 when cleared
+extern uint8_t lastChar;  // character of the most recent press that has one
 extern bool pauseRequested;
 extern bool mouseAvailable;
-extern uint32_t mouseButtons;
+extern uint32_t mouseButtons;  // bit 0 left, bit 1 right, bit 2 middle
 extern bool windowFocused;
 extern bool windowVisible;
-extern bool mouseGrabbed;
+extern bool mouseGrabbed;  // relative mouse mode wanted (and asked of SDL)
+extern uint32_t savedWindowWidth, savedWindowHeight;  // to restore after full screen
+extern bool inputOpen;
 
+// The mouse wheel reads as two keys of its own: a press during the pump that
+// saw the notch and a release during the next pump.
 inline constexpr int32_t wheelUpKey = 235;
 inline constexpr int32_t wheelDownKey = 236;
 
+// The keyboard seen as a controller (used by the menus).
 struct CursorSample {
     uint8_t pressed0 = 0, pressed1 = 0, pressed2 = 0, pressed3 = 0;
     int16_t xSpeed = 0, ySpeed = 0;
     int32_t x = 0, y = 0;
-    int32_t compassCode = 0;
+    int32_t compassCode = 0;  // 0 north .. 7 north-west clockwise, 8 none
 };
+
+inline constexpr int32_t compassNone = 8;
 
 // Whether a key is held; a key never seen is not held.
 bool IN_KeyDown(int32_t key);
 
+// Clears the key states, opens the joystick chosen at launch and sets the
+// mouse grab. Ends the program when the chosen hat does not exist. Does
+// nothing when already open.
 void IN_Open();
+// Closes the joystick. Safe when never opened.
 void IN_Close();
+
+// Handles every queued event without waiting.
 void IN_PumpEvents();
+// Waits until at least one event arrives, then handles it and every event
+// queued behind it. Sleeps through SYS_Sleep between looks at the queue.
 void IN_WaitForEvent();
+// lastKey = 0, lastChar = 0 and no key held.
 void IN_ForgetKeys();
+
+// Acknowledgement waits. A press counts only when it did not start before
+// the watch was armed: a key press after arming, or a mouse or joystick
+// button that was up at arming (or released since) and is then pressed and
+// released again.
 void IN_ArmPressWatch();
 bool IN_NewPressSeen();
 void IN_AwaitPress();
+// Waits for a new press at most tics tics of the game clock; true when one
+// came.
 bool IN_WaitInput(int tics);
+
+// Bit j for each held joystick button j (at most 32); 0 without a joystick.
 uint64_t IN_JoystickButtonMask();
+// The mouse buttons (0 while the mouse is not available).
 uint32_t IN_MouseButtonMask();
 bool IN_HasJoystick();
+// Stick position, each -128..127, with the chosen hat added; (0, 0) without
+// a joystick.
 void IN_JoystickAxes(int* x, int* y);
+// Pumps events and reads the cursor keys, Ctrl and Alt as a controller.
 void IN_ReadKeyboardCursor(CursorSample* out);
+
+// Grabs the mouse (relative mode) while the window is focused and either in
+// full screen or a level is being played (and the grab is allowed, the game
+// is not paused and the control panel is closed); releases it otherwise.
 void IN_UpdateMouseGrab();
+// What the game loop and the control panel tell the grab decision: whether
+// the player is playing a level (not a demo), and whether the control panel
+// is open. Each updates the grab.
+void IN_SetPlaying(bool playing);
+void IN_SetControlPanelActive(bool active);
+
+// Switches between desktop full screen and a window. Does nothing without a
+// window.
+void IN_ToggleFullScreen();
+
+// The remapping applied to every key code (numLockOn: the Num Lock state of
+// the event).
+int32_t IN_RemapKey(int32_t code, bool numLockOn);
+// The character of a key code, 0 for none.
+uint8_t IN_KeyChar(int32_t code, bool shifted);
