@@ -1,32 +1,87 @@
 // Fonts, text printing, text windows, line input and the random table.
+//
+// Text is drawn with the glyphs of the font chunk graphicsChunks[activeFont
+// + 1] into the frame buffer, in logical 320x200 coordinates, each ink pixel
+// as a pixelScale block. Callers set the font, the colours, the window and
+// the print position directly before printing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-extern int activeFont;
+#include "input/input.h"
+
+extern int activeFont;  // 0 small, 1 large
 extern uint8_t inkColour;
 extern uint8_t paperColour;
-extern int penX, penY;
+extern int penX, penY;  // where VH_DrawText puts the next glyph column
 extern uint16_t textBoxX, textBoxY, textBoxW, textBoxH;
 extern uint16_t printCol, printRow;
 extern const uint8_t randomTable[256];
 extern int randomIndex;
 
+// Font chunk layout: int16 height, 256 int16 glyph offsets from the chunk
+// start, 256 signed 8-bit widths, then the glyph bitmaps (width x height
+// bytes each, row after row; nonzero is ink).
+inline constexpr uint32_t fontHeaderBytes = 2 + 256 * 2 + 256;
+// The glyph drawn as the line editor's cursor.
+inline constexpr uint8_t editCursorGlyph = 128;
+
+// Tells the text code how many bytes a loaded graphics chunk holds, so that
+// glyphs of a damaged font that point outside the chunk are not read. Without
+// a query (or when it answers 0) only the limits of the format are applied.
+using ChunkSizeQuery = uint32_t (*)(int logical);
+void US_SetChunkSizeQuery(ChunkSizeQuery query);
+
+// Width = sum of the glyph widths (16-bit), height = the font height; both 0
+// without a font.
 void VH_MeasureText(const char* text, uint16_t* width, uint16_t* height);
+// Draws at (penX, penY) in inkColour, advancing penX; zero glyph bytes leave
+// the frame buffer as it was. Pixels outside the frame buffer are dropped.
 void VH_DrawText(const char* text);
+
+// Prints at the print position, line by line; a line break returns to the
+// window's left edge one line lower.
 void US_PrintText(const char* text);
+// Prints each line centred in the window. A line wider than the window ends
+// the program.
 void US_CPrintLine(const char* text);
+// Prints the string as one line centred in the window both ways.
 void US_PrintCentredBox(const char* text);
 void US_PrintInt(int32_t n);
 void US_PrintUInt(uint32_t n);
+// Sets the window to (8x, 8y, 8w, 8h), clears it and frames it with the 8x8
+// window tiles.
 void US_DrawTextBox(int x, int y, int width, int height);
+// A text box of width x height tiles centred on the 40x20-tile screen.
 void US_CentreTextBox(int width, int height);
+// Window = (0, 0, 320, 160).
 void US_ResetTextBox();
+
+// Edits one line at (x, y). Returns true when accepted: result then holds the
+// text, at most maxChars characters (0 = up to 127) and, with maxWidth
+// nonzero, grown only while narrower than maxWidth pixels; result must hold
+// that many characters and the terminator. Returns false when escaped
+// (only with escapeAllowed), leaving result untouched. The initial text may
+// be result itself; it is cut to maxChars.
 bool US_EditLine(int x, int y, char* result, const char* initial, bool escapeAllowed,
                  int maxChars, int maxWidth);
+// Where the line editor reads its controller from. The control panel
+// installs its own reader (keyboard, mouse and joystick as set up); the
+// default is the keyboard cursor of the input manager. nullptr restores it.
+using ControlReader = void (*)(CursorSample* out);
+void US_SetControlReader(ControlReader reader);
+
+// The neighbour of c in " ABCDEFGHIJKLMNOPQRSTUVWXYZ.,-!?0123456789",
+// wrapping at both ends; a character outside the set counts as the space.
 char US_CycleChar(char c, int direction);
+
+// The next byte of the fixed table; the only source of chance in the game.
 uint8_t US_NextRandom();
+// randomIndex = (milliseconds >> 4) & 255 when randomize, else 0.
 void US_SeedRandom(bool randomize);
+
+// Fills the key-name table and seeds the random index, once.
 void US_StartUserServices();
+// Safe when never started.
 void US_StopUserServices();
