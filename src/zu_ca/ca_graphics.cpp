@@ -1,14 +1,324 @@
-// Placeholder until the graphics archive reader is built.
+// The graphics archive reader. The dictionary and the offsets are read once;
+// chunks are read from the open chunk file when first asked for and kept
+// until freed. Every size and offset in the files is checked before it is
+// used, so a damaged archive ends the program with a message naming the file
+// instead of reading or writing outside a buffer.
 #include "zu_ca/ca_graphics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "options/options.h"
+#include "paths/paths.h"
+#include "startup/startup.h"
+#include "variants/variants.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_vl/zu_vl.h"
 
 HuffNode huffmanNodes[255];
 PicSize pictureSizes[180];
 uint8_t* graphicsChunks[208];
+std::vector<int32_t> chunkOffset;
 
-void CA_OpenGraphics() {}
-void CA_CloseGraphics() {}
-void CA_LoadGraphic(int) {}
-void CA_FreeGraphic(int) {}
-void CA_DrawFullScreenPicture(int) {}
-void HuffmanDecode(const uint8_t*, uint8_t*, uint32_t, const HuffNode*) {}
-PicSize PictureSize(int) { return {0, 0}; }
+namespace {
+
+constexpr const char* moduleName = "src/zu_ca";
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+struct FreeDeleter {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+// Buffers are held this way so that a fatal error raised in the middle of a
+// load (which may unwind when a trap is installed) frees them.
+using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
+
+FILE* graphicsFile = nullptr;
+std::string graphicsPath;
+long graphicsFileSize = 0;
+
+uint32_t Read16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t Read24(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16;
+}
+uint32_t Read32(const uint8_t* p) { return Read24(p) | static_cast<uint32_t>(p[3]) << 24; }
+
+Buffer Allocate(size_t bytes, int line, bool zeroed = false) {
+    void* p = zeroed ? std::calloc(std::max<size_t>(bytes, 1), 1)
+                     : std::malloc(std::max<size_t>(bytes, 1));
+    if (!p) OutOfMemoryAt(moduleName, line);
+    return Buffer(static_cast<uint8_t*>(p));
+}
+
+FilePtr OpenDataFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) FailOpen(path);
+    return FilePtr(f);
+}
+
+long SizeOf(FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+    long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    return size < 0 ? 0 : size;
+}
+
+void ReadDictionary() {
+    std::string path = DataFilePath("vgadict.", graphicsExtension);
+    FilePtr file = OpenDataFile(path);
+    uint8_t bytes[huffmanDictionaryBytes];
+    size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
+    if (got != sizeof bytes)
+        ShutdownAndExit("%s: the dictionary is damaged (%zu bytes instead of %i)", path.c_str(),
+                        got, huffmanDictionaryBytes);
+    for (int k = 0; k < huffmanNodeCount; ++k) {
+        huffmanNodes[k].childOnZero = static_cast<uint16_t>(Read16(bytes + 4 * k));
+        huffmanNodes[k].childOnOne = static_cast<uint16_t>(Read16(bytes + 4 * k + 2));
+    }
+}
+
+void ReadOffsets() {
+    std::string path = DataFilePath("vgahead.", graphicsExtension);
+    FilePtr file = OpenDataFile(path);
+    long held = SizeOf(file.get()) / 3;
+    int expected = ExpectedGraphicsOffsets();
+    if (!launchOptions.ignoreChunkCount && held != expected)
+        ShutdownAndExit(
+            "%s does not match the detected game version (%s):\nit contains %i offsets instead "
+            "of %i!\n\n(For mod developers: perhaps you forgot to update the layout tables?)",
+            path.c_str(), CurrentVariant().layoutId, static_cast<int>(held), expected);
+
+    // Offsets the file does not hold stay absent.
+    size_t count = static_cast<size_t>(std::max(CurrentVariant().graphicsChunkCount + 1, 0));
+    chunkOffset.assign(count, -1);
+    size_t wanted = std::min(count, static_cast<size_t>(held));
+    std::vector<uint8_t> bytes(wanted * 3);
+    size_t got = std::fread(bytes.data(), 3, wanted, file.get());
+    for (size_t i = 0; i < got; ++i) {
+        uint32_t v = Read24(bytes.data() + 3 * i);
+        chunkOffset[i] = v == absentChunkOffset ? -1 : static_cast<int32_t>(v);
+    }
+}
+
+// Where a chunk's bytes lie in the chunk file.
+struct StoredChunk {
+    long offset = 0;
+    long size = 0;
+};
+
+// False for an absent chunk: no offset, or no present offset after it to
+// give its size. Offsets that contradict the file end the program.
+bool LocateChunk(int chunk, StoredChunk& out) {
+    if (chunk < 0 || static_cast<size_t>(chunk) >= chunkOffset.size()) return false;
+    if (chunkOffset[static_cast<size_t>(chunk)] < 0) return false;
+    out.offset = chunkOffset[static_cast<size_t>(chunk)];
+    size_t next = static_cast<size_t>(chunk) + 1;
+    while (next < chunkOffset.size() && chunkOffset[next] < 0) ++next;
+    if (next >= chunkOffset.size()) return false;
+    out.size = chunkOffset[next] - out.offset;
+    if (out.size < 0)
+        ShutdownAndExit("%s: chunk %i has a damaged offset", graphicsPath.c_str(), chunk);
+    if (out.offset + out.size > graphicsFileSize)
+        ShutdownAndExit("%s: chunk %i reaches past the end of the file", graphicsPath.c_str(),
+                        chunk);
+    return true;
+}
+
+// A chunk's Huffman code and the number of bytes it expands to.
+struct ChunkCode {
+    const uint8_t* code = nullptr;
+    size_t codeLength = 0;
+    uint32_t expanded = 0;
+    Buffer owned;
+};
+
+enum class ReadResult { absent, failed, ok };
+
+// Reads a chunk's stored bytes, into the scratch buffer when allowed and
+// they fit, else into an allocation reported at allocLine. The tile chunk
+// is all code; every other chunk starts with its expanded length.
+ReadResult ReadChunkCode(int chunk, bool isTile, bool scratchAllowed, int allocLine,
+                         ChunkCode& out) {
+    StoredChunk stored;
+    if (!graphicsFile || !LocateChunk(chunk, stored)) return ReadResult::absent;
+    size_t size = static_cast<size_t>(stored.size);
+    if (!isTile && size < 4)
+        ShutdownAndExit("%s: damaged chunk %i", graphicsPath.c_str(), chunk);
+
+    uint8_t* data = caScratch;
+    if (!scratchAllowed || size > static_cast<size_t>(caScratchSize)) {
+        out.owned = Allocate(size, allocLine);
+        data = out.owned.get();
+    }
+    if (std::fseek(graphicsFile, stored.offset, SEEK_SET) != 0 ||
+        std::fread(data, 1, size, graphicsFile) != size)
+        return ReadResult::failed;
+
+    if (isTile) {
+        out.code = data;
+        out.codeLength = size;
+        out.expanded = tileChunkBytes;
+        return ReadResult::ok;
+    }
+    out.expanded = Read32(data);
+    out.code = data + 4;
+    out.codeLength = size - 4;
+    if (out.expanded == 0 || out.expanded > graphicsChunkLimit)
+        ShutdownAndExit("%s: chunk %i claims an expanded length of %u bytes",
+                        graphicsPath.c_str(), chunk, out.expanded);
+    return ReadResult::ok;
+}
+
+void ExpandChunk(const ChunkCode& code, uint8_t* destination, uint32_t length, int chunk) {
+    if (!HuffmanDecode(code.code, code.codeLength, destination, length, huffmanNodes))
+        ShutdownAndExit("%s: damaged chunk %i", graphicsPath.c_str(), chunk);
+}
+
+// Chunk 0 holds a width and a height for every picture chunk from 3 up to
+// the tile chunk; its length field is not needed, the table's size follows
+// from the tile chunk's number.
+void ReadPictureSizes() {
+    int tileChunk = GraphicsChunkOf(gfxTiles8);
+    if (tileChunk <= gfxFirstPicture) return;
+    uint32_t entries = static_cast<uint32_t>(tileChunk - gfxFirstPicture);
+    Buffer table = Allocate(entries * 4, 550);
+
+    ChunkCode code;
+    if (ReadChunkCode(0, false, false, 555, code) != ReadResult::ok)
+        ShutdownAndExit("%s: the picture size table (chunk 0) is missing", graphicsPath.c_str());
+    ExpandChunk(code, table.get(), entries * 4, 0);
+
+    for (int logical = gfxFirstPicture; logical <= gfxLastPicture; ++logical) {
+        int chunk = GraphicsChunkOf(logical);
+        if (chunk < gfxFirstPicture || chunk >= tileChunk) continue;
+        const uint8_t* entry = table.get() + 4 * (chunk - gfxFirstPicture);
+        pictureSizes[logical - gfxFirstPicture] = {static_cast<uint16_t>(Read16(entry)),
+                                                   static_cast<uint16_t>(Read16(entry + 2))};
+    }
+}
+
+// Writes a four-plane 320 x 200 picture into the frame buffer, every pixel
+// a pixelScale x pixelScale block, clipped to the surface.
+void DrawPlanesToFrameBuffer(const uint8_t* planes) {
+    SDL_Surface* surface = frameBuffer;
+    if (!surface || pixelScale == 0 || surface->format->BytesPerPixel != 1) return;
+    bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) return;
+
+    const size_t scale = pixelScale;
+    const size_t rowBytes = 320 * scale;
+    const size_t width = std::min(rowBytes, static_cast<size_t>(std::max(surface->w, 0)));
+    const size_t height = static_cast<size_t>(std::max(surface->h, 0));
+    const size_t pitch = static_cast<size_t>(surface->pitch);
+    uint8_t* pixels = static_cast<uint8_t*>(surface->pixels);
+    std::vector<uint8_t> row(rowBytes);
+    for (size_t y = 0; y < 200 && y * scale < height; ++y) {
+        for (size_t x = 0; x < 320; ++x) {
+            uint8_t colour = planes[(x >> 2) + (x & 3) * 16000 + y * 80];
+            std::memset(row.data() + x * scale, colour, scale);
+        }
+        for (size_t r = 0; r < scale && y * scale + r < height; ++r)
+            std::memcpy(pixels + (y * scale + r) * pitch, row.data(), width);
+    }
+    if (locked) SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+void CA_OpenGraphics() {
+    CA_CloseGraphics();
+    ReadDictionary();
+    ReadOffsets();
+    graphicsPath = DataFilePath("vgagraph.", graphicsExtension);
+    graphicsFile = std::fopen(graphicsPath.c_str(), "rb");
+    if (!graphicsFile) FailOpen(graphicsPath);
+    graphicsFileSize = SizeOf(graphicsFile);
+    ReadPictureSizes();
+}
+
+void CA_CloseGraphics() {
+    if (graphicsFile) std::fclose(graphicsFile);
+    graphicsFile = nullptr;
+    graphicsFileSize = 0;
+    for (uint8_t*& chunk : graphicsChunks) {
+        std::free(chunk);
+        chunk = nullptr;
+    }
+    std::memset(pictureSizes, 0, sizeof pictureSizes);
+    chunkOffset.clear();
+}
+
+void CA_LoadGraphic(int logical) {
+    if (logical < 0 || logical >= graphicsIds || graphicsChunks[logical]) return;
+    int chunk = GraphicsChunkOf(logical);
+    if (chunk < 0) return;
+    bool isTile = logical == gfxTiles8;
+    ChunkCode code;
+    if (ReadChunkCode(chunk, isTile, true, 1033, code) != ReadResult::ok) return;
+    Buffer result = Allocate(code.expanded, 978);
+    ExpandChunk(code, result.get(), code.expanded, chunk);
+    graphicsChunks[logical] = result.release();
+}
+
+void CA_FreeGraphic(int logical) {
+    if (logical < 0 || logical >= graphicsIds) return;
+    std::free(graphicsChunks[logical]);
+    graphicsChunks[logical] = nullptr;
+}
+
+void CA_DrawFullScreenPicture(int logical) {
+    int chunk = GraphicsChunkOf(logical);
+    if (chunk < 0) return;
+    ChunkCode code;
+    if (ReadChunkCode(chunk, logical == gfxTiles8, false, 1087, code) != ReadResult::ok) return;
+    // A picture claiming more than a screen is cut off after the screen's
+    // bytes; one claiming less leaves the rest of the screen colour 0.
+    Buffer planes = Allocate(fullScreenBytes, 1102, true);
+    ExpandChunk(code, planes.get(), std::min(code.expanded, fullScreenBytes), chunk);
+    DrawPlanesToFrameBuffer(planes.get());
+}
+
+bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destination,
+                   uint32_t length, const HuffNode* nodes) {
+    if (length == 0 || !destination) ShutdownAndExit("length or dest is null!");
+    uint8_t* out = destination;
+    uint8_t* const end = destination + length;
+    unsigned node = huffmanRoot;
+    for (size_t pos = 0; pos < sourceLength; ++pos) {
+        unsigned byte = source[pos];
+        // Bits are taken from the least significant upwards.
+        for (unsigned bit = 0; bit < 8; ++bit, byte >>= 1) {
+            unsigned value = (byte & 1) ? nodes[node].childOnOne : nodes[node].childOnZero;
+            if (value < 256) {
+                *out++ = static_cast<uint8_t>(value);
+                if (out == end) return true;
+                node = huffmanRoot;
+            } else {
+                node = value - 256;
+                if (node >= static_cast<unsigned>(huffmanNodeCount)) return false;
+            }
+        }
+    }
+    return false;
+}
+
+void HuffmanDecode(const uint8_t* source, uint8_t* destination, uint32_t length,
+                   const HuffNode* nodes) {
+    if (!HuffmanDecode(source, SIZE_MAX, destination, length, nodes))
+        ShutdownAndExit("HuffmanDecode: the code leaves the dictionary");
+}
+
+PicSize PictureSize(int logical) {
+    if (logical < gfxFirstPicture || logical > gfxLastPicture) return {0, 0};
+    return pictureSizes[logical - gfxFirstPicture];
+}

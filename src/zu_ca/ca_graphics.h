@@ -1,7 +1,10 @@
-// The Huffman-compressed graphics archive.
+// The Huffman-compressed graphics archive: the dictionary "vgadict.", the
+// chunk offsets "vgahead." and the chunk data "vgagraph.".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct HuffNode {
     uint16_t childOnZero;
@@ -13,15 +16,47 @@ struct PicSize {
     uint16_t height;
 };
 
-extern HuffNode huffmanNodes[255];
-extern PicSize pictureSizes[180];     // logical 3..182
-extern uint8_t* graphicsChunks[208];  // per logical identifier
+inline constexpr int huffmanNodeCount = 255;
+inline constexpr int huffmanRoot = 254;
+inline constexpr int huffmanDictionaryBytes = huffmanNodeCount * 4;
 
+// The 8 x 8 tile chunk has no length field and always expands to 72 tiles.
+inline constexpr uint32_t tileChunkBytes = 72 * 64;
+// A full-screen picture: 320 x 200 in four planes of 16000 bytes.
+inline constexpr uint32_t fullScreenBytes = 64000;
+// No chunk of a 320 x 200 game comes near this; an expanded length above it
+// marks a damaged chunk rather than a request for a huge allocation.
+inline constexpr uint32_t graphicsChunkLimit = 1u << 20;
+// Offset value of an absent chunk in "vgahead.".
+inline constexpr uint32_t absentChunkOffset = 0xFFFFFF;
+
+extern HuffNode huffmanNodes[255];
+extern PicSize pictureSizes[180];     // logical 3..182, (0, 0) where absent
+extern uint8_t* graphicsChunks[208];  // per logical identifier
+// One offset per chunk of the edition plus the end offset; -1 for absent.
+extern std::vector<int32_t> chunkOffset;
+
+// Reads the dictionary, the offsets and the picture-size table and keeps
+// the chunk file open. Ends the program on missing or damaged files.
 void CA_OpenGraphics();
+// Closes the chunk file and frees every chunk and the size table. Safe when
+// never opened and safe twice.
 void CA_CloseGraphics();
+// Makes graphicsChunks[logical] available; does nothing when it is already
+// loaded or the edition lacks it.
 void CA_LoadGraphic(int logical);
 void CA_FreeGraphic(int logical);
+// Expands a 320 x 200 four-plane picture straight into the frame buffer.
 void CA_DrawFullScreenPicture(int logical);
+
+// Expands exactly length bytes from a source that is trusted to hold enough
+// code; ends the program when the code leaves the dictionary.
 void HuffmanDecode(const uint8_t* source, uint8_t* destination, uint32_t length,
                    const HuffNode* nodes);
+// The same for a source of sourceLength bytes: returns false, leaving the
+// output incomplete, when the code needs more bytes than that or reaches a
+// node outside the dictionary.
+bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destination,
+                   uint32_t length, const HuffNode* nodes);
+
 PicSize PictureSize(int logical);
