@@ -122,8 +122,9 @@ void PageFileWriter::AddSprite(PageImage image, uint8_t transparent) {
 }
 
 void PageFileWriter::BeginSounds() {
-    BeginSprites();
-    if (soundSectionStart < 0) soundSectionStart = static_cast<int>(pages.size());
+    if (soundSectionStart >= 0) return;
+    if (spriteSectionStart < 0) spriteSectionStart = static_cast<int>(pages.size());
+    soundSectionStart = static_cast<int>(pages.size());
 }
 
 int PageFileWriter::AddSound(const std::vector<uint8_t>& samples) {

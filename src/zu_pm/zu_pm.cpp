@@ -137,10 +137,11 @@ void CheckOffsets(const PageTables& t) {
 }
 
 // Walks the pages as the loader will and returns the size of the block.
-// Every page must lie inside the file; and as pages never share bytes in a
-// sound file, all of them together cannot hold more bytes than the file,
-// which also bounds the block to the file size plus the padding.
+// Every page must lie inside the file. Pages never share bytes in a
+// well-formed file, so together they hold no more than the file from the
+// first page on; this bounds the block by the file size plus the padding.
 uint32_t PlanStore(const PageTables& t, const std::string& path) {
+    const uint32_t dataBytes = t.fileSize - t.offsets.get()[0];
     uint64_t position = 0;
     uint64_t pageBytes = 0;
     for (int i = 0; i < t.pageCount; ++i) {
@@ -152,7 +153,7 @@ uint32_t PlanStore(const PageTables& t, const std::string& path) {
             ShutdownAndExit("%s is damaged: page %i runs past the end of the file", path.c_str(),
                             i);
         pageBytes += length;
-        if (pageBytes > t.fileSize)
+        if (pageBytes > dataBytes)
             ShutdownAndExit("%s is damaged: its pages hold more bytes than the file",
                             path.c_str());
         position += length;
@@ -267,10 +268,11 @@ uint32_t SoundPageBytes(int firstPage, int endPage) {
 // The index keeps only the low 16 bits of a length; the higher ones come
 // from the bytes the sound's pages hold. A damaged index that claims more
 // than the pages hold is cut down to them.
-uint32_t FullSoundLength(uint16_t entryLength, uint32_t sum) {
+uint32_t FullSoundLength(uint16_t entryLength, uint32_t pageBytes) {
+    uint32_t sum = pageBytes;
     if (sum > 0xFFFF && (sum & 0xFFFF) < entryLength) sum -= 0x10000;
     uint32_t length = entryLength | (sum & ~0xFFFFu);
-    return length < sum ? length : sum;
+    return length < pageBytes ? length : pageBytes;
 }
 
 }  // namespace
