@@ -293,12 +293,18 @@ bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destinat
     if (length == 0 || !destination) ShutdownAndExit("length or dest is null!");
     uint8_t* out = destination;
     uint8_t* const end = destination + length;
+    // Children indexed by the bit, so the walk needs no branch to pick one.
+    uint16_t child[huffmanNodeCount][2];
+    for (int k = 0; k < huffmanNodeCount; ++k) {
+        child[k][0] = nodes[k].childOnZero;
+        child[k][1] = nodes[k].childOnOne;
+    }
     unsigned node = huffmanRoot;
     for (size_t pos = 0; pos < sourceLength; ++pos) {
         unsigned byte = source[pos];
         // Bits are taken from the least significant upwards.
         for (unsigned bit = 0; bit < 8; ++bit, byte >>= 1) {
-            unsigned value = (byte & 1) ? nodes[node].childOnOne : nodes[node].childOnZero;
+            unsigned value = child[node][byte & 1];
             if (value < 256) {
                 *out++ = static_cast<uint8_t>(value);
                 if (out == end) return true;
