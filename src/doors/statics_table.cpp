@@ -1,6 +1,7 @@
 // The static-info tables of the two games.
 #include "doors/statics_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "variants/variants.h"
@@ -65,4 +66,13 @@ int StaticRowOfKind(bool secondGame, ItemKind kind) {
     for (size_t row = 0; row < table.size() && table[row].sprite != endRow; ++row)
         if (table[row].kind == kind) return static_cast<int>(row);
     return -1;
+}
+
+std::vector<int16_t> StaticSprites(bool secondGame) {
+    std::vector<int16_t> sprites;
+    for (const StaticInfo& row : StaticInfoTable(secondGame))
+        if (row.sprite != endRow) sprites.push_back(row.sprite);
+    std::sort(sprites.begin(), sprites.end());
+    sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
+    return sprites;
 }

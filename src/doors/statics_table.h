@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 struct GameVariant;
 
@@ -65,6 +66,9 @@ std::span<const StaticInfo> StaticInfoTableOf(const GameVariant& variant);
 // First row of the game's table with this kind, -1 when the kind has none
 // before the end row.
 int StaticRowOfKind(bool secondGame, ItemKind kind);
+
+// The sprites of the game's rows, each once, sorted.
+std::vector<int16_t> StaticSprites(bool secondGame);
 
 // The flags a static of this kind gets when placed.
 constexpr uint32_t StaticFlagsOf(ItemKind kind) {
