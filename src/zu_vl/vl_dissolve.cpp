@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "input/input.h"
+#include "options/options.h"
 #include "startup/clock.h"
 #include "zu_vl/vl_internal.h"
 #include "zu_vl/zu_vl.h"
@@ -35,10 +36,8 @@ void ShowWholeSource(SDL_Surface* source) {
 }  // namespace
 
 void VL_SetupDissolve() {
-    const unsigned w = frameBuffer ? static_cast<unsigned>(frameBuffer->w) : 320;
-    const unsigned h = frameBuffer ? static_cast<unsigned>(frameBuffer->h) : 200;
-    columnBits = BitsFor(w);
-    dissolveRowBits = BitsFor(h);
+    columnBits = BitsFor(launchOptions.displayWidth);
+    dissolveRowBits = BitsFor(launchOptions.displayHeight);
     int total = columnBits + dissolveRowBits;
     if (total < fewestBits) total = fewestBits;
     if (total > mostBits) total = mostBits;

@@ -33,6 +33,8 @@ uint32_t outputColours[256];
 
 namespace {
 
+PresentHook presentHook = nullptr;
+
 // The library's own start-up failures end the program here, before the exit
 // path has anything to shut down.
 [[noreturn]] void DisplayFailure() {
@@ -212,4 +214,7 @@ void VL_Present() {
     SDL_RenderClear(mainRenderer);
     SDL_RenderCopy(mainRenderer, screenTexture, nullptr, nullptr);
     SDL_RenderPresent(mainRenderer);
+    if (presentHook) presentHook();
 }
+
+void VL_SetPresentHook(PresentHook hook) { presentHook = hook; }

@@ -53,6 +53,11 @@ void VL_FadeToColor(int first, int last, int red, int green, int blue, int steps
 void VL_FadeToPalette(int first, int last, const SDL_Color* target, int steps);
 void VL_ShowFrame();
 void VL_Present();
+// Called after every present, with outputSurface holding what was shown;
+// tests and frame-capturing tools watch the screen through it. nullptr
+// removes it.
+using PresentHook = void (*)();
+void VL_SetPresentHook(PresentHook hook);
 void VL_SetupDissolve();
 bool VL_Dissolve(SDL_Surface* source, int x, int y, int width, int height, int frames,
                  bool abortable);
