@@ -33,7 +33,8 @@ void SetU16(Bytes& b, size_t at, uint32_t v) {
 // empty page), the last one being the sound index, for layouts the writer
 // never makes. Offsets and lengths can be patched afterwards:
 // offset of page i at 6 + 4i, length at 6 + 4n + 2i.
-Bytes Assemble(uint16_t firstSprite, uint16_t firstSound, const std::vector<std::optional<Bytes>>& pages) {
+Bytes Assemble(uint16_t firstSprite, uint16_t firstSound,
+               const std::vector<std::optional<Bytes>>& pages) {
     const size_t n = pages.size();
     Bytes out(6 + 6 * n);
     SetU16(out, 0, static_cast<uint32_t>(n));
