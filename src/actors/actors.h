@@ -138,3 +138,36 @@ struct ActorObj {
 
 inline constexpr int actorRecordBytes = 85;
 inline constexpr int objlistSize = 150;
+
+// ---- the pool and the active list ----
+extern ActorObj objlist[objlistSize];
+extern ActorObj* playerActor;  // always &objlist[0]
+extern ActorObj* listTail;
+extern ActorObj* freeActors;
+extern ActorObj* lastSpawned;
+extern int actorCount;
+extern ActorObj* actorCursor;  // the record the play loop is stepping
+extern uint8_t playerMadeNoise;
+extern int32_t playerFineX;  // the player's position in 1/256 tile
+extern int32_t playerFineY;
+
+void ResetActorList();
+ActorObj* GetNewActor();
+void RemoveObj(ActorObj* actor);
+void SpawnActorAt(int x, int y, const ActorState* state);
+void SetActorState(ActorObj* actor, const ActorState* state);
+void RunActor(ActorObj* actor);
+void MoveObj(ActorObj* actor, int32_t move);
+bool Walk(ActorObj* actor);
+void PickChaseHeading(ActorObj* actor);
+void PickDodgeHeading(ActorObj* actor);
+void PickFleeHeading(ActorObj* actor);
+bool ClearLineToPlayer(ActorObj* actor);
+bool CanSeePlayer(ActorObj* actor);
+bool SightPlayer(ActorObj* actor);
+void AlertActor(ActorObj* actor);
+void HurtActor(ActorObj* actor, int damage);
+void SlayActor(ActorObj* actor);
+
+// Tics the current frame covers: 1..10 in play, always 4 in demos.
+extern int32_t frameTics;

@@ -1,8 +1,7 @@
 // The campaign, level set-up and demos.
 #pragma once
 
-extern bool newGameRequested;
-extern bool savedGameLoaded;
+#include "hm_game/level_state.h"
 
 void Game_BeginNew(int difficulty, int episode);
 void Game_RunCampaign();

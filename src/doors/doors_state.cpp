@@ -1,0 +1,15 @@
+#include "doors/doors.h"
+
+StaticObj staticList[staticListSize];
+StaticObj* laststatobj = staticList;
+
+DoorObj doorList[doorListSize];
+int16_t doorCount = 0;
+uint16_t doorOpenness[doorListSize];
+
+uint16_t pushTics = 0;
+uint16_t pushOffset = 0;
+uint16_t pushX = 0;
+uint16_t pushY = 0;
+uint8_t pushDir = 0;
+uint8_t pushTile = 0;
