@@ -1,8 +1,8 @@
 #include "hm_game/hm_game.h"
 
+#include "sound/sound.h"
+
 // Levels cannot be played yet: the campaign and the demos end at once.
-bool newGameRequested = false;
-bool savedGameLoaded = false;
 
 static int startEpisode, startLevel, startDifficulty;
 
@@ -18,3 +18,6 @@ void SetWarpStart(int episode, int levelIndex) {
 void Game_RunCampaign() { newGameRequested = false; }
 int Demo_RunPlayback(int) { return 0; }
 void Demo_Capture() {}
+
+void Level_PlaySoundAt(int sound, int32_t, int32_t) { SD_PlaySound(sound); }
+void Level_UpdateSoundPositions() {}

@@ -9,3 +9,7 @@ void Game_RunCampaign();
 int Demo_RunPlayback(int demo);
 void Demo_Capture();
 void SetWarpStart(int episode, int levelIndex);
+
+// Positional sound of things in the level (Fixed16 map positions).
+void Level_PlaySoundAt(int sound, int32_t x, int32_t y);
+void Level_UpdateSoundPositions();

@@ -15,3 +15,5 @@ uint8_t tileGrid[mapSide][mapSide];
 uintptr_t occupantGrid[mapSide][mapSide];
 uint8_t areaLinks[areaCount][areaCount];
 bool playerAreas[areaCount];
+bool newGameRequested = false;
+bool savedGameLoaded = false;

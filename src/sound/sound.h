@@ -1,6 +1,8 @@
 // The sound manager: modes, effects, digitized sounds and music.
 #pragma once
 
+#include <cstdint>
+
 extern bool fmAvailable;
 extern bool digiAvailable;
 extern int soundMode;  // 0 none, 1 PC speaker, 2 FM
@@ -11,3 +13,14 @@ void SD_CloseAudio();
 void SD_RegisterDigiSounds();
 // Resets the logical-sound and channel tables of the digitized sounds.
 void SD_ResetDigiTables();
+
+// Requests from the game (the manager does not play anything yet).
+// SD_PlaySound returns the digitized channel + 1 it started on, else 0.
+int SD_PlaySound(int logicalSound);
+void SD_QueuePosition(int left, int right);
+void SD_HaltEffects();
+void SD_HaltDigitized();
+uint16_t SD_CurrentEffect();
+void SD_AwaitEffectEnd();
+void SD_StartMusic(int chunk, int startOffset);
+int SD_HaltMusic();
