@@ -171,3 +171,32 @@ void SlayActor(ActorObj* actor);
 
 // Tics the current frame covers: 1..10 in play, always 4 in demos.
 extern int32_t frameTics;
+
+// ---- occupantGrid cells as the actor code reads them ----
+// 0 empty; 1..127 solid (a wall code, 64 a blocking static); 128..255 a door
+// (0x80 | index); anything larger is the address of the actor standing there.
+inline constexpr uintptr_t cellDoorBit = 0x80;
+inline constexpr uintptr_t cellActorMin = 0x100;
+
+inline ActorObj* ActorInCell(uintptr_t cell) {
+    return cell >= cellActorMin ? reinterpret_cast<ActorObj*>(cell) : nullptr;
+}
+inline uintptr_t CellHolding(const ActorObj* actor) { return reinterpret_cast<uintptr_t>(actor); }
+inline bool CellIsDoor(uintptr_t cell) { return cell >= cellDoorBit && cell < cellActorMin; }
+
+// While a demo is recorded or played back several rules take their fixed
+// variants.
+bool DemoRulesActive();
+
+// ---- per-kind reactions ----
+// Supplied by the enemy module: what a kind does when alerted (sound, chase
+// state, pace), when hurt without dying (pain state) and when slain (points,
+// death state, drop, death-view bookkeeping). AlertActor, HurtActor and
+// SlayActor call them and do the bookkeeping common to every kind.
+void KindAlerted(ActorObj* actor);
+void KindPained(ActorObj* actor);
+void KindSlain(ActorObj* actor);
+
+// ---- from the player module ----
+// Damage to the player from an enemy's attack, projectile or touch.
+void HurtPlayer(int damage, ActorObj* attacker);

@@ -7,6 +7,7 @@
 
 #include "doors/door_types.h"
 #include "doors/statics_table.h"
+#include "hm_game/level_state.h"
 
 // ---- statics ----
 extern StaticObj staticList[staticListSize];
@@ -30,6 +31,18 @@ void TryCloseDoor(int door);
 void AdvanceDoors();
 
 // ---- areas ----
+// Floor codes 107..143 of map plane 0 are the areas 0..36.
+inline constexpr int areaFloorCodeBase = 107;
+
+// The area of a tile: the low byte of its plane-0 code less 107, kept in a
+// byte as the actor record keeps it (a tile without an area gives a value of
+// 37 or more). 0xFF outside the grid or without a loaded map.
+uint8_t FloorAreaAt(int x, int y);
+inline bool AreaIsValid(int area) { return area >= 0 && area < areaCount; }
+// The area is joined to the player's through open doors (false for a value
+// that is not an area).
+bool AreaIsLive(int area);
+
 void SeedPlayerAreas();
 void RefreshPlayerAreas();
 

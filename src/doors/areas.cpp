@@ -1,0 +1,42 @@
+// Floor areas: which parts of the level are joined to the player's through
+// open doors. Actors in those areas hear the player's shots and keep moving.
+#include <cstring>
+
+#include "actors/actors.h"
+#include "doors/doors.h"
+#include "hm_game/level_state.h"
+
+namespace {
+
+void FloodAreas(int area) {
+    for (int i = 0; i < areaCount; ++i) {
+        if (areaLinks[area][i] && !playerAreas[i]) {
+            playerAreas[i] = true;
+            FloodAreas(i);
+        }
+    }
+}
+
+void ClearPlayerAreas() { std::memset(playerAreas, 0, sizeof playerAreas); }
+
+}  // namespace
+
+uint8_t FloorAreaAt(int x, int y) {
+    if (!mapPlanes[0] || x < 0 || x >= mapSide || y < 0 || y >= mapSide) return 0xFF;
+    return static_cast<uint8_t>((mapPlanes[0][y * mapSide + x] & 0xFF) - areaFloorCodeBase);
+}
+
+bool AreaIsLive(int area) { return AreaIsValid(area) && playerAreas[area]; }
+
+void SeedPlayerAreas() {
+    ClearPlayerAreas();
+    if (AreaIsValid(playerActor->areaId)) playerAreas[playerActor->areaId] = true;
+}
+
+void RefreshPlayerAreas() {
+    ClearPlayerAreas();
+    int area = playerActor->areaId;
+    if (!AreaIsValid(area)) return;
+    playerAreas[area] = true;
+    FloodAreas(area);
+}
