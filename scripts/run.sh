@@ -30,12 +30,14 @@ fi
 gen="$here/build-release/tolvane-freedata"
 data="$here/build-release/freedata"
 if [ -x "$gen" ]; then
-    if [ ! -f "$data/.complete" ]; then
+    # The set is written again whenever the generator itself has changed.
+    stamp="$(cksum <"$gen")"
+    if [ ! -f "$data/.complete" ] || [ "$(cat "$data/.complete")" != "$stamp" ]; then
         echo "Writing the free data set into $data"
         rm -rf "$data"
         mkdir -p "$data"
         "$gen" "$data"
-        touch "$data/.complete"
+        echo "$stamp" >"$data/.complete"
     fi
     cd "$data"
 fi
