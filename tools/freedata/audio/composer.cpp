@@ -403,36 +403,84 @@ struct MelodyNote {
     int degree;  // scale degree in the melody's octave
 };
 
-// A melody over four bars of a progression: rhythms from the style, pitches
-// walking the scale with chord tones on the strong steps.
+// Closing rhythms: the last bar of a phrase ends on a long note.
+const std::vector<BarRhythm> endingRhythms{{4, 4, 8}, {8, 8}, {2, 2, 4, 8}, {4, 12}, {6, 2, 8}, {12, -4}};
+
+// The nearest degree to d that belongs to the chord on chordRoot.
+int NearestChordTone(int d, int chordRoot) {
+    for (int k = 0; k < 4; ++k) {
+        if (InChord(d + k, chordRoot)) return d + k;
+        if (InChord(d - k, chordRoot)) return d - k;
+    }
+    return d;
+}
+
+// A melody over four bars of a progression. The phrase follows a contour
+// (an arch, a fall, a rise or a wave); the second bar answers the first
+// with the same rhythm moved along the harmony, the third is free and the
+// fourth closes on a long note. Strong steps and long notes land on chord
+// tones.
 std::vector<MelodyNote> MakePhrase(const Style& s, const Progression& prog, AudioRng& rng, int lift,
                                    bool cadence) {
+    const std::vector<BarRhythm>& pool = *s.rhythms;
+    const BarRhythm r1 = pool[rng.Below(static_cast<int>(pool.size()))];
+    const BarRhythm r2 = rng.Below(5) < 3 ? r1 : pool[rng.Below(static_cast<int>(pool.size()))];
+    const BarRhythm r3 = pool[rng.Below(static_cast<int>(pool.size()))];
+    const BarRhythm r4 = endingRhythms[rng.Below(static_cast<int>(endingRhythms.size()))];
+    const BarRhythm* rhythms[4] = {&r1, &r2, &r3, &r4};
+
+    const int shape = rng.Below(4);
+    const double base = lift + rng.Below(3);
+    const double span = 4 + rng.Below(4);
+    auto target = [&](double x) {
+        switch (shape) {
+        case 0: return base + span * std::sin(3.14159265 * x);
+        case 1: return base + span * (1.0 - x);
+        case 2: return base + span * x;
+        default: return base + span * 0.5 * (1.0 + std::sin(6.2831853 * 1.5 * x));
+        }
+    };
+
     std::vector<MelodyNote> out;
-    int degree = ChordTone(prog[0], rng.Below(3)) + lift;
+    std::vector<int> firstBar;  // degrees of bar 1, for the answer in bar 2
+    int previous = 1000, repeats = 0;
     for (int bar = 0; bar < 4; ++bar) {
-        const BarRhythm& rhythm = (*s.rhythms)[rng.Below(static_cast<int>(s.rhythms->size()))];
-        int step = 0;
-        for (size_t i = 0; i < rhythm.size(); ++i) {
-            const int len = std::abs(rhythm[i]);
-            if (rhythm[i] > 0) {
-                int move = rng.Below(5) - 2;  // -2..2, leaning to small steps
-                if (move == 0 && rng.Below(2)) move = rng.Below(2) ? 1 : -1;
-                int d = degree + move;
-                if (step % 4 == 0) {
-                    // Strong step: settle on the nearest chord tone.
-                    for (int k = 0; k < 4 && !InChord(d, prog[bar]); ++k) d += (move >= 0 ? 1 : -1);
+        int step = 0, index = 0;
+        for (int len : *rhythms[bar]) {
+            const int steps = std::abs(len);
+            if (len > 0) {
+                const int at = bar * stepsPerBar + step;
+                int d;
+                if (bar == 1 && r2 == r1 && index < static_cast<int>(firstBar.size())) {
+                    // A sequence: bar 1 moved by the chord's root motion.
+                    int shift = ((prog[1] - prog[0]) % 7 + 7) % 7;
+                    if (shift > 3) shift -= 7;
+                    d = firstBar[static_cast<size_t>(index)] + shift;
+                } else {
+                    d = static_cast<int>(std::lround(target(at / 64.0)));
+                    if (rng.Below(10) < 3) d += rng.Below(2) ? 1 : -1;
                 }
-                d = std::clamp(d, -2 + lift, 9 + lift);
-                degree = d;
-                out.push_back({bar * stepsPerBar + step, len, d});
+                if (step % 8 == 0 || steps >= 4) d = NearestChordTone(d, prog[bar]);
+                if (d == previous && ++repeats >= 2) {
+                    d = NearestChordTone(d + (rng.Below(2) ? 2 : -2), prog[bar]);
+                    repeats = 0;
+                } else if (d != previous) {
+                    repeats = 0;
+                }
+                d = std::clamp(d, -3 + lift, 10 + lift);
+                if (bar == 0) firstBar.push_back(d);
+                previous = d;
+                out.push_back({at, steps, d});
+                ++index;
             }
-            step += len;
+            step += steps;
         }
     }
-    if (cadence && !out.empty()) {
-        // End on the tonic so the song comes home before it loops.
+    if (!out.empty()) {
         MelodyNote& last = out.back();
-        last.degree = last.degree >= 4 ? 7 : 0;
+        // End on the tonic so the song comes home before it loops, or on a
+        // tone of the last chord for a phrase that goes on.
+        last.degree = cadence ? (last.degree >= 4 ? 7 : 0) : NearestChordTone(last.degree, prog[3]);
     }
     return out;
 }
