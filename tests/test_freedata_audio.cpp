@@ -152,6 +152,28 @@ TEST(FreeDataAudio, EffectChunksMatchTheirHeaders) {
     }
 }
 
+TEST(FreeDataAudio, BothDevicesPlayTheSamePitches) {
+    // Frequency multiple of each multiplier field, times two.
+    static constexpr int times2[16] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20, 24, 24, 30, 30};
+    for (int sound = 0; sound < soundIds; ++sound) {
+        const SoundSpec spec = SoundSpecOf(sound);
+        const Bytes pc = BuildSpeakerEffect(spec);
+        const Bytes fm = BuildFmEffect(spec);
+        const double carrier = times2[fm[6 + 1] & 15] / 2.0;
+        int sounding = 0, agreeing = 0;
+        for (size_t i = 0; i + 6 < pc.size(); ++i) {
+            const uint8_t tone = pc[6 + i], note = fm[fmEffectHeaderBytes + i];
+            EXPECT_EQ(tone == 0, note == 0) << "sound " << sound << " step " << i;
+            if (tone == 0 || note == 0) continue;
+            const double speakerHz = 1193180.0 / (tone * 60.0);
+            const double fmHz = FmHzOf(note, fm[22]) * carrier;
+            ++sounding;
+            agreeing += fmHz / speakerHz > 0.88 && fmHz / speakerHz < 1.12;
+        }
+        EXPECT_GE(agreeing * 10, sounding * 9) << "sound " << sound;
+    }
+}
+
 TEST(FreeDataAudio, PrioritiesRankWhatMatters) {
     // (higher, lower): a later request of the lower one must not cut the
     // higher one off.

@@ -447,6 +447,10 @@ SoundContour RenderContour(const SoundSpec& spec) {
     }
     SoundContour c;
     c.hz = s.Take();
+    // Keep every tone inside what the PC speaker can play (its lowest tone
+    // is about 78 Hz), so both devices sound the same shape.
+    for (double& hz : c.hz)
+        if (hz > 0) hz = std::clamp(hz, 80.0, 8000.0);
     c.harsh = harsh;
     return c;
 }
