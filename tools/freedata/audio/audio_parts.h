@@ -81,7 +81,8 @@ enum class SoundKind {
 struct SoundSpec {
     SoundKind kind;
     uint16_t priority;
-    double pitch;   // base frequency in Hz the shape is built around
+    double pitch;   // base frequency in Hz the shape is built around (for
+                    // Treasure: the value tier 1..4)
     uint32_t seed;  // varies shapes of the same kind
 };
 
