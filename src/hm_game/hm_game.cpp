@@ -1,23 +1,26 @@
 #include "hm_game/hm_game.h"
 
-#include "sound/sound.h"
+#include <cstring>
 
-// Levels cannot be played yet: the campaign and the demos end at once.
-
-static int startEpisode, startLevel, startDifficulty;
+bool restartAfterDeath = false;
+int32_t savedMusicPosition = 0;
 
 void Game_BeginNew(int difficulty, int episode) {
-    startDifficulty = difficulty;
-    startEpisode = episode;
-    startLevel = 0;
+    std::memset(&gameProgress, 0, sizeof gameProgress);
+    gameProgress.difficulty = static_cast<int16_t>(difficulty);
+    gameProgress.episode = static_cast<int16_t>(episode);
+    gameProgress.levelIndex = 0;
+    gameProgress.extraLifeScore = 40000;
+    gameProgress.lives = 3;
+    gameProgress.health = 100;
+    gameProgress.ammo = 8;
+    gameProgress.strongestWeapon = 1;
+    gameProgress.weaponInHand = 1;
+    gameProgress.selectedWeapon = 1;
+    newGameRequested = true;
 }
-void SetWarpStart(int episode, int levelIndex) {
-    startEpisode = episode;
-    startLevel = levelIndex;
-}
-void Game_RunCampaign() { newGameRequested = false; }
-int Demo_RunPlayback(int) { return 0; }
-void Demo_Capture() {}
 
-void Level_PlaySoundAt(int sound, int32_t, int32_t) { SD_PlaySound(sound); }
-void Level_UpdateSoundPositions() {}
+void SetWarpStart(int episode, int levelIndex) {
+    gameProgress.episode = static_cast<int16_t>(episode);
+    gameProgress.levelIndex = static_cast<int16_t>(levelIndex);
+}

@@ -7,6 +7,7 @@
 bool fmAvailable = false;
 bool digiAvailable = false;
 int soundMode = 0;
+int digiDevice = 0;
 
 void SD_OpenAudio() {}
 void SD_CloseAudio() {}
@@ -15,6 +16,7 @@ void SD_ResetDigiTables() {}
 
 int SD_PlaySound(int) { return 0; }
 void SD_QueuePosition(int, int) {}
+void SD_SetPosition(int, int, int) {}
 void SD_HaltEffects() {}
 void SD_HaltDigitized() {}
 uint16_t SD_CurrentEffect() { return 0; }

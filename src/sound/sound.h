@@ -6,6 +6,7 @@
 extern bool fmAvailable;
 extern bool digiAvailable;
 extern int soundMode;  // 0 none, 1 PC speaker, 2 FM
+extern int digiDevice;  // 0 off, 1 plain digitized, 2 with stereo placement
 
 void SD_OpenAudio();
 void SD_CloseAudio();
@@ -18,6 +19,8 @@ void SD_ResetDigiTables();
 // SD_PlaySound returns the digitized channel + 1 it started on, else 0.
 int SD_PlaySound(int logicalSound);
 void SD_QueuePosition(int left, int right);
+// Re-places a playing digitized channel (attenuations 0..15 per side).
+void SD_SetPosition(int channel, int left, int right);
 void SD_HaltEffects();
 void SD_HaltDigitized();
 uint16_t SD_CurrentEffect();

@@ -24,6 +24,7 @@
 HuffNode huffmanNodes[255];
 PicSize pictureSizes[180];
 uint8_t* graphicsChunks[208];
+uint32_t graphicsChunkBytes[208];
 std::vector<int32_t> chunkOffset;
 
 namespace {
@@ -254,6 +255,7 @@ void CA_CloseGraphics() {
         std::free(chunk);
         chunk = nullptr;
     }
+    std::memset(graphicsChunkBytes, 0, sizeof graphicsChunkBytes);
     std::memset(pictureSizes, 0, sizeof pictureSizes);
     chunkOffset.clear();
 }
@@ -268,12 +270,14 @@ void CA_LoadGraphic(int logical) {
     Buffer result = Allocate(code.expanded, 978);
     ExpandChunk(code, result.get(), code.expanded, chunk);
     graphicsChunks[logical] = result.release();
+    graphicsChunkBytes[logical] = code.expanded;
 }
 
 void CA_FreeGraphic(int logical) {
     if (logical < 0 || logical >= graphicsIds) return;
     std::free(graphicsChunks[logical]);
     graphicsChunks[logical] = nullptr;
+    graphicsChunkBytes[logical] = 0;
 }
 
 void CA_DrawFullScreenPicture(int logical) {

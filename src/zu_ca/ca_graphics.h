@@ -33,6 +33,8 @@ inline constexpr uint32_t absentChunkOffset = 0xFFFFFF;
 extern HuffNode huffmanNodes[255];
 extern PicSize pictureSizes[180];     // logical 3..182, (0, 0) where absent
 extern uint8_t* graphicsChunks[208];  // per logical identifier
+// Bytes of each loaded chunk; 0 when it is not loaded.
+extern uint32_t graphicsChunkBytes[208];
 // One offset per chunk of the edition plus the end offset; -1 for absent.
 extern std::vector<int32_t> chunkOffset;
 

@@ -1,0 +1,373 @@
+// The campaign loop driven by scripted level outcomes, the next-level rule of
+// both games, new games, and the demo header and frame buffer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/actors.h"
+#include "hm_game/hm_game.h"
+#include "paths/paths.h"
+#include "playloop/play_loop.h"
+#include "startup/clock.h"
+#include "support/test_support.h"
+#include "variants/variants.h"
+#include "zu_ca/ca_maps.h"
+#include "zu_ca/ca_maps_writer.h"
+
+namespace {
+
+// ---- the next level ----
+
+struct NextCase {
+    bool secondGame;
+    int episode;
+    int level;
+    int outcome;
+    int next;
+};
+
+TEST(NextLevel, BothGamesExitsSecretExitsAndReturns) {
+    const NextCase cases[] = {
+        // First game: normal exits go on, any secret exit goes to map 9,
+        // map 9 returns to the episode's map.
+        {false, 0, 0, 1, 1},
+        {false, 0, 7, 1, 8},
+        {false, 1, 8, 1, 9},
+        {false, 0, 0, 9, 9},
+        {false, 4, 5, 9, 9},
+        {false, 0, 9, 1, 1},
+        {false, 1, 9, 1, 1},
+        {false, 2, 9, 1, 7},
+        {false, 3, 9, 1, 3},
+        {false, 4, 9, 1, 5},
+        {false, 5, 9, 9, 3},
+        // Second game: two secret levels with their entries and returns.
+        {true, 0, 0, 1, 1},
+        {true, 0, 3, 9, 18},
+        {true, 0, 18, 1, 4},
+        {true, 0, 11, 9, 19},
+        {true, 0, 19, 1, 12},
+        {true, 0, 3, 1, 4},
+        {true, 0, 17, 1, 18},
+        {true, 0, 5, 9, 5},
+        {true, 0, 19, 9, 19},
+    };
+    for (const NextCase& c : cases)
+        EXPECT_EQ(Game_NextLevel(c.secondGame, c.episode, c.level, c.outcome), c.next)
+            << (c.secondGame ? "second" : "first") << " game, episode " << c.episode
+            << ", level " << c.level << ", outcome " << c.outcome;
+}
+
+TEST(BeginNew, ResetsTheRunningGame) {
+    gameProgress.score = 12345;
+    gameProgress.lives = 0;
+    gameProgress.keys = 3;
+    gameProgress.levelIndex = 7;
+    newGameRequested = false;
+    Game_BeginNew(2, 4);
+    const GameProgress& g = gameProgress;
+    EXPECT_TRUE(newGameRequested);
+    EXPECT_EQ(g.difficulty, 2);
+    EXPECT_EQ(g.episode, 4);
+    EXPECT_EQ(g.levelIndex, 0);
+    EXPECT_EQ(g.score, 0);
+    EXPECT_EQ(g.scoreAtLevelStart, 0);
+    EXPECT_EQ(g.extraLifeScore, 40000);
+    EXPECT_EQ(g.lives, 3);
+    EXPECT_EQ(g.health, 100);
+    EXPECT_EQ(g.ammo, 8);
+    EXPECT_EQ(g.keys, 0);
+    EXPECT_EQ(g.strongestWeapon, 1);
+    EXPECT_EQ(g.weaponInHand, 1);
+    EXPECT_EQ(g.selectedWeapon, 1);
+    SetWarpStart(3, 6);
+    EXPECT_EQ(g.episode, 3);
+    EXPECT_EQ(g.levelIndex, 6);
+    newGameRequested = false;
+}
+
+// ---- the campaign loop ----
+
+// One scripted level: the outcome the play loop ends with, and what it
+// changes while "playing" (score gained, a carry-over request).
+struct Step {
+    int outcome;
+    int32_t scoreGained = 0;
+    bool carryOver = false;
+};
+
+// What the campaign had set up each time a level was played.
+struct Played {
+    int map;  // levelIndex + 10 * episode
+    int lives;
+    int32_t score;
+    int keys;
+};
+
+std::vector<Step> script;
+size_t scriptPosition;
+std::vector<Played> played;
+
+void ScriptedLevel() {
+    played.push_back({gameProgress.levelIndex + 10 * gameProgress.episode, gameProgress.lives,
+                      gameProgress.score, gameProgress.keys});
+    if (scriptPosition >= script.size()) {
+        // Out of script: lose every life so the campaign ends.
+        gameProgress.lives = 0;
+        playOutcome = 2;
+        return;
+    }
+    const Step& step = script[scriptPosition++];
+    gameProgress.score += step.scoreGained;
+    gameProgress.keys = 2;
+    if (step.carryOver) {
+        carryOverPending = true;
+        carryOverX = (5 << 16) + 0x8000;
+        carryOverY = (6 << 16) + 0x8000;
+        carryOverAngle = 180;
+    }
+    playOutcome = step.outcome;
+}
+
+class Campaign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDir = dataDir;
+        savedExt = fileExtension;
+        savedVariant = CurrentVariantIndex();
+        dataDir = dir.str();
+        fileExtension = "tst";
+        // Every map: walls round an open area with the player in it.
+        std::vector<std::optional<MapLevel>> maps(mapCountMax);
+        for (auto& m : maps) {
+            m.emplace();
+            m->planes[0].assign(mapPlaneWords, 107);
+            m->planes[1].assign(mapPlaneWords, 0);
+            for (int i = 0; i < mapSide; ++i) {
+                m->planes[0][i] = m->planes[0][63 * mapSide + i] = 1;
+                m->planes[0][i * mapSide] = m->planes[0][i * mapSide + 63] = 1;
+            }
+            m->planes[1][10 * mapSide + 10] = 19;
+            m->name = "map";
+        }
+        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", maps, MapFileForm::copyCompressed));
+        CA_OpenMaps();
+        virtual_clock::Install();
+        SetPlayLevelHook(ScriptedLevel);
+        script.clear();
+        scriptPosition = 0;
+        played.clear();
+        savedGameLoaded = false;
+        carryOverPending = false;
+    }
+    void TearDown() override {
+        SetPlayLevelHook(nullptr);
+        virtual_clock::Uninstall();
+        CA_CloseMaps();
+        dataDir = savedDir;
+        fileExtension = savedExt;
+        SetCurrentVariant(savedVariant);
+        newGameRequested = false;
+    }
+
+    void Run(int variant, int episode, int level, std::vector<Step> steps) {
+        SetCurrentVariant(variant);
+        Game_BeginNew(2, episode);
+        gameProgress.levelIndex = static_cast<int16_t>(level);
+        script = std::move(steps);
+        scriptPosition = 0;
+        played.clear();
+        Game_RunCampaign();
+    }
+
+    static std::vector<int> Maps() {
+        std::vector<int> maps;
+        for (const Played& p : played) maps.push_back(p.map);
+        return maps;
+    }
+
+    test::TempDir dir;
+    std::string savedDir, savedExt;
+    int savedVariant = 0;
+};
+
+TEST_F(Campaign, FirstGameThroughTheSecretLevelAndBack) {
+    Run(0, 2, 6, {{1}, {9}, {1}, {1}, {6}});
+    // 26 -> 27, secret exit to 29, which returns to episode 2's map 7.
+    EXPECT_EQ(Maps(), (std::vector<int>{26, 27, 29, 27, 28}));
+    EXPECT_FALSE(levelInPlay);
+    EXPECT_FALSE(newGameRequested);
+}
+
+TEST_F(Campaign, SecondGameSecretLevelsAndVictory) {
+    Run(4, 0, 3, {{9}, {1}, {1}, {3}, {6}});
+    // 3 -> secret 18 -> back to 4 -> 5; outcome 3 restarts 5; victory.
+    EXPECT_EQ(Maps(), (std::vector<int>{3, 18, 4, 5, 5}));
+    Run(4, 0, 11, {{9}, {1}, {6}});
+    EXPECT_EQ(Maps(), (std::vector<int>{11, 19, 12}));
+}
+
+TEST_F(Campaign, DeathRestartsTheLevelWithItsStartingScoreUntilGameOver) {
+    Run(0, 0, 0, {{1, 500}, {2, 300}, {2, 100}, {2}, {2}});
+    ASSERT_EQ(played.size(), 5u);
+    EXPECT_EQ(Maps(), (std::vector<int>{0, 1, 1, 1, 1}));
+    // The score the level was entered with comes back after each death.
+    EXPECT_EQ(played[1].score, 500);
+    EXPECT_EQ(played[2].score, 500);
+    EXPECT_EQ(played[3].score, 500);
+    // Keys are dropped when a level is left.
+    EXPECT_EQ(played[1].keys, 0);
+    // Three spare lives: restarts with 2, 1 and 0; dying with none ends it.
+    EXPECT_EQ(played[1].lives, 3);
+    EXPECT_EQ(played[2].lives, 2);
+    EXPECT_EQ(played[4].lives, 0);
+    EXPECT_EQ(gameProgress.lives, -1);
+    EXPECT_EQ(scriptPosition, 5u);
+}
+
+TEST_F(Campaign, DemoEditionEndsAfterItsSecondLevel) {
+    Run(5, 0, 0, {{1}, {1}, {1}});
+    EXPECT_EQ(Maps(), (std::vector<int>{0, 1}));
+    // The full edition goes on.
+    Run(4, 0, 0, {{1}, {1}, {6}});
+    EXPECT_EQ(Maps(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(Campaign, SecondGameCarriesThePlayerIntoLevelTwenty) {
+    Run(4, 0, 19, {{1}, {0, 200, true}, {6}});
+    // Level 19's exit returns to 12; on 12 the pick-up moves the player to
+    // level 20 without leaving the loop, where the level goes on.
+    ASSERT_EQ(Maps(), (std::vector<int>{19, 12, 20}));
+    EXPECT_FALSE(carryOverPending);
+    EXPECT_EQ(gameProgress.levelIndex, 20);
+    EXPECT_EQ(gameProgress.scoreAtLevelStart, 200);
+    EXPECT_EQ(playerActor->cellX, 5);
+    EXPECT_EQ(playerActor->cellY, 6);
+    EXPECT_EQ(playerActor->facing, 180);
+}
+
+TEST_F(Campaign, SecondGameLevelTwentyStartsWithTheFirstKey) {
+    Run(4, 0, 20, {{6}});
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].keys & 1, 1);
+    Run(0, 2, 0, {{6}});
+    EXPECT_EQ(played[0].keys, 0);
+}
+
+// A new game started from the menu during play starts the campaign afresh.
+TEST_F(Campaign, NewGameDuringPlayStartsOver) {
+    SetCurrentVariant(0);
+    Game_BeginNew(1, 0);
+    gameProgress.levelIndex = 4;
+    script = {{1}};
+    SetPlayLevelHook([] {
+        ScriptedLevel();
+        if (played.size() == 2) {
+            Game_BeginNew(1, 1);
+            gameProgress.levelIndex = 2;
+        }
+    });
+    Game_RunCampaign();
+    // 4, then 5 where the new game (map 12) begins; it then runs out of lives.
+    ASSERT_GE(played.size(), 3u);
+    EXPECT_EQ(played[0].map, 4);
+    EXPECT_EQ(played[1].map, 5);
+    EXPECT_EQ(played[2].map, 12);
+    EXPECT_EQ(played[2].lives, 3);
+}
+
+// ---- demo data ----
+
+TEST(DemoHeader, PlayableLengthIsWholeFramesWithinTheData) {
+    struct Case {
+        std::vector<uint8_t> data;
+        uint8_t level;
+        uint32_t end;
+    };
+    const Case cases[] = {
+        {{5, 10, 0, 0, 1, 2, 3, 4, 5, 6}, 5, 10},  // two frames
+        {{5, 12, 0, 0, 1, 2, 3, 4, 5, 6}, 5, 10},  // length beyond the data
+        {{5, 9, 0, 0, 1, 2, 3, 4, 5, 6}, 5, 7},    // partial last frame dropped
+        {{7, 4, 0, 0}, 7, 4},                      // no frames at all
+        {{7, 3, 0, 0, 1, 2, 3}, 7, 0},             // length shorter than the header
+        {{7, 3, 0}, 0, 0},                         // no whole header
+        {{15, 0x01, 0x01, 0}, 15, 4},              // 257 bytes claimed, 4 there
+    };
+    for (const Case& c : cases) {
+        const DemoHeader h = Demo_ParseHeader(c.data.data(), c.data.size());
+        EXPECT_EQ(h.level, c.level);
+        EXPECT_EQ(h.playableEnd, c.end);
+    }
+    EXPECT_EQ(Demo_ParseHeader(nullptr, 100).playableEnd, 0u);
+}
+
+TEST(DemoFrames, RecordedFramesReadBackAndRecordingStopsNearTheEnd) {
+    std::vector<uint8_t> buffer(demoCaptureBytes, 0);
+    demoBuffer = buffer.data();
+    demoPosition = demoHeaderBytes;
+    demoEnd = demoCaptureBytes;
+    recordingDemo = true;
+    int frames = 1;
+    while (Demo_WriteFrame(static_cast<uint8_t>(frames), -3, 127)) ++frames;
+    // The recording ends once fewer than 9 bytes are left after a frame.
+    EXPECT_EQ(frames, static_cast<int>((demoCaptureBytes - 8 - demoHeaderBytes + 2) / 3));
+    EXPECT_GE(demoPosition, demoCaptureBytes - 8);
+    EXPECT_LT(demoPosition, demoCaptureBytes - 5);
+    const uint32_t length = demoPosition;
+    Demo_FinishCaptureHeader();
+    EXPECT_FALSE(recordingDemo);
+    EXPECT_EQ(buffer[1] | (buffer[2] << 8), static_cast<int>(length));
+    EXPECT_EQ(buffer[3], 0);
+
+    const DemoHeader h = Demo_ParseHeader(buffer.data(), buffer.size());
+    EXPECT_EQ(h.playableEnd, length);
+    demoPosition = demoHeaderBytes;
+    demoEnd = h.playableEnd;
+    uint8_t buttons;
+    int8_t turn, move;
+    int read = 0;
+    while (Demo_ReadFrame(&buttons, &turn, &move)) {
+        ++read;
+        EXPECT_EQ(buttons, static_cast<uint8_t>(read));
+        EXPECT_EQ(turn, -3);
+        EXPECT_EQ(move, 127);
+    }
+    EXPECT_EQ(read, frames);
+    EXPECT_EQ(demoPosition, demoEnd);
+    demoBuffer = nullptr;
+    demoPosition = demoEnd = 0;
+}
+
+TEST(DemoFile, WrittenWithItsLengthWithoutTruncatingAndNamedByDigit) {
+    test::TempDir dir;
+    const std::string savedName = demoFileName;
+    const auto savedCwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    demoFileName = "DEMO?.tst";
+    // A longer file of that name keeps its tail.
+    test::WriteFile(dir / "DEMO3.tst", std::vector<uint8_t>(20, 0xEE));
+    std::vector<uint8_t> buffer(demoCaptureBytes, 0);
+    buffer[0] = 15;
+    for (int i = 4; i < 10; ++i) buffer[i] = static_cast<uint8_t>(i);
+    demoBuffer = buffer.data();
+    demoPosition = 10;
+    Demo_FinishCaptureHeader();
+    EXPECT_TRUE(Demo_WriteCaptureFile(3));
+    EXPECT_TRUE(Demo_WriteCaptureFile(0));
+    EXPECT_FALSE(Demo_WriteCaptureFile(10));
+    const std::vector<uint8_t> fresh = test::ReadFile(dir / "DEMO0.tst");
+    EXPECT_EQ(fresh, std::vector<uint8_t>(buffer.begin(), buffer.begin() + 10));
+    const std::vector<uint8_t> over = test::ReadFile(dir / "DEMO3.tst");
+    ASSERT_EQ(over.size(), 20u);
+    EXPECT_EQ(std::vector<uint8_t>(over.begin(), over.begin() + 10), fresh);
+    EXPECT_EQ(over[10], 0xEE);
+    demoBuffer = nullptr;
+    demoPosition = 0;
+    std::filesystem::current_path(savedCwd);
+    demoFileName = savedName;
+}
+
+}  // namespace
