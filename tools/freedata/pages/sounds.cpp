@@ -1,0 +1,259 @@
+// Digitized sounds, made from noise, oscillators and filters: shots,
+// doors, shouts and death cries, pick-ups, the lift. 8-bit unsigned
+// samples at the rate the sound manager plays them.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "freedata/art/canvas.h"
+#include "freedata/pages/paint.h"
+
+namespace pages {
+
+namespace {
+
+constexpr double kRate = 7042.0;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Row {
+    int sound, digi;
+};
+// Which logical sound each digitized sound stands for, by game; the tables
+// the sound manager registers (the first two for the first game, the other
+// two for the second).
+constexpr Row tableA[] = {{22, 0}, {42, 1}, {20, 2}, {19, 3}, {27, 4}, {25, 5}, {12, 6}, {52, 7}, {56, 8}, {51, 9}, {60, 10},
+                          {61, 11}, {30, 12}, {23, 13}, {26, 13}, {17, 14}, {47, 15}, {57, 20}, {59, 21}, {62, 22}, {86, 32}};
+constexpr Row tableB[] = {{11, 16}, {53, 17}, {54, 18}, {55, 19}, {64, 23}, {65, 24}, {66, 25}, {67, 26}, {68, 27},
+                          {69, 28}, {70, 29}, {41, 30}, {84, 31}, {58, 33}, {87, 34}, {88, 35}, {95, 36}, {96, 37},
+                          {97, 38}, {89, 39}, {90, 40}, {91, 41}, {92, 42}, {98, 43}, {99, 44}, {100, 45}};
+constexpr Row tableC[] = {{22, 0}, {20, 2}, {19, 3}, {27, 4}, {25, 5}, {12, 6}, {52, 7}, {60, 8}, {61, 9},
+                          {30, 10}, {23, 11}, {17, 12}, {47, 13}, {53, 15}, {57, 16}, {59, 17}, {62, 18}, {41, 22},
+                          {87, 23}, {26, 23}, {88, 24}, {89, 25}, {90, 26}, {91, 27}, {92, 28}, {39, 38}};
+constexpr Row tableD[] = {{42, 1}, {11, 14}, {68, 19}, {69, 20}, {70, 21}, {72, 29}, {73, 30}, {74, 31},
+                          {75, 32}, {76, 33}, {77, 34}, {78, 35}, {94, 36}, {79, 37}, {81, 39}};
+
+class Synth {
+public:
+    explicit Synth(uint32_t seed) : rng_(seed) {}
+    std::vector<double> buf;
+
+    void Ensure(size_t n) {
+        if (buf.size() < n) buf.resize(n, 0.0);
+    }
+    double Noise() { return (rng_.Next() & 0xFFFF) / 32767.5 - 1.0; }
+
+    // A burst of noise through a lowpass that closes as it decays.
+    void Bang(double at, double len, double amp, double bright, double decay) {
+        size_t s0 = size_t(at * kRate), n = size_t(len * kRate);
+        Ensure(s0 + n);
+        double lp = 0;
+        for (size_t i = 0; i < n; ++i) {
+            double t = i / kRate;
+            double env = std::exp(-t * decay);
+            double k = std::clamp(bright * env + 0.05, 0.02, 1.0);
+            lp += k * (Noise() - lp);
+            buf[s0 + i] += amp * env * lp;
+        }
+    }
+    // A tone gliding from f0 to f1, with a shape: 0 sine, 1 saw, 2 square.
+    void Tone(double at, double len, double f0, double f1, double amp, int shape, double attack = 0.005,
+              double vibrato = 0) {
+        size_t s0 = size_t(at * kRate), n = size_t(len * kRate);
+        Ensure(s0 + n);
+        double ph = 0;
+        for (size_t i = 0; i < n; ++i) {
+            double t = i / kRate, u = double(i) / n;
+            double f = f0 + (f1 - f0) * u;
+            f *= 1 + vibrato * std::sin(2 * kPi * 6 * t);
+            ph += f / kRate;
+            ph -= std::floor(ph);
+            double v = shape == 0 ? std::sin(2 * kPi * ph) : shape == 1 ? 2 * ph - 1 : (ph < 0.5 ? 1 : -1);
+            double env = std::min(1.0, t / attack) * std::pow(1 - u, 0.6);
+            buf[s0 + i] += amp * env * v;
+        }
+    }
+    // A voice: buzzing pitch through two formant resonators, with a pitch
+    // curve p(u) in Hz over the length.
+    template <class Curve>
+    void Voice(double at, double len, Curve pitch, double amp, double f1, double f2, double rough) {
+        size_t s0 = size_t(at * kRate), n = size_t(len * kRate);
+        Ensure(s0 + n);
+        double ph = 0;
+        Reso r1(f1, 90), r2(f2, 140);
+        for (size_t i = 0; i < n; ++i) {
+            double u = double(i) / n, t = i / kRate;
+            double f = pitch(u) * (1 + 0.02 * std::sin(2 * kPi * 7 * t));
+            ph += f / kRate;
+            ph -= std::floor(ph);
+            double src = (2 * ph - 1) + rough * Noise();
+            double env = std::min(1.0, t / 0.03) * std::min(1.0, (1 - u) / 0.25);
+            buf[s0 + i] += amp * env * (r1.Step(src) + 0.6 * r2.Step(src)) * 0.25;
+        }
+    }
+    std::vector<uint8_t> Finish(double gain = 1.0) {
+        double peak = 1e-9;
+        for (double v : buf) peak = std::max(peak, std::fabs(v));
+        double g = std::min(gain / peak, 4.0) * 0.92;
+        std::vector<uint8_t> out(buf.size());
+        for (size_t i = 0; i < buf.size(); ++i) {
+            double v = std::clamp(buf[i] * g, -1.0, 1.0);
+            out[i] = static_cast<uint8_t>(std::clamp(int(std::lround(128 + 127 * v)), 0, 255));
+        }
+        if (out.empty()) out.push_back(128);
+        return out;
+    }
+
+private:
+    struct Reso {
+        double a1, a2, b0, y1 = 0, y2 = 0;
+        Reso(double f, double bw) {
+            double r = std::exp(-kPi * bw / kRate);
+            a1 = 2 * r * std::cos(2 * kPi * f / kRate);
+            a2 = -r * r;
+            b0 = 1 - r;
+        }
+        double Step(double x) {
+            double y = b0 * x + a1 * y1 + a2 * y2;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+    art::Rng rng_;
+};
+
+void Shout(Synth& s, double base, double len, double vowel) {
+    s.Voice(0, len, [&](double u) { return base * (1 + 0.35 * std::sin(u * kPi)) * (1 - 0.2 * u); }, 1.0,
+            600 + 300 * vowel, 1100 + 600 * vowel, 0.15);
+}
+void Cry(Synth& s, double base, double len, double vowel, double rough) {
+    s.Voice(0, len, [&](double u) { return base * (1.6 - 0.9 * u) * (1 + 0.06 * std::sin(u * 40)); }, 1.0,
+            700 + 250 * vowel, 1200 + 500 * vowel, rough);
+}
+void Shot(Synth& s, double at, double amp, double bright, double decay, double len = 0.3) {
+    s.Bang(at, 0.012, amp * 1.2, 1.0, 20);
+    s.Bang(at, len, amp, bright, decay);
+    s.Tone(at, 0.06, 220, 60, amp * 0.5, 0);
+}
+void Chime(Synth& s, std::initializer_list<double> notes, double step, double len) {
+    double at = 0;
+    for (double f : notes) {
+        s.Tone(at, len, f, f, 0.5, 0, 0.002);
+        s.Tone(at, len * 0.7, f * 2, f * 2, 0.15, 0, 0.002);
+        at += step;
+    }
+}
+
+std::vector<uint8_t> Make(int logical) {
+    Synth s(art::Seed("digi", logical));
+    switch (logical) {
+        case 0: case 17: case 21:
+            s.Bang(0, 0.15, 1.0, 0.15, 30); s.Tone(0, 0.12, 110, 70, 0.6, 0); break;
+        case 7:  // locked: a rattle of the handle
+            for (int k = 0; k < 3; ++k) s.Bang(0.06 * k, 0.05, 0.8, 0.6, 60);
+            s.Tone(0, 0.2, 180, 150, 0.3, 2); break;
+        case 9: case 71: case 80: case 101:  // launches: a whoosh
+            for (int k = 0; k < 3; ++k) s.Bang(0, 0.5 + 0.1 * (logical == 80), 0.5, 0.2 + 0.1 * k, 5);
+            s.Tone(0, 0.4, logical == 71 ? 900 : 300, logical == 71 ? 200 : 120, 0.3, logical == 71 ? 2 : 1); break;
+        case 10: Cry(s, 240, 1.1, 0.3, 0.25); break;
+        case 11: case 89:  // hound's death yelp
+            s.Voice(0, 0.45, [](double u) { return 700 - 450 * u; }, 1.0, 900, 1700, 0.1); break;
+        case 42:  // bark
+            for (int k = 0; k < 2; ++k) s.Voice(0.22 * k, 0.16, [](double u) { return 420 - 200 * u; }, 1.0, 700, 1400, 0.4);
+            break;
+        case 70:  // bite: a snap
+            s.Bang(0, 0.08, 1.0, 0.9, 40); s.Voice(0.05, 0.2, [](double u) { return 300 - 100 * u; }, 0.6, 600, 1200, 0.6); break;
+        case 12: for (int k = 0; k < 4; ++k) Shot(s, 0.055 * k, 0.8, 0.8, 28, 0.12); break;
+        case 25: Shot(s, 0, 1.0, 0.8, 14); break;
+        case 27: for (int k = 0; k < 2; ++k) Shot(s, 0.08 * k, 0.9, 0.8, 20, 0.18); break;
+        case 59: Shot(s, 0, 1.0, 0.65, 11, 0.35); break;
+        case 60: for (int k = 0; k < 3; ++k) Shot(s, 0.06 * k, 0.9, 0.7, 22, 0.14); break;
+        case 61: for (int k = 0; k < 2; ++k) Shot(s, 0.07 * k, 0.9, 0.75, 18, 0.16); break;
+        case 24:  // knife: a swish
+            s.Bang(0, 0.22, 0.7, 0.5, 10); s.Tone(0, 0.2, 1800, 900, 0.15, 0); break;
+        case 19: case 20: {  // doors: a rumbling slide ending in a thump
+            bool open = logical == 19;
+            s.Bang(0, 0.55, 0.45, 0.08, 1.5);
+            s.Tone(0, 0.55, open ? 70 : 90, open ? 95 : 60, 0.35, 1);
+            s.Bang(open ? 0.0 : 0.5, 0.12, 0.9, 0.3, 35);
+            break;
+        }
+        case 47:  // push wall: stone grinding
+            for (int k = 0; k < 4; ++k) s.Bang(0.2 * k, 0.35, 0.5, 0.12, 3);
+            s.Tone(0, 1.0, 55, 50, 0.4, 1); break;
+        case 41:  // lift switch: a clunk and the cabin's hum
+            s.Bang(0, 0.1, 1.0, 0.4, 40);
+            s.Tone(0.08, 0.9, 90, 110, 0.4, 2, 0.1); break;
+        case 81: s.Tone(0, 2.0, 80, 160, 0.5, 1, 0.3); s.Tone(0, 2.0, 120, 240, 0.3, 0, 0.3); break;
+        case 13: Chime(s, {1320, 1760}, 0.06, 0.2); break;
+        case 31: case 32: case 93:
+            s.Bang(0, 0.06, 0.8, 0.7, 50); s.Bang(0.08, 0.06, 0.8, 0.7, 50);
+            if (logical == 31) Chime(s, {660, 880}, 0.1, 0.2);
+            break;
+        case 34: for (int k = 0; k < 3; ++k) s.Bang(0.1 * k, 0.08, 0.6, 0.3, 30); break;
+        case 35: Chime(s, {523, 659, 784}, 0.07, 0.25); break;
+        case 36: Chime(s, {880}, 0.1, 0.25); break;
+        case 37: Chime(s, {880, 1175}, 0.08, 0.25); break;
+        case 38: Chime(s, {880, 1109, 1319}, 0.07, 0.25); break;
+        case 46: Chime(s, {659, 880, 1109, 1319, 1760}, 0.07, 0.3); break;
+        case 39: Chime(s, {392, 523, 659, 784, 1047}, 0.08, 0.35); break;
+        case 45: Chime(s, {523, 659, 784, 1047, 784, 1047}, 0.1, 0.3); break;
+        case 62: s.Voice(0, 0.3, [](double u) { return 150 + 80 * u; }, 0.8, 400, 900, 0.8); break;
+        case 82: for (int k = 0; k < 2; ++k) s.Bang(0.3 * k, 0.3, 0.6, 0.1, 4); break;
+        case 83: s.Bang(0, 0.6, 0.9, 0.25, 4); s.Tone(0, 0.6, 60, 40, 0.3, 1); break;
+        case 84: s.Bang(0, 0.15, 0.8, 0.9, 25); s.Tone(0, 0.25, 420, 410, 0.4, 2); s.Tone(0, 0.25, 613, 600, 0.3, 0); break;
+        case 102:
+            s.Bang(0, 1.0, 1.0, 0.5, 4); s.Tone(0, 0.5, 90, 30, 0.8, 0); break;
+        case 3: case 94:  // ghostly moans
+            s.Voice(0, 0.9, [](double u) { return 130 + 40 * std::sin(u * 9); }, 1.0, 500, 900, 0.05); break;
+        // Alerts: soldiers and bosses shouting.
+        case 22: Shout(s, 170, 0.42, 0.4); break;
+        case 52: Shout(s, 150, 0.4, 0.8); break;
+        case 68: Shout(s, 200, 0.38, 0.1); break;
+        case 54: case 56: case 96: case 97: case 98: Shout(s, 95 + 7 * (logical % 5), 0.6, 0.3 + 0.1 * (logical % 3)); break;
+        case 64: case 66: case 72: case 74: case 77: Shout(s, 120 + 9 * (logical % 6), 0.55, 0.2 * (logical % 4)); break;
+        case 86: Shout(s, 260, 0.5, 0.6); break;
+        // Death cries: soldiers higher and shorter, bosses long and deep.
+        case 23: case 26: case 30: case 87: case 88: case 90: case 91: case 92:
+            Cry(s, 190 + 13 * (logical % 7), 0.6 + 0.04 * (logical % 5), 0.15 * (logical % 6), 0.2); break;
+        case 57: Cry(s, 170, 0.65, 0.7, 0.2); break;
+        case 69: Cry(s, 210, 0.6, 0.2, 0.15); break;
+        case 53: Cry(s, 120, 0.8, 0.5, 0.5); break;
+        default:  // the bosses' last words
+            Cry(s, 90 + 6 * (logical % 9), 1.2, 0.12 * (logical % 5), 0.3); break;
+    }
+    return s.Finish();
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> BuildDigiSounds(const LayoutInfo& layout) {
+    // The sounds the edition registers decide how many there are; every
+    // index up to the highest gets the sound it stands for in the full game.
+    std::vector<Row> full, used;
+    auto add = [](std::vector<Row>& to, const auto& table) { to.insert(to.end(), std::begin(table), std::end(table)); };
+    if (layout.secondGame) {
+        add(full, tableC); add(full, tableD);
+        add(used, tableC);
+        if (!layout.demoEdition) add(used, tableD);
+    } else {
+        add(full, tableA); add(full, tableB);
+        add(used, tableA);
+        if (!layout.shareware) add(used, tableB);
+    }
+    int count = 0;
+    for (const Row& r : used) count = std::max(count, r.digi + 1);
+    std::vector<std::vector<uint8_t>> sounds;
+    for (int d = 0; d < count; ++d) {
+        int logical = -1;
+        for (const Row& r : full)
+            if (r.digi == d) {
+                logical = r.sound;
+                break;
+            }
+        sounds.push_back(Make(logical < 0 ? 17 : logical));
+    }
+    return sounds;
+}
+
+}  // namespace pages

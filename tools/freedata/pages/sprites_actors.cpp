@@ -1,0 +1,432 @@
+// Enemies, bosses, ghosts and the victory runner: figures built from solid
+// shapes in a pose, drawn from the viewing angle the sprite stands for.
+#include <algorithm>
+#include <cmath>
+
+#include "freedata/pages/paint.h"
+
+namespace pages {
+
+namespace {
+
+enum class Gun : uint8_t { Rifle, Pistol, Smg, Gatling, TwinGatling, Launcher, Vial, Flame, Fists, Staff };
+enum class Hat : uint8_t { Cap, Helmet, Bare, Hood, Crown, Beret, Bald, Mask };
+
+struct Look {
+    Rgb tunic, trousers, skin, hair, boots, hat, metal;
+    Hat headgear = Hat::Cap;
+    Gun gun = Gun::Rifle;
+    double width = 1, height = 1;
+    bool robe = false, cape = false, armour = false, bareChest = false, ribs = false;
+    Rgb trim = C(200, 170, 60);
+    Rgb flash = C(255, 230, 120);
+};
+
+const Rgb kSkin = C(222, 170, 130);
+const Rgb kBlack = C(30, 28, 26);
+const Rgb kGunMetal = C(70, 72, 78);
+const Rgb kWood = C(120, 76, 40);
+const Rgb kBlood = C(150, 10, 8);
+
+Look LookOf(ActorKind kind) {
+    Look l;
+    l.skin = kSkin;
+    l.hair = C(90, 60, 30);
+    l.boots = C(40, 30, 25);
+    l.metal = kGunMetal;
+    switch (kind) {
+        case AK_Rifleman:
+            l.tunic = C(150, 112, 62); l.trousers = C(118, 86, 48); l.hat = C(110, 80, 42);
+            l.headgear = Hat::Cap; l.gun = Gun::Rifle; break;
+        case AK_Lieutenant:
+            l.tunic = C(215, 215, 205); l.trousers = C(50, 50, 60); l.hat = C(40, 40, 50);
+            l.headgear = Hat::Cap; l.gun = Gun::Pistol; l.trim = C(220, 180, 40); break;
+        case AK_Trooper:
+            l.tunic = C(62, 84, 170); l.trousers = C(48, 60, 120); l.hat = C(70, 80, 100);
+            l.headgear = Hat::Helmet; l.gun = Gun::Smg; break;
+        case AK_Abomination:
+            l.skin = C(150, 178, 120); l.tunic = l.skin; l.trousers = C(90, 80, 70); l.hat = l.skin;
+            l.headgear = Hat::Bald; l.gun = Gun::Pistol; l.bareChest = true; l.ribs = true; break;
+        case AK_GatlingChief:
+            l.tunic = C(70, 90, 110); l.trousers = C(50, 60, 75); l.hat = C(60, 70, 80);
+            l.headgear = Hat::Helmet; l.gun = Gun::TwinGatling; l.width = 1.4; l.height = 1.04; break;
+        case AK_Alchemist:
+            l.tunic = C(235, 235, 230); l.trousers = C(200, 200, 195); l.hair = C(200, 200, 200);
+            l.headgear = Hat::Bald; l.gun = Gun::Vial; l.robe = true; break;
+        case AK_Impostor:
+            l.tunic = C(170, 30, 30); l.trousers = l.tunic; l.hat = C(140, 20, 20);
+            l.headgear = Hat::Hood; l.gun = Gun::Flame; l.robe = true; l.width = 1.1; break;
+        case AK_Juggernaut:
+            l.tunic = C(150, 155, 165); l.trousers = C(120, 125, 135); l.hat = C(170, 175, 185);
+            l.headgear = Hat::Helmet; l.gun = Gun::TwinGatling; l.armour = true; l.width = 1.5;
+            l.height = 1.05; break;
+        case AK_Tyrant:
+            l.tunic = C(120, 40, 40); l.trousers = C(60, 30, 30); l.hair = C(60, 40, 20);
+            l.headgear = Hat::Bare; l.gun = Gun::TwinGatling; l.width = 1.3; l.cape = true; break;
+        case AK_Warden:
+            l.tunic = C(70, 124, 62); l.trousers = C(52, 90, 46); l.hat = C(60, 80, 50);
+            l.headgear = Hat::Helmet; l.gun = Gun::Gatling; l.width = 1.35; break;
+        case AK_Bombardier:
+            l.tunic = C(110, 120, 90); l.trousers = C(80, 90, 66); l.hat = C(70, 70, 70);
+            l.headgear = Hat::Mask; l.gun = Gun::Launcher; l.width = 1.3; break;
+        case AK_Quartermaster:
+            l.tunic = C(190, 160, 110); l.trousers = C(140, 110, 70); l.hat = C(130, 100, 60);
+            l.headgear = Hat::Cap; l.gun = Gun::Gatling; l.width = 1.55; break;
+        case AK_Wraith:
+            l.tunic = C(120, 140, 190); l.trousers = l.tunic; l.hat = C(90, 100, 150);
+            l.skin = C(200, 220, 240); l.headgear = Hat::Hood; l.gun = Gun::Fists; l.robe = true; break;
+        case AK_Sovereign:
+            l.tunic = C(120, 40, 150); l.trousers = C(90, 30, 110); l.hat = C(230, 190, 40);
+            l.headgear = Hat::Crown; l.gun = Gun::Staff; l.robe = true; l.cape = true; l.width = 1.2;
+            l.flash = C(160, 230, 255); break;
+        case AK_Jailer:
+            l.tunic = C(50, 50, 56); l.trousers = C(36, 36, 40); l.hat = C(30, 30, 34);
+            l.headgear = Hat::Beret; l.gun = Gun::Smg; l.width = 1.25; break;
+        case AK_Brawler:
+            l.tunic = kSkin; l.trousers = C(70, 60, 120); l.hair = C(30, 20, 10);
+            l.headgear = Hat::Bald; l.gun = Gun::Smg; l.bareChest = true; l.width = 1.45; break;
+        case AK_Grenadier:
+            l.tunic = C(100, 110, 60); l.trousers = C(76, 84, 44); l.hat = C(80, 90, 50);
+            l.headgear = Hat::Helmet; l.gun = Gun::Launcher; l.width = 1.3; break;
+        case AK_Colonel:
+            l.tunic = C(140, 30, 36); l.trousers = C(40, 30, 30); l.hat = C(120, 24, 30);
+            l.headgear = Hat::Cap; l.gun = Gun::Launcher; l.width = 1.3; l.cape = true; break;
+        case AK_Escapee:
+            l.tunic = C(160, 160, 170); l.trousers = C(100, 100, 110); l.hair = C(40, 30, 20);
+            l.headgear = Hat::Bare; l.gun = Gun::Fists; break;
+        default:
+            l.tunic = C(128, 128, 128); l.trousers = C(90, 90, 90); l.hat = C(80, 80, 80); break;
+    }
+    return l;
+}
+
+struct Stance {
+    double legL = 0, legR = 0;    // swing forward, degrees
+    double kneeL = 0, kneeR = 0;  // bend, degrees
+    bool aim = false;             // weapon raised at the viewer
+    bool flash = false;
+    double lean = 0;  // upper body, degrees backward
+    double lift = 0;  // whole body off the floor
+    bool armsUp = false;
+    bool hunch = false;
+};
+
+// Adds the humanoid to the scene.
+void Humanoid(const Look& l, const Stance& st, Scene& s) {
+    const double w = l.width, h = l.height;
+    const double up = st.lift;
+    // Legs (hidden under a robe).
+    for (int side = -1; side <= 1; side += 2) {
+        double swing = side < 0 ? st.legL : st.legR, bend = side < 0 ? st.kneeL : st.kneeR;
+        V3 hip{side * 4.0 * w, 28 * h + up, 0};
+        V3 knee = hip + RotX(-swing) * V3{0, -13.5 * h, 0};
+        V3 ankle = knee + RotX(-swing + bend) * V3{0, -12 * h, 0};
+        if (!l.robe) {
+            s.Limb(hip, knee, 3.4 * std::sqrt(w), l.trousers);
+            s.Limb(knee, ankle, 2.9 * std::sqrt(w), l.trousers);
+        }
+        s.Box(ankle + V3{0, -1.2, 1.6}, {2.4 * std::sqrt(w), 1.8, 3.6}, l.boots, RotX(-swing + bend));
+    }
+    // Upper body, leaning around the hips.
+    V3 hips{0, 28 * h + up, 0};
+    M3 lean = RotX(-st.lean + (st.hunch ? 18 : 0));
+    auto U = [&](V3 p) { return lean * (p - hips) + hips; };
+    if (l.robe) {
+        s.Ball(V3{0, 17 * h + up, 0}, {8.8 * w, 17 * h, 6.2 * w}, l.trousers);
+        s.Ball(V3{0, 7 * h + up, 0}, {9.6 * w, 7 * h, 6.8 * w}, Scale(l.trousers, 0.85));
+    }
+    if (l.cape) s.Box(U({0, 30 * h + up, -5.2 * w}), {8.5 * w, 15 * h, 0.8}, Scale(l.tunic, 0.6), lean);
+    s.Ball(U({0, 37.5 * h + up, 0}), {8.6 * w, 10 * h, 5.2 * w}, l.tunic, lean);
+    if (l.armour) {
+        s.Box(U({0, 38 * h + up, 1.5}), {8 * w, 7 * h, 4.6 * w}, Scale(l.metal, 1.8), lean);
+        for (int side = -1; side <= 1; side += 2)
+            s.Ball(U({side * 9.5 * w, 44 * h + up, 0}), {4.5, 3.5, 4.5}, Scale(l.metal, 2.0), lean);
+    }
+    if (l.ribs)
+        for (int i = 0; i < 3; ++i)
+            s.Box(U({0, (34 + 3 * i) * h + up, 4.9 * w}), {5.5 * w, 0.5, 0.6}, C(170, 60, 60), lean);
+    if (!l.robe && !l.bareChest)
+        s.Can(U({0, 29.5 * h + up, 0}), 1, 1.2, C(60, 40, 25), lean * M3{{8.4 * w, 0, 0}, {0, 1, 0}, {0, 0, 5.3 * w}});
+    if (l.trim.r > 0 && (l.headgear == Hat::Cap || l.cape) && !l.bareChest)
+        s.Box(U({0, 43 * h + up, 4.8 * w}), {1.0, 1.0, 0.5}, l.trim, lean);
+    // Head.
+    V3 head = U({0, 51.5 * h + up, 0.5});
+    s.Ball(head, {5.0, 5.8, 5.0}, l.skin);
+    if (l.headgear != Hat::Hood && l.headgear != Hat::Mask) {
+        for (int side = -1; side <= 1; side += 2)
+            s.Ball(head + V3{side * 1.9, 0.8, 4.3}, {0.9, 0.9, 0.6}, kBlack);
+        s.Box(head + V3{0, -2.6, 4.4}, {1.5, 0.4, 0.5}, C(120, 50, 40));
+    }
+    switch (l.headgear) {
+        case Hat::Cap:
+            s.Ball(head + V3{0, 3.4, -0.3}, {5.3, 2.6, 5.3}, l.hat);
+            s.Box(head + V3{0, 2.0, 4.8}, {4.0, 0.6, 1.6}, Scale(l.hat, 0.7));
+            break;
+        case Hat::Helmet:
+            s.Ball(head + V3{0, 2.2, -0.2}, {6.0, 4.6, 6.0}, l.hat);
+            break;
+        case Hat::Beret:
+            s.Ball(head + V3{-1, 4.0, -0.5}, {5.8, 2.0, 5.6}, l.hat);
+            break;
+        case Hat::Crown:
+            s.Ball(head + V3{0, 3.2, -1.0}, {5.2, 3.0, 4.8}, l.hair);
+            s.Can(head + V3{0, 5.6, 0}, 4.6, 1.8, l.hat);
+            for (int i = 0; i < 5; ++i) {
+                double a = i * 72.0 * 3.14159 / 180;
+                s.Ball(head + V3{4.2 * std::sin(a), 8.0, 4.2 * std::cos(a)}, {1.0, 1.6, 1.0}, l.hat);
+            }
+            break;
+        case Hat::Hood:
+            s.Ball(head + V3{0, 0.8, -1.0}, {6.2, 7.0, 6.2}, l.hat);
+            s.Ball(head + V3{0, -0.4, 3.2}, {3.6, 4.4, 2.6}, C(20, 14, 14));
+            for (int side = -1; side <= 1; side += 2)
+                s.Ball(head + V3{side * 1.6, 0.4, 5.4}, {0.8, 0.7, 0.4}, l.flash, {}, 1);
+            break;
+        case Hat::Mask:
+            s.Ball(head + V3{0, 2.0, -0.2}, {5.8, 4.6, 5.8}, l.hat);
+            for (int side = -1; side <= 1; side += 2)
+                s.Ball(head + V3{side * 2.0, 0.6, 4.4}, {1.4, 1.4, 0.8}, C(150, 200, 190));
+            s.Can(head + V3{0, -3.2, 4.2}, 1.6, 1.2, C(50, 50, 50), RotX(80));
+            break;
+        case Hat::Bare:
+            s.Ball(head + V3{0, 1.8, -0.9}, {5.3, 4.8, 4.8}, l.hair);
+            break;
+        case Hat::Bald:
+            break;
+    }
+    // Arms and the weapon.
+    V3 shL = U({-9.0 * w, 44 * h + up, 0}), shR = U({9.0 * w, 44 * h + up, 0});
+    double sleeve = 2.6 * std::sqrt(w);
+    Rgb arm = l.bareChest ? l.skin : l.tunic;
+    auto Arm = [&](V3 sh, V3 hand, int side) {
+        V3 elbow = (sh + hand) * 0.5 + V3{side * 2.5, -2.5, -1.5};
+        s.Limb(sh, elbow, sleeve, arm);
+        s.Limb(elbow, hand, sleeve * 0.9, arm);
+        s.Ball(hand, {1.8, 1.8, 1.8}, l.skin);
+    };
+    double gy = st.aim ? 42 * h : 33 * h;  // weapon height
+    gy += up;
+    V3 tip;  // muzzle
+    switch (l.gun) {
+        case Gun::Rifle:
+        case Gun::Smg: {
+            double len = l.gun == Gun::Rifle ? 22 : 15;
+            V3 a = st.aim ? V3{-3.5, gy, -2} : V3{-2, gy + 2, 0};
+            V3 b = st.aim ? V3{-3.5, gy, len} : V3{1.5, gy - 4, len - 2};
+            a = U(a); b = U(b);
+            s.Bar(a, a + (b - a) * 0.35, 1.3, 1.6, kWood);
+            s.Bar(a + (b - a) * 0.3, b, 1.0, 1.1, kGunMetal);
+            if (l.gun == Gun::Smg) s.Bar(a + (b - a) * 0.5, a + (b - a) * 0.5 + V3{0, -5, 0}, 0.8, 0.9, kGunMetal);
+            Arm(shL, a + (b - a) * 0.25, -1);
+            Arm(shR, a + (b - a) * 0.62, 1);
+            tip = b;
+            break;
+        }
+        case Gun::Pistol: {
+            V3 hand = st.aim ? U({-3.5, gy, 14}) : U({-7.5 * w, 30 * h + up, 3});
+            V3 b = hand + (st.aim ? V3{0, 0.6, 5} : V3{0, -1, 4});
+            s.Bar(hand, b, 0.9, 1.1, kGunMetal);
+            Arm(shL, hand, -1);
+            Arm(shR, U({8.5 * w, 30 * h + up, 1.5}), 1);
+            tip = b;
+            break;
+        }
+        case Gun::Gatling:
+        case Gun::TwinGatling: {
+            int n = l.gun == Gun::TwinGatling ? 2 : 1;
+            for (int g = 0; g < n; ++g) {
+                double gx = n == 2 ? (g == 0 ? -8.5 * w : 8.5 * w) : -4;
+                V3 a = U({gx, gy - 1, 0}), b = U({gx, gy - 1, 20});
+                s.Can((a + b) * 0.5 + V3{0, 0, -4}, 3.0, 3.5, Scale(l.metal, 1.2), RotX(90));
+                for (int k = 0; k < 3; ++k) {
+                    double ang = k * 2.094;
+                    V3 off{1.4 * std::cos(ang), 1.4 * std::sin(ang), 0};
+                    s.Bar(a + off, b + off, 0.6, 0.6, kGunMetal);
+                }
+                tip = b;
+                Arm(g == 0 ? shL : shR, a + V3{0, 0, 4}, g == 0 ? -1 : 1);
+                if (n == 1) Arm(shR, a + V3{2, 0, 10}, 1);
+            }
+            break;
+        }
+        case Gun::Launcher: {
+            V3 a = U({-6 * w, 46 * h + up, -8}), b = U({-6 * w, 46 * h + up, 16});
+            s.Can((a + b) * 0.5, 2.8, 12, C(80, 96, 70), RotX(90));
+            s.Ball(b, {2.0, 2.0, 0.6}, kBlack);
+            Arm(shL, a + V3{0, -3, 10}, -1);
+            Arm(shR, a + V3{2, -3, 16}, 1);
+            tip = b;
+            break;
+        }
+        case Gun::Vial: {
+            V3 hand = st.aim ? U({-10 * w, 52 * h, 2}) : U({-8 * w, 31 * h + up, 3});
+            Arm(shL, hand, -1);
+            s.Ball(hand + V3{0, 2.5, 0}, {1.6, 2.6, 1.6}, C(90, 220, 90), {}, 0.4);
+            Arm(shR, U({8 * w, 30 * h + up, 2}), 1);
+            tip = hand;
+            break;
+        }
+        case Gun::Flame:
+        case Gun::Fists: {
+            V3 hl = st.aim || st.armsUp ? U({-5, 40 * h + up, 11}) : U({-9 * w, 29 * h + up, 2});
+            V3 hr = st.aim || st.armsUp ? U({5, 40 * h + up, 11}) : U({9 * w, 29 * h + up, 2});
+            Arm(shL, hl, -1);
+            Arm(shR, hr, 1);
+            if (l.gun == Gun::Flame)
+                for (V3 hnd : {hl, hr}) s.Ball(hnd + V3{0, 1.5, 0.5}, {1.6, 2.4, 1.6}, C(255, 150, 30), {}, 1);
+            tip = (hl + hr) * 0.5 + V3{0, 0, 2};
+            break;
+        }
+        case Gun::Staff: {
+            V3 hand = st.aim ? U({-8 * w, 40 * h + up, 8}) : U({-9 * w, 32 * h + up, 3});
+            s.Limb(hand + V3{0, -30, 0}, hand + V3{0, 20, st.aim ? 6.0 : 0.0}, 1.0, C(140, 100, 50));
+            s.Ball(hand + V3{0, 21, st.aim ? 6.5 : 0.0}, {2.6, 2.6, 2.6}, C(120, 220, 255), {}, 0.8);
+            Arm(shL, hand, -1);
+            Arm(shR, U({8.5 * w, 31 * h + up, 2}), 1);
+            tip = hand + V3{0, 21, 9};
+            break;
+        }
+    }
+    if (st.flash) {
+        s.Ball(tip + V3{0, 0, 3}, {4.4, 4.4, 2}, l.flash, {}, 1);
+        s.Ball(tip + V3{0, 0, 4.5}, {2.0, 2.0, 1}, C(255, 255, 240), {}, 1);
+    }
+}
+
+void Hound(const Stance& st, bool dead, Scene& s) {
+    const Rgb fur = C(150, 110, 60), dark = C(100, 70, 36);
+    double up = st.lift;
+    M3 pitch = RotX(st.lean);  // leaping rears the body up
+    V3 body{0, 17 + up, 0};
+    auto U = [&](V3 p) { return pitch * (p - body) + body; };
+    s.Ball(body, {5.2, 6.0, 13}, fur, pitch);
+    V3 head = U({0, 24 + up, 14});
+    s.Ball(head, {4.6, 4.6, 4.8}, fur);
+    s.Ball(head + V3{0, -1.5, 5.0}, {2.5, 2.3, 3.6}, dark);
+    s.Ball(head + V3{0, -1.0, 8.4}, {1.0, 0.9, 0.6}, kBlack);
+    for (int side = -1; side <= 1; side += 2) {
+        s.Ball(head + V3{side * 3.0, 4.0, -1.0}, {1.2, 2.6, 1.4}, dark);
+        s.Ball(head + V3{side * 1.9, 1.2, 3.9}, {0.8, 0.8, 0.6}, dead ? kBlack : C(230, 60, 20), {}, dead ? 0 : 1);
+    }
+    if (st.aim) s.Ball(head + V3{0, -3.6, 5.6}, {1.8, 1.0, 2.6}, C(190, 30, 30));
+    for (int front = -1; front <= 1; front += 2)
+        for (int side = -1; side <= 1; side += 2) {
+            double swing = (front * side > 0 ? st.legL : st.legR) + (st.aim ? front * 35 : 0);
+            V3 top = U({side * 3.2, 15 + up, front * 9.0});
+            V3 foot = top + RotX(-swing) * V3{0, -14, 0};
+            s.Limb(top, foot, 1.8, front > 0 ? fur : dark);
+            s.Ball(foot + V3{0, 0.5, 1}, {1.8, 1.2, 2.4}, dark);
+        }
+    V3 tailBase = U({0, 20 + up, -12});
+    s.Limb(tailBase, tailBase + V3{0, 4, -6}, 1.2, dark);
+}
+
+void Wisp(int which, int frame, Paint& out) {
+    static const Rgb colours[4] = {C(230, 40, 40), C(250, 140, 220), C(60, 210, 230), C(250, 160, 40)};
+    Rgb c = colours[which & 3];
+    Scene s;
+    double bob = frame ? 2 : 0;
+    s.Ball({0, 26 + bob, 0}, {13, 13, 10}, c);
+    s.Box({0, 16 + bob, 0}, {13, 9, 9}, c);
+    for (int k = -2; k <= 2; ++k)
+        s.Ball({k * 5.5 + (frame ? 2.0 : 0.0), 7 + bob, 0}, {3.0, 3.5, 3.0}, c);
+    for (int side = -1; side <= 1; side += 2) {
+        s.Ball({side * 4.5, 29 + bob, 8.5}, {3.2, 4, 2}, C(250, 250, 250));
+        s.Ball({side * 4.5 + (frame ? 1.2 : -1.2), 28 + bob, 10.2}, {1.6, 2, 0.8}, C(30, 40, 160));
+    }
+    View v;
+    Render(s, v, out);
+}
+
+}  // namespace
+
+void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
+    (void)secondGame;
+    ActorKind kind = role.kind;
+    int wispIndex = 0;
+    if (kind == AK_Wisp) {
+        wispIndex = (role.frame - 1) / 2;
+        Wisp(wispIndex, (role.frame - 1) % 2, out);
+        out.Outline();
+        return;
+    }
+    Look look = LookOf(kind);
+    Stance st;
+    View view;
+    view.yaw = role.rotation >= 0 ? -45.0 * role.rotation : 0;
+    int f = std::max<int>(role.frame, 1);
+    bool dead = false;
+    double fall = 0;  // 0 upright .. 1 on the floor
+    switch (role.pose) {
+        case Pose::Stand:
+        case Pose::None: break;
+        case Pose::Walk: {
+            static const double swing[4] = {26, 6, -26, -6};
+            static const double bend[4] = {10, 38, 10, 0};
+            st.legL = swing[(f - 1) & 3];
+            st.legR = -st.legL;
+            st.kneeL = bend[(f - 1) & 3];
+            st.kneeR = bend[(f + 1) & 3];
+            if (kind == AK_Escapee) st.lean = -12;
+            break;
+        }
+        case Pose::Attack:
+            st.aim = true;
+            st.flash = f % 2 == 0;
+            if (kind == AK_Alchemist || kind == AK_Bombardier || kind == AK_Grenadier) st.flash = f >= 2;
+            if (kind == AK_Vial || look.gun == Gun::Vial) st.flash = false;
+            if (kind == AK_Escapee) {
+                st.aim = false; st.flash = false; st.armsUp = true; st.lift = 4.0 * f; st.legL = 30; st.legR = -20;
+            }
+            if (kind == AK_Hound) { st.lift = f == 2 ? 6 : 2; st.lean = -12.0 * f; st.flash = false; }
+            break;
+        case Pose::Pain: st.lean = 14; st.legL = 10; st.kneeR = 20; break;
+        case Pose::Rest: st.hunch = true; st.kneeL = st.kneeR = 25; break;
+        case Pose::Dying: {
+            int frames = 3;
+            if (kind == AK_Tyrant) frames = 7;
+            if (kind == AK_Impostor) frames = 5;
+            if (kind == AK_Sovereign) frames = 7;
+            if (kind == AK_Colonel) frames = 6;
+            if (kind == AK_Lieutenant) frames = 4;
+            if (kind == AK_Brawler) frames = 4;
+            fall = std::min(1.0, double(f) / (frames + 1));
+            st.lean = 10 + 20 * fall;
+            st.kneeL = st.kneeR = 30 * fall;
+            break;
+        }
+        case Pose::Dead:
+        case Pose::End: dead = true; fall = 1; break;
+        default: break;
+    }
+    Scene s;
+    if (kind == AK_Hound)
+        Hound(st, dead, s);
+    else
+        Humanoid(look, st, s);
+    if (fall > 0) {
+        double side = (kind % 2) ? 1 : -1;
+        view.yaw = 0;
+        view.pivot = {0, 0, 0};
+        double t = fall;
+        view.roll = side * 90 * t;
+        view.shiftX = -side * (kind == AK_Hound ? 0 : 26) * std::pow(t, 1.5);
+        view.dropY = -(kind == AK_Hound ? 5.0 : 8.5) * std::sin(t * 1.5708);
+        if (kind == AK_Hound) view.yaw = -90;
+        // A pool of blood under the body.
+        double pool = 6 + 22 * t;
+        out.Ellipse(32 + view.shiftX * 0.6, 62.5, pool, 1.5 + 1.5 * t, Scale(kBlood, 0.8));
+    }
+    if (kind != AK_Hound) view.stretchX = 1.3 - 0.3 * fall;
+    Render(s, view, out);
+    // Wounds.
+    if (role.pose == Pose::Pain) {
+        int bx = f == 1 ? 28 : 36;
+        out.Disc(bx, 28, 2.2, kBlood);
+        out.Disc(bx + 1, 31, 1.2, kBlood);
+    }
+    if (fall > 0 && !dead) out.Disc(32 + view.shiftX * 0.5, 30 + 20 * fall, 2.5 + 2 * fall, kBlood);
+    out.Outline();
+}
+
+}  // namespace pages

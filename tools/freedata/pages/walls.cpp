@@ -1,0 +1,618 @@
+// Wall textures: one design per wall code, in families of a plain face and
+// decorated faces of the same material, plus the door pages. Every design
+// is painted once in colour and quantised twice: the light face for walls
+// on north-south grid lines, a darker one for east-west faces.
+#include <cmath>
+#include <functional>
+
+#include "freedata/art/canvas.h"
+#include "freedata/levels/level_codes.h"
+#include "freedata/pages/paint.h"
+
+namespace pages {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Value noise that wraps every 64 pixels, in 0..1.
+double Hash(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x & 63) * 374761393u + static_cast<uint32_t>(y & 63) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+double Smooth(double x, double y, int cell, uint32_t seed) {
+    int n = 64 / cell;
+    double fx = x / cell, fy = y / cell;
+    int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    double tx = fx - x0, ty = fy - y0;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    auto at = [&](int i, int j) { return Hash(((i % n) + n) % n, ((j % n) + n) % n, seed); };
+    double a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
+    double b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+    return a + (b - a) * ty;
+}
+double Fbm(double x, double y, uint32_t seed) {
+    return 0.5 * Smooth(x, y, 16, seed) + 0.3 * Smooth(x, y, 8, seed + 1) + 0.2 * Smooth(x, y, 4, seed + 2);
+}
+
+void Each(Paint& p, const std::function<Rgb(int, int)>& f) {
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) p.Set(x, y, f(x, y));
+}
+
+// ---- Materials ---------------------------------------------------------------
+
+// Courses of blocks with mortar joints; each block has its own tone and a
+// lit top-left edge.
+void Masonry(Paint& p, Rgb stone, Rgb mortar, int rows, int cols, uint32_t seed, double vary = 0.18) {
+    int bh = 64 / rows, bw = 64 / cols;
+    Each(p, [&](int x, int y) {
+        int r = y / bh;
+        int xo = (x + (r % 2) * bw / 2) % 64;
+        int c = xo / bw;
+        int lx = xo % bw, ly = y % bh;
+        if (ly == bh - 1 || lx == bw - 1) return mortar;
+        double tone = 1 - vary + 2 * vary * Hash(c, r, seed);
+        double grain = 0.85 + 0.3 * Fbm(x, y, seed + 7);
+        double edge = (ly == 0 || lx == 0) ? 1.2 : (ly == bh - 2 || lx == bw - 2) ? 0.78 : 1.0;
+        return Scale(stone, tone * grain * edge);
+    });
+}
+
+void Planks(Paint& p, Rgb wood, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        int plank = x / 8;
+        int lx = x % 8;
+        double tone = 0.82 + 0.3 * Hash(plank, 0, seed);
+        double grain = 0.85 + 0.25 * std::sin((y + Hash(plank, 1, seed) * 40) * 0.35 + std::sin(x * 0.7) * 1.5);
+        double f = tone * grain;
+        if (lx == 0) f *= 1.2;
+        if (lx == 7) f *= 0.55;
+        int seam = int(Hash(plank, 2, seed) * 64);
+        if (y == seam) f *= 0.5;
+        return Scale(wood, f);
+    });
+}
+
+void Plates(Paint& p, Rgb metal, int size, bool rivets, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        int lx = x % size, ly = y % size;
+        double f = 0.9 + 0.15 * Fbm(x, y, seed) + 0.08 * Hash(x / size, y / size, seed);
+        if (lx == 0 || ly == 0) f = 1.3;
+        if (lx == size - 1 || ly == size - 1) f = 0.5;
+        if (rivets && (lx == 3 || lx == size - 4) && (ly == 3 || ly == size - 4)) f = 1.5;
+        if (rivets && (lx == 4 || lx == size - 3) && (ly == 4 || ly == size - 3)) f *= 0.7;
+        return Scale(metal, f);
+    });
+}
+
+void Speckle(Paint& p, Rgb base, double amount, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        double f = 1 - amount + 2 * amount * (0.6 * Fbm(x, y, seed) + 0.4 * Hash(x, y, seed + 3));
+        return Scale(base, f);
+    });
+}
+
+void Rock(Paint& p, Rgb base, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        double n = Fbm(x, y, seed);
+        double ridge = std::fabs(Smooth(x, y, 16, seed + 9) - 0.5) * 2;
+        double f = 0.55 + 0.7 * n;
+        if (ridge < 0.08) f *= 0.55;
+        return Scale(base, f);
+    });
+}
+
+void Marble(Paint& p, Rgb base, Rgb vein, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        double t = std::sin((x + y) * 0.12 + 6 * Fbm(x, y, seed));
+        double v = std::pow(std::fabs(t), 0.25);
+        Rgb c = Mix(vein, base, v);
+        if (y % 32 == 31 || (x + (y / 32) * 32) % 64 == 63) c = Scale(c, 0.7);
+        return c;
+    });
+}
+
+void Tiles(Paint& p, Rgb base, int size, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        int lx = x % size, ly = y % size;
+        if (lx == size - 1 || ly == size - 1) return Scale(base, 0.55);
+        double f = 0.95 + 0.08 * Hash(x / size, y / size, seed);
+        if (lx == 0 || ly == 0) f = 1.1;
+        return Scale(base, f);
+    });
+}
+
+void Leaves(Paint& p, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        double n = 0.5 * Fbm(x, y, seed) + 0.5 * Hash(x, y, seed + 5);
+        return Mix(C(20, 70, 20), C(90, 170, 60), n);
+    });
+}
+
+// ---- Decorations ---------------------------------------------------------------
+
+void Banner(Paint& p, Rgb cloth, Rgb emblem) {
+    p.Rect(18, 2, 28, 2, C(120, 90, 40));
+    for (int y = 4; y < 54; ++y)
+        for (int x = 20; x < 44; ++x) {
+            int bottom = 50 + (std::abs(x - 32) < 12 ? (12 - std::abs(x - 32)) / 2 : 0);
+            if (y > bottom) continue;
+            double f = 0.85 + 0.2 * std::sin(x * 0.9);
+            if (x == 20 || x == 43) f = 0.6;
+            p.Set(x, y, Scale(cloth, f));
+        }
+    p.Rect(21, 8, 22, 1, emblem);
+    p.Rect(21, 44, 22, 1, emblem);
+    p.Disc(32, 25, 7, emblem);
+    p.Disc(32, 25, 4.5, cloth);
+    p.Rect(31, 17, 2, 16, emblem);
+    p.Rect(24, 24, 16, 2, emblem);
+}
+
+void Flame(Paint& p, double x, double y) {
+    p.Ellipse(x, y, 3.5, 6, C(230, 90, 20));
+    p.Ellipse(x, y + 1.5, 2.2, 4, C(255, 190, 40));
+    p.Ellipse(x, y + 2.5, 1.0, 2, C(255, 250, 200));
+}
+
+void Sconce(Paint& p, Rgb metal) {
+    p.Rect(29, 30, 6, 10, Scale(metal, 0.9));
+    p.Rect(28, 38, 8, 3, metal);
+    p.Rect(30, 26, 4, 6, C(110, 70, 40));
+    p.Line(32, 41, 32, 46, Scale(metal, 0.7), 2);
+    Flame(p, 32, 20);
+}
+
+void Crest(Paint& p, Rgb field, Rgb charge) {
+    for (int y = 12; y < 52; ++y)
+        for (int x = 16; x < 48; ++x) {
+            double half = y < 36 ? 16 : 16 - (y - 36) * 1.0;
+            if (std::fabs(x - 31.5) > half) continue;
+            bool rim = std::fabs(x - 31.5) > half - 2 || y < 14;
+            p.Set(x, y, rim ? C(210, 170, 50) : Scale(field, 0.9 + 0.1 * ((x / 8 + y / 8) % 2)));
+        }
+    p.Line(22, 20, 41, 42, charge, 3);
+    p.Line(41, 20, 22, 42, charge, 3);
+    p.Disc(31.5, 31, 4, C(210, 170, 50));
+}
+
+void Frame(Paint& p, int x, int y, int w, int h, Rgb frame) {
+    p.Rect(x, y, w, h, frame);
+    p.Rect(x, y, w, 1, Scale(frame, 1.3));
+    p.Rect(x, y, 1, h, Scale(frame, 1.3));
+    p.Rect(x, y + h - 1, w, 1, Scale(frame, 0.6));
+    p.Rect(x + w - 1, y, 1, h, Scale(frame, 0.6));
+}
+
+void Landscape(Paint& p, int x, int y, int w, int h, uint32_t seed) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            double hill = h * 0.55 + 4 * std::sin(i * 0.3 + seed) + 2 * std::sin(i * 0.9);
+            Rgb c = j < hill ? Mix(C(110, 160, 230), C(230, 200, 160), double(j) / h)
+                             : Mix(C(70, 130, 50), C(40, 80, 30), double(j - hill) / h);
+            p.Set(x + i, y + j, c);
+        }
+    p.Disc(x + w * 0.75, y + h * 0.25, 2.5, C(255, 240, 170));
+}
+
+void Portrait(Paint& p, int x, int y, int w, int h) {
+    p.Rect(x, y, w, h, C(60, 40, 40));
+    p.Ellipse(x + w / 2.0, y + h + 2, w / 2.2, h / 2.6, C(40, 40, 90));
+    p.Ellipse(x + w / 2.0, y + h * 0.42, w / 4.5, h / 4.0, C(220, 170, 130));
+    p.Ellipse(x + w / 2.0, y + h * 0.28, w / 4.2, h / 7.0, C(70, 45, 25));
+    p.Set(x + w / 2 - 2, y + int(h * 0.42), C(30, 20, 20));
+    p.Set(x + w / 2 + 2, y + int(h * 0.42), C(30, 20, 20));
+}
+
+void Shelves(Paint& p, uint32_t seed) {
+    static const Rgb books[6] = {C(150, 30, 30), C(40, 70, 140), C(40, 110, 50), C(160, 120, 40), C(90, 40, 100), C(120, 80, 50)};
+    for (int shelf = 0; shelf < 3; ++shelf) {
+        int top = 6 + shelf * 19;
+        p.Rect(4, top + 15, 56, 3, C(110, 70, 36));
+        int x = 6;
+        int i = 0;
+        while (x < 57) {
+            int w = 2 + int(Hash(i, shelf, seed) * 3);
+            int h = 9 + int(Hash(i, shelf + 9, seed) * 5);
+            if (x + w > 58) break;
+            Rgb b = books[int(Hash(i, shelf + 3, seed) * 6) % 6];
+            for (int k = 0; k < w; ++k) p.Rect(x + k, top + 15 - h, 1, h, Scale(b, k == 0 ? 1.3 : 1.0));
+            p.Rect(x, top + 15 - h + 2, w, 1, C(220, 190, 90));
+            x += w + 1;
+            ++i;
+        }
+    }
+    p.Rect(3, 4, 2, 58, C(90, 56, 30));
+    p.Rect(59, 4, 2, 58, C(90, 56, 30));
+}
+
+void Bars(Paint& p, int x, int y, int w, int h, Rgb back) {
+    p.Rect(x, y, w, h, back);
+    for (int i = x + 2; i < x + w; i += 5) {
+        p.Rect(i, y, 2, h, C(90, 92, 100));
+        p.Rect(i, y, 1, h, C(150, 152, 160));
+    }
+    p.Rect(x, y + h / 2, w, 2, C(80, 82, 90));
+}
+
+void Skull(Paint& p, double cx, double cy) {
+    p.Ellipse(cx, cy, 8, 9, C(225, 220, 200));
+    p.Rect(int(cx) - 5, int(cy) + 6, 10, 5, C(215, 210, 190));
+    p.Ellipse(cx - 3.5, cy, 2.5, 3, C(30, 25, 20));
+    p.Ellipse(cx + 3.5, cy, 2.5, 3, C(30, 25, 20));
+    p.Rect(int(cx) - 1, int(cy) + 4, 2, 3, C(40, 35, 30));
+    for (int i = -4; i <= 4; i += 2) p.Rect(int(cx) + i, int(cy) + 8, 1, 3, C(60, 55, 45));
+}
+
+void Hazard(Paint& p, int y, int h) {
+    for (int j = y; j < y + h; ++j)
+        for (int x = 0; x < 64; ++x) p.Set(x, j, ((x + j) / 6) % 2 ? C(30, 30, 30) : C(230, 190, 30));
+}
+
+void Lamps(Paint& p) {
+    static const Rgb colours[4] = {C(255, 60, 40), C(60, 230, 80), C(250, 210, 60), C(80, 160, 255)};
+    for (int i = 0; i < 8; ++i) {
+        int x = 10 + (i % 4) * 13, y = 18 + (i / 4) * 22;
+        p.Disc(x, y, 3.5, C(30, 30, 34));
+        p.Disc(x, y, 2.5, colours[(i * 3 + 1) % 4]);
+        p.Set(x - 1, y - 1, C(255, 255, 255));
+    }
+}
+
+void Screen(Paint& p) {
+    Frame(p, 10, 10, 44, 32, C(60, 62, 70));
+    for (int y = 13; y < 39; ++y)
+        for (int x = 13; x < 51; ++x) p.Set(x, y, (y % 2) ? C(20, 60, 30) : C(25, 80, 40));
+    for (int x = 14; x < 50; ++x) p.Set(x, 26 - int(6 * std::sin(x * 0.4)), C(120, 255, 140));
+    p.Rect(16, 46, 32, 6, C(50, 52, 58));
+    for (int i = 0; i < 6; ++i) p.Rect(18 + i * 5, 48, 3, 2, C(200, 200, 90));
+}
+
+void Pipes(Paint& p, Rgb metal, int count) {
+    for (int k = 0; k < count; ++k) {
+        int x = 8 + k * (48 / std::max(1, count - 1 + (count == 1)));
+        for (int i = -3; i <= 3; ++i) {
+            double f = 0.6 + 0.6 * std::cos(i * 0.45);
+            p.Rect(x + i, 0, 1, 64, Scale(metal, f));
+        }
+        for (int y = 10; y < 64; y += 24) p.Rect(x - 4, y, 9, 3, Scale(metal, 0.7));
+    }
+}
+
+void Arch(Paint& p, int x0, int x1, int top, int bottom, Rgb inside, Rgb rim) {
+    double cx = (x0 + x1) / 2.0, r = (x1 - x0) / 2.0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = x0 - 2; x < x1 + 2; ++x) {
+            double dy = y - (top + r);
+            double dx = x + 0.5 - cx;
+            bool inArch = y >= top + r ? std::fabs(dx) < r : dx * dx + dy * dy < r * r;
+            bool inRim = y >= top + r ? std::fabs(dx) < r + 2 : dx * dx + dy * dy < (r + 2) * (r + 2);
+            if (inArch)
+                p.Set(x, y, inside);
+            else if (inRim)
+                p.Set(x, y, rim);
+        }
+}
+
+void Window(Paint& p, Rgb rim, bool glass) {
+    Arch(p, 18, 46, 6, 56, C(120, 170, 230), rim);
+    if (glass) {
+        static const Rgb panes[5] = {C(200, 40, 40), C(40, 80, 200), C(230, 190, 40), C(40, 150, 60), C(150, 50, 170)};
+        for (int y = 6; y < 56; ++y)
+            for (int x = 18; x < 46; ++x) {
+                Rgb c = p.Get(x, y);
+                if (c.b > 200 && c.r < 130) {
+                    int cell = ((x - 18) / 7) + ((y - 6) / 8) * 4;
+                    p.Set(x, y, panes[(cell * 7) % 5]);
+                }
+                if ((x - 18) % 7 == 0 || (y - 6) % 8 == 0) {
+                    Rgb here = p.Get(x, y);
+                    if (here.r != rim.r || here.g != rim.g) p.Set(x, y, C(40, 40, 40));
+                }
+            }
+    } else {
+        for (int y = 38; y < 56; ++y)
+            for (int x = 18; x < 46; ++x)
+                if (p.Get(x, y).b > 200 && y > 44 + 3 * std::sin(x * 0.4)) p.Set(x, y, C(70, 130, 60));
+        p.Rect(31, 6, 2, 50, Scale(rim, 0.8));
+        p.Rect(18, 30, 28, 2, Scale(rim, 0.8));
+    }
+    p.Rect(16, 56, 32, 3, Scale(rim, 1.2));
+}
+
+void Vines(Paint& p, uint32_t seed) {
+    for (int k = 0; k < 6; ++k) {
+        double x = 5 + k * 11 + Hash(k, 0, seed) * 4;
+        int len = 20 + int(Hash(k, 1, seed) * 40);
+        for (int y = 0; y < len; ++y) {
+            double xx = x + 2 * std::sin(y * 0.25 + k);
+            p.Set(int(xx), y, C(40, 100, 30));
+            if (y % 5 == 0) p.Ellipse(xx + ((y / 5) % 2 ? 2 : -2), y, 2, 1.4, C(70, 150, 50));
+        }
+    }
+}
+
+void Glyphs(Paint& p, Rgb cut, uint32_t seed) {
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            int x = 8 + col * 13, y = 6 + row * 15;
+            int kind = int(Hash(col, row, seed) * 5);
+            switch (kind) {
+                case 0: p.Ellipse(x + 4, y + 5, 4, 4, cut); p.Ellipse(x + 4, y + 5, 2, 2, Scale(cut, 1.6)); break;
+                case 1: p.Line(x, y + 10, x + 4, y, cut, 2); p.Line(x + 4, y, x + 8, y + 10, cut, 2); break;
+                case 2: p.Rect(x + 3, y, 2, 11, cut); p.Rect(x, y + 3, 8, 2, cut); break;
+                case 3: p.Line(x, y + 2, x + 8, y + 2, cut, 2); p.Line(x + 4, y + 2, x + 4, y + 10, cut, 2); p.Disc(x + 4, y + 10, 1.5, cut); break;
+                default: p.Line(x, y, x + 8, y + 10, cut, 2); p.Line(x + 8, y, x, y + 10, cut, 2); break;
+            }
+        }
+}
+
+void Carving(Paint& p, Rgb stone) {
+    Rgb deep = Scale(stone, 0.6), hi = Scale(stone, 1.25);
+    p.Rect(8, 8, 48, 48, Scale(stone, 0.9));
+    p.Rect(8, 8, 48, 1, hi);
+    p.Rect(8, 55, 48, 1, deep);
+    p.Ellipse(32, 26, 9, 11, hi);
+    p.Ellipse(32, 26, 7, 9, stone);
+    p.Ellipse(28.5, 24, 1.8, 1.2, deep);
+    p.Ellipse(35.5, 24, 1.8, 1.2, deep);
+    p.Rect(29, 31, 6, 1, deep);
+    p.Ellipse(32, 48, 14, 6, hi);
+    p.Ellipse(32, 49, 12, 5, stone);
+}
+
+void LiftSwitch(Paint& p, bool thrown) {
+    Frame(p, 20, 14, 24, 36, C(120, 124, 132));
+    p.Rect(23, 17, 18, 30, C(50, 52, 58));
+    p.Rect(30, 22, 4, 20, C(20, 20, 24));
+    int knobY = thrown ? 40 : 24;
+    p.Line(32, 32, 32, knobY, C(180, 184, 190), 3);
+    p.Disc(32, knobY, 3.5, thrown ? C(60, 200, 60) : C(220, 40, 30));
+    p.Disc(31, knobY - 1, 1.2, C(255, 255, 255));
+    p.Disc(32, 10, 2.5, thrown ? C(60, 255, 80) : C(90, 40, 30));
+}
+
+void LiftWall(Paint& p, bool rail) {
+    Plates(p, C(150, 140, 120), 32, false, 77);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((x % 32 > 3 && x % 32 < 28) && ((x + y) % 4 == 0)) p.Set(x, y, Scale(p.Get(x, y), 0.85));
+    if (rail) {
+        p.Rect(0, 36, 64, 4, C(200, 200, 205));
+        p.Rect(0, 36, 64, 1, C(250, 250, 255));
+        p.Rect(0, 39, 64, 1, C(90, 90, 96));
+        p.Disc(32, 16, 4, C(40, 40, 44));
+        p.Disc(32, 16, 2.8, C(255, 200, 60));
+    }
+}
+
+// ---- The designs ---------------------------------------------------------------
+
+const Rgb kGreyStone = C(140, 140, 140), kMortar = C(70, 70, 68);
+const Rgb kBrick = C(160, 64, 44), kWood = C(140, 92, 50), kBlue = C(50, 70, 175);
+const Rgb kMetal = C(120, 126, 136), kTech = C(90, 100, 112), kConcrete = C(150, 146, 136);
+const Rgb kCave = C(120, 96, 74), kMarble = C(220, 216, 206), kPurple = C(125, 55, 150);
+const Rgb kSand = C(200, 170, 110), kPlaster = C(210, 196, 170), kGreen = C(60, 125, 55);
+const Rgb kTile = C(220, 224, 226), kDarkBrick = C(90, 50, 40);
+
+void Design(int code, Paint& p) {
+    uint32_t seed = art::Seed("wall", code);
+    using namespace lvl;
+    switch (code) {
+        case kWallGreyStone: Masonry(p, kGreyStone, kMortar, 4, 2, seed); break;
+        case kWallGreyBanner: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Banner(p, C(160, 30, 30), C(230, 190, 60)); break;
+        case kWallGreySconce: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Sconce(p, C(90, 90, 96)); break;
+        case kWallGreyCrest: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Crest(p, C(40, 60, 150), C(230, 230, 230)); break;
+        case kWallRedBrick: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); break;
+        case kWallBrickBanner: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); Banner(p, C(40, 50, 140), C(230, 230, 230)); break;
+        case kWallBrickCrest: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); Crest(p, C(30, 110, 50), C(230, 190, 60)); break;
+        case kWallWoodPanel: Planks(p, kWood, seed); break;
+        case kWallWoodPainting: Planks(p, kWood, seed); Frame(p, 10, 10, 44, 34, C(200, 160, 50)); Landscape(p, 13, 13, 38, 28, seed); break;
+        case kWallWoodShelves: Planks(p, Scale(kWood, 0.7), seed); Shelves(p, seed); break;
+        case kWallBlueStone: Masonry(p, kBlue, C(40, 44, 70), 4, 2, seed); break;
+        case kWallBlueCellDoor:
+            Masonry(p, kBlue, C(40, 44, 70), 4, 2, seed);
+            Frame(p, 14, 4, 36, 60, C(80, 70, 60));
+            p.Rect(16, 6, 32, 58, C(100, 86, 70));
+            Bars(p, 22, 12, 20, 14, C(10, 10, 14));
+            p.Disc(42, 38, 2, C(60, 60, 60));
+            break;
+        case kWallBlueSkull: Masonry(p, kBlue, C(40, 44, 70), 4, 2, seed); Skull(p, 32, 28); break;
+        case kWallMetalPlate: Plates(p, kMetal, 32, false, seed); break;
+        case kWallMetalRivets: Plates(p, kMetal, 16, true, seed); break;
+        case kWallMetalHazard: Plates(p, kMetal, 32, true, seed); Hazard(p, 44, 10); break;
+        case kWallTechPanel: Plates(p, kTech, 16, false, seed); break;
+        case kWallTechLights: Plates(p, kTech, 32, false, seed); Lamps(p); break;
+        case kWallTechScreen: Plates(p, kTech, 32, false, seed); Screen(p); break;
+        case kWallConcrete: Speckle(p, kConcrete, 0.12, seed); break;
+        case kWallLiftSwitch: LiftWall(p, false); LiftSwitch(p, false); break;
+        case kWallLiftSwitchThrown: LiftWall(p, false); LiftSwitch(p, true); break;
+        case kWallLift: LiftWall(p, false); break;
+        case kWallLiftRail: LiftWall(p, true); break;
+        case kWallConcreteStained:
+            Speckle(p, kConcrete, 0.12, seed);
+            Each(p, [&](int x, int y) {
+                Rgb c = p.Get(x, y);
+                double s = Smooth(x, 0, 8, seed + 4);
+                return y < 40 * s + 10 ? Scale(Mix(c, C(110, 90, 50), 0.35), 0.9) : c;
+            });
+            break;
+        case kWallConcretePipes: Speckle(p, kConcrete, 0.12, seed); Pipes(p, C(140, 110, 70), 3); break;
+        case kWallCaveRock: Rock(p, kCave, seed); break;
+        case kWallCaveMoss:
+            Rock(p, kCave, seed);
+            Each(p, [&](int x, int y) {
+                Rgb c = p.Get(x, y);
+                return Fbm(x, y, seed + 11) > 0.55 ? Mix(c, C(60, 120, 40), 0.6) : c;
+            });
+            break;
+        case kWallCaveSeep:
+            Rock(p, kCave, seed);
+            for (int k = 0; k < 5; ++k) {
+                int x = 6 + k * 12 + int(Hash(k, 0, seed) * 5);
+                for (int y = 0; y < 64; ++y)
+                    if (y < 40 + Hash(k, 1, seed) * 24) p.Set(x + int(std::sin(y * 0.2) * 1.5), y, C(90, 130, 170));
+            }
+            break;
+        case kWallMarble: Marble(p, kMarble, C(130, 126, 120), seed); break;
+        case kWallMarbleInlay:
+            Marble(p, kMarble, C(130, 126, 120), seed);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    if (std::abs(std::abs(x - 32) + std::abs(y - 32) - 18) < 2) p.Set(x, y, C(210, 170, 50));
+            p.Disc(32, 32, 6, C(40, 90, 60));
+            break;
+        case kWallMarbleNiche:
+            Marble(p, kMarble, C(130, 126, 120), seed);
+            Arch(p, 18, 46, 8, 58, C(60, 56, 52), C(200, 196, 186));
+            p.Ellipse(32, 44, 7, 10, C(60, 110, 160));
+            p.Rect(28, 52, 8, 5, C(50, 95, 140));
+            break;
+        case kWallPurpleStone: Masonry(p, kPurple, C(50, 36, 60), 4, 2, seed); break;
+        case kWallPurpleBanner: Masonry(p, kPurple, C(50, 36, 60), 4, 2, seed); Banner(p, C(230, 190, 50), C(120, 30, 140)); break;
+        case kWallPurpleTorch: Masonry(p, kPurple, C(50, 36, 60), 4, 2, seed); Sconce(p, C(200, 160, 50)); break;
+        case kWallSandstone: Masonry(p, kSand, C(150, 120, 80), 4, 2, seed, 0.1); break;
+        case kWallSandCarving: Masonry(p, kSand, C(150, 120, 80), 4, 2, seed, 0.1); Carving(p, kSand); break;
+        case kWallSandGlyphs: Masonry(p, kSand, C(150, 120, 80), 2, 1, seed, 0.06); Glyphs(p, Scale(kSand, 0.55), seed); break;
+        case kWallPlaster: Speckle(p, kPlaster, 0.06, seed); p.Rect(0, 50, 64, 14, C(110, 70, 40)); p.Rect(0, 50, 64, 2, C(150, 100, 60)); break;
+        case kWallPlasterMap:
+            Speckle(p, kPlaster, 0.06, seed);
+            Frame(p, 8, 8, 48, 36, C(110, 70, 40));
+            for (int y = 10; y < 42; ++y)
+                for (int x = 10; x < 54; ++x)
+                    p.Set(x, y, Fbm(x * 1.5, y * 1.5, seed) > 0.5 ? C(200, 180, 120) : C(100, 150, 200));
+            p.Line(14, 20, 48, 36, C(200, 40, 30));
+            p.Rect(0, 50, 64, 14, C(110, 70, 40));
+            break;
+        case kWallPlasterPortrait:
+            Speckle(p, kPlaster, 0.06, seed);
+            Frame(p, 18, 6, 28, 38, C(200, 160, 50));
+            Portrait(p, 21, 9, 22, 32);
+            p.Rect(0, 50, 64, 14, C(110, 70, 40));
+            break;
+        case kWallGreenStone: Masonry(p, kGreen, C(40, 56, 36), 4, 2, seed); break;
+        case kWallGreenVines: Masonry(p, kGreen, C(40, 56, 36), 4, 2, seed); Vines(p, seed); break;
+        case kWallGreenCrest: Masonry(p, kGreen, C(40, 56, 36), 4, 2, seed); Crest(p, C(150, 30, 30), C(230, 190, 60)); break;
+        case kWallWhiteTile: Tiles(p, kTile, 8, seed); break;
+        case kWallTilePipes: Tiles(p, kTile, 8, seed); Pipes(p, C(160, 160, 170), 2); break;
+        case kWallHedge: Leaves(p, seed); break;
+        case kWallArchWindow: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Window(p, C(170, 170, 165), false); break;
+        case kWallIronBars: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Bars(p, 8, 6, 48, 52, C(16, 16, 20)); break;
+        case kWallStainedGlass: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Window(p, C(170, 170, 165), true); break;
+        case kWallDarkBrick: Masonry(p, kDarkBrick, C(40, 30, 26), 8, 4, seed, 0.15); break;
+        case kWallDarkTorch: Masonry(p, kDarkBrick, C(40, 30, 26), 8, 4, seed, 0.15); Sconce(p, C(70, 70, 76)); break;
+        // Codes beyond those the levels name: more faces of the same families.
+        case 53:
+            Masonry(p, kGreyStone, kMortar, 4, 2, seed);
+            p.Line(10, 0, 22, 30, C(50, 50, 50), 1.5);
+            p.Line(22, 30, 16, 64, C(50, 50, 50), 1.2);
+            break;
+        case 54: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); Window(p, C(170, 160, 150), false); break;
+        case 55: Planks(p, kWood, seed); Crest(p, C(120, 20, 20), C(230, 230, 230)); break;
+        case 56:
+            Plates(p, kMetal, 32, true, seed);
+            for (int y = 16; y < 48; y += 4) p.Rect(12, y, 40, 2, C(30, 30, 34));
+            break;
+        case 57: Plates(p, kTech, 16, false, seed); Pipes(p, C(90, 140, 90), 2); break;
+        case 58:
+            Rock(p, kCave, seed);
+            for (int k = 0; k < 6; ++k) {
+                double x = 8 + Hash(k, 5, seed) * 48, y = 10 + Hash(k, 6, seed) * 44;
+                p.Line(x, y, x + 3, y - 7, C(150, 220, 255), 2);
+                p.Line(x, y, x - 2, y - 5, C(110, 180, 240), 1.5);
+            }
+            break;
+        case 59: Marble(p, kMarble, C(130, 126, 120), seed); Banner(p, C(40, 90, 160), C(230, 190, 60)); break;
+        case 60: Masonry(p, kPurple, C(50, 36, 60), 4, 2, seed); Frame(p, 12, 10, 40, 30, C(200, 160, 50)); Landscape(p, 15, 13, 34, 24, seed); break;
+        case 61: Masonry(p, kSand, C(150, 120, 80), 4, 2, seed, 0.1); Sconce(p, C(140, 100, 50)); break;
+        case 62: Masonry(p, kGreen, C(40, 56, 36), 4, 2, seed); Frame(p, 18, 6, 28, 38, C(200, 160, 50)); Portrait(p, 21, 9, 22, 32); break;
+        default:
+            Tiles(p, kTile, 8, seed);
+            Bars(p, 20, 20, 24, 24, C(20, 20, 24));
+            break;
+    }
+}
+
+// ---- Doors ---------------------------------------------------------------
+
+enum class DoorKind { Plain, Locked, Lift };
+
+void DoorPanel(DoorKind kind, Paint& p) {
+    if (kind == DoorKind::Lift) {
+        Plates(p, C(150, 156, 166), 64, false, 91);
+        p.Rect(31, 0, 2, 64, C(40, 40, 44));
+        for (int y = 6; y < 64; y += 8) {
+            p.Rect(4, y, 24, 1, C(190, 196, 206));
+            p.Rect(36, y, 24, 1, C(190, 196, 206));
+        }
+        for (int i = 0; i < 5; ++i) {  // arrows up and down
+            p.Rect(15 - i, 26 + i, 2 * i + 2, 1, C(240, 200, 60));
+            p.Rect(47 - i, 38 - i, 2 * i + 2, 1, C(240, 200, 60));
+        }
+        return;
+    }
+    // Wooden planks bound with iron; the locked door is bound heavier and
+    // carries a lock plate with a gold and a silver keyhole.
+    Planks(p, kind == DoorKind::Locked ? C(110, 80, 60) : C(150, 100, 56), 93 + int(kind));
+    Rgb iron = C(70, 72, 78);
+    for (int y : {8, 30, 52}) {
+        p.Rect(0, y, 64, 4, iron);
+        p.Rect(0, y, 64, 1, Scale(iron, 1.5));
+        for (int x = 4; x < 64; x += 10) p.Disc(x, y + 2, 1.2, Scale(iron, 1.8));
+    }
+    if (kind == DoorKind::Locked) {
+        Frame(p, 40, 22, 14, 22, C(140, 144, 150));
+        p.Disc(47, 28, 2.5, C(235, 190, 50));
+        p.Rect(46, 29, 2, 5, C(235, 190, 50));
+        p.Disc(47, 36, 2.0, C(200, 205, 215));
+        p.Rect(46, 37, 2, 4, C(200, 205, 215));
+    } else {
+        p.Disc(50, 36, 3, C(60, 60, 64));
+        p.Disc(50, 36, 2, C(200, 170, 60));
+    }
+}
+
+void DoorSide(Paint& p) {
+    Plates(p, C(110, 114, 122), 64, false, 95);
+    for (int x : {8, 56}) {
+        p.Rect(x - 3, 0, 6, 64, C(80, 82, 90));
+        p.Rect(x - 3, 0, 1, 64, C(150, 152, 160));
+        p.Rect(x + 2, 0, 1, 64, C(40, 40, 44));
+    }
+    p.Rect(14, 0, 36, 64, C(70, 72, 80));
+    for (int y = 4; y < 64; y += 12) {
+        p.Rect(14, y, 36, 1, C(50, 52, 58));
+        p.Rect(14, y + 1, 36, 1, C(120, 122, 130));
+    }
+}
+
+}  // namespace
+
+std::vector<Image64> BuildWallPages(Quantizer& q) {
+    std::vector<Image64> pages;
+    pages.reserve(wallCodePages + doorPages);
+    auto add = [&](const Paint& p) {
+        pages.push_back(ToImage(p, q, 1.0));
+        pages.push_back(ToImage(p, q, 0.72));
+    };
+    for (int code = 1; code <= wallCodePages / 2; ++code) {
+        Paint p;
+        Design(code, p);
+        add(p);
+    }
+    Paint plain, side, lift, locked;
+    DoorPanel(DoorKind::Plain, plain);
+    DoorSide(side);
+    DoorPanel(DoorKind::Lift, lift);
+    DoorPanel(DoorKind::Locked, locked);
+    add(plain);
+    add(side);
+    add(lift);
+    add(locked);
+    return pages;
+}
+
+}  // namespace pages
