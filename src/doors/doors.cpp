@@ -21,8 +21,6 @@ bool InGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSid
 
 uintptr_t DoorCell(int door) { return cellDoorBit | static_cast<uintptr_t>(door); }
 
-Fixed16 TileCentre(int t) { return (t << 16) + 0x8000; }
-
 // The areas on the two sides of the passage: west and east of a vertical
 // door, north and south of a horizontal one.
 void SideAreas(const DoorObj& d, int* a, int* b) {
@@ -63,7 +61,7 @@ void StartOpening(int door) {
         RefreshIfPlayerPlaced();
     }
     if (AreaIsLive(a))
-        Level_PlaySoundAt(soundDoorOpening, TileCentre(d.doorX), TileCentre(d.doorY));
+        RequestWorldSoundAtTile(soundDoorOpening, d.doorX, d.doorY);
 }
 
 void DoorOpening(int door) {
@@ -115,6 +113,18 @@ void DoorOpen(int door) {
 bool ValidDoor(int door) { return door >= 0 && door < doorCount; }
 
 }  // namespace
+
+WorldSoundTap worldSoundTap = nullptr;
+
+void RequestWorldSound(int sound) {
+    SD_PlaySound(sound);
+    if (worldSoundTap) worldSoundTap(sound, false);
+}
+
+void RequestWorldSoundAtTile(int sound, int x, int y) {
+    Level_PlaySoundAt(sound, (x << 16) + 0x8000, (y << 16) + 0x8000);
+    if (worldSoundTap) worldSoundTap(sound, true);
+}
 
 void ResetDoors() {
     for (auto& row : areaLinks)
@@ -173,7 +183,7 @@ void UseDoor(int door) {
     if (!ValidDoor(door)) return;
     DoorObj& d = doorList[door];
     if (d.lockKind >= 1 && d.lockKind <= 4 && !(gameProgress.keys & (1 << (d.lockKind - 1)))) {
-        SD_PlaySound(soundLocked);
+        RequestWorldSound(soundLocked);
         return;
     }
     if (d.doorAction == DA_Open || d.doorAction == DA_Opening)
@@ -208,7 +218,7 @@ void TryCloseDoor(int door) {
     }
 
     if (AreaIsLive(FloorAreaAt(x, y)))
-        Level_PlaySoundAt(soundDoorClosing, TileCentre(x), TileCentre(y));
+        RequestWorldSoundAtTile(soundDoorClosing, x, y);
     d.doorAction = DA_Closing;
     occupantGrid[x][y] = DoorCell(door);
 }

@@ -3,7 +3,6 @@
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "hm_game/level_state.h"
-#include "sound/sound.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ void StartPushBlock(int x, int y, int dir) {
     int nx = x + pushStepX[dir];
     int ny = y + pushStepY[dir];
     if (!InGrid(nx, ny) || occupantGrid[nx][ny] != 0) {
-        SD_PlaySound(soundRefused);
+        RequestWorldSound(soundRefused);
         return;
     }
 
@@ -75,7 +74,7 @@ void StartPushBlock(int x, int y, int dir) {
     tileGrid[nx][ny] = movingBlockTile;
     SetPlane(1, x, y, 0);  // it cannot be pushed again
     SetPlane(0, x, y, PlaneAt(0, playerActor->cellX, playerActor->cellY));
-    SD_PlaySound(soundPushWall);
+    RequestWorldSound(soundPushWall);
 }
 
 void AdvancePushBlock() {
