@@ -573,6 +573,12 @@ std::vector<SongEvent> ComposeSong(bool secondGame, int logicalSong, int* loopTi
         for (const MelodyNote& n : form[sec].melody)
             score.Note(melodyChannel, sectionStart + n.step * tps, n.steps * tps - gap,
                        NoteOf(s, n.degree) + 12);
+        // Songs without an arpeggio lift their middle section with a second
+        // voice a third below the melody.
+        if (!s.arpeggio && form[sec].prog == &s.progB)
+            for (const MelodyNote& n : form[sec].melody)
+                score.Note(arpChannel, sectionStart + n.step * tps, n.steps * tps - gap,
+                           NoteOf(s, n.degree - 2) + 12);
         for (int bar = 0; bar < 4; ++bar) {
             const int barStart = sectionStart + bar * barTicks;
             const int chord = prog[bar];
