@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "startup/clock.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
+#include "text/text.h"
+#include "zu_ca/ca_graphics.h"
+#include "zu_ca/ca_graphics_writer.h"
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/ca_maps_writer.h"
 
@@ -277,6 +281,87 @@ TEST_F(Campaign, NewGameDuringPlayStartsOver) {
     EXPECT_EQ(played[1].map, 5);
     EXPECT_EQ(played[2].map, 12);
     EXPECT_EQ(played[2].lives, 3);
+}
+
+// ---- demo playback ----
+
+struct SeenInDemo {
+    bool playing;
+    int levelIndex, episode, difficulty;
+    int randomIndex;
+    bool newGame;
+    std::vector<DemoFrame> frames;
+};
+SeenInDemo seenInDemo;
+
+class DemoPlayback : public Campaign {
+protected:
+    void SetUp() override {
+        Campaign::SetUp();
+        savedGraphicsExt = graphicsExtension;
+        graphicsExtension = "tst";
+        graphicsHeaderReduction = 0;
+        SetCurrentVariant(0);
+    }
+    void TearDown() override {
+        CA_CloseGraphics();
+        graphicsExtension = savedGraphicsExt;
+        Campaign::TearDown();
+    }
+    void WriteDemos(const std::map<int, std::vector<uint8_t>>& demos) {
+        GraphicsArchiveBuilder builder(CurrentVariant(), 0);
+        for (const auto& [n, bytes] : demos) ASSERT_TRUE(builder.SetLogical(198 + n, bytes));
+        ASSERT_TRUE(builder.Write(dir.str(), "tst"));
+        CA_OpenGraphics();
+    }
+    std::string savedGraphicsExt;
+};
+
+void WatchDemo() {
+    seenInDemo = {playingDemo, gameProgress.levelIndex, gameProgress.episode,
+                  gameProgress.difficulty, randomIndex, newGameRequested, {}};
+    DemoFrame f;
+    while (Demo_ReadFrame(&f.buttons, &f.x, &f.y)) seenInDemo.frames.push_back(f);
+    playOutcome = 1;
+}
+
+TEST_F(DemoPlayback, BuildsTheDemoLevelAndPlaysItsFrames) {
+    const DemoFrame frames[] = {{1, -5, 7}, {0, 127, -128}, {0x80, 0, 0}};
+    WriteDemos({{0, BuildDemoChunk(15, frames)}, {2, BuildDemoChunk(70, frames)},
+                {3, {4, 2, 0}}});
+    SetPlayLevelHook(WatchDemo);
+    newGameRequested = true;
+    randomIndex = 99;
+    EXPECT_EQ(Demo_RunPlayback(0), 1);
+    EXPECT_TRUE(seenInDemo.playing);
+    EXPECT_EQ(seenInDemo.levelIndex, 15);
+    EXPECT_EQ(seenInDemo.episode, 0);
+    EXPECT_EQ(seenInDemo.difficulty, 3);
+    EXPECT_EQ(seenInDemo.randomIndex, 0);
+    EXPECT_FALSE(seenInDemo.newGame);
+    EXPECT_EQ(currentMapNumber, 15);
+    ASSERT_EQ(seenInDemo.frames.size(), 3u);
+    EXPECT_EQ(seenInDemo.frames[1].buttons, 0);
+    EXPECT_EQ(seenInDemo.frames[1].x, 127);
+    EXPECT_EQ(seenInDemo.frames[1].y, -128);
+    EXPECT_FALSE(playingDemo);
+    EXPECT_EQ(graphicsChunks[198], nullptr);
+    EXPECT_EQ(demoBuffer, nullptr);
+
+    // An aborted demo reports it.
+    SetPlayLevelHook([] { playOutcome = 7; });
+    EXPECT_EQ(Demo_RunPlayback(0), 7);
+
+    // Demos the archive lacks, whose map is missing or whose header is
+    // broken are passed over without playing.
+    seenInDemo = {};
+    SetPlayLevelHook(WatchDemo);
+    for (int n : {1, 2, 3, 4, -1}) {
+        EXPECT_EQ(Demo_RunPlayback(n), 1) << n;
+        EXPECT_FALSE(seenInDemo.playing) << n;
+    }
+    EXPECT_EQ(graphicsChunks[200], nullptr);
+    EXPECT_EQ(graphicsChunks[201], nullptr);
 }
 
 // ---- demo data ----
