@@ -1,0 +1,463 @@
+// Control-panel pictures (titles, cursor, boxes, legend, difficulty faces,
+// disk, episode pictures, high-score headings), the text-page frame and
+// illustrations, and the small emblems. Titles are painted over the very
+// backdrop they are drawn on, so that they sit on the screen without edges.
+#include <algorithm>
+#include <cmath>
+
+#include "freedata/graphics/painters.h"
+
+namespace gfx {
+
+namespace {
+
+// Engine colours the pictures must blend with.
+constexpr uint8_t firstBackdrop = 41, firstMenuBg = 45, firstBannerLine = 44;
+constexpr uint8_t secondMenuBg = 157;
+constexpr uint8_t busyBoxFill = 23, tallyBackground = 127, pageBackground = 17;
+
+uint8_t MenuBackground(const Colours& c) { return c.second ? secondMenuBg : firstMenuBg; }
+
+// Where a title picture lies on the screen and whether that screen draws
+// the banner across its top.
+struct Placement {
+    int x, y;
+    bool banner;
+};
+Placement PlaceOf(int id, bool second) {
+    switch (id) {
+        case 23: case 40: case 41: return {80, 0, true};
+        case 42: case 43: return {56, 0, true};
+        case 28: return {96, 0, false};
+        case 29: return {96, 65, false};
+        case 30: return {96, 130, false};
+        case 31: return {64, 68, false};
+        case 32: return {112, 184, false};
+        case 52: return {160, 68, true};
+        case 53: return {32, 68, true};
+        case 54: return {224, 68, true};
+        case 55: return {112, 20, true};
+        case 56: return {112, 20, true};
+        case 57: return {128, 48, true};
+        case 58: return {40, 88, true};
+        case 59: return {112, 42, true};
+        case 126: return second ? Placement{0, 0, true} : Placement{48, 0, true};
+        default: return {0, 0, false};
+    }
+}
+
+}  // namespace
+
+// The colour of the menu backdrop at a screen point: flat in the fortress,
+// the patterned picture 3 in the vault; with the banner bar across it.
+uint8_t BackdropPixel(const Colours& col, int x, int y, bool banner) {
+    if (banner) {
+        if (y >= 10 && y < 32) return 0;
+        if (!col.second && y == 32) return firstBannerLine;
+        if (col.second && y == 33) return 0;
+    }
+    if (!col.second) return firstBackdrop;
+    // Vault backdrop: deep blue with a faint diamond lattice, darker towards
+    // the edges, an ember line framing the screen.
+    if (x == 3 || x == 316 || y == 196) return col.accent[8];
+    if (x < 3 || x > 316 || y > 196) return col.sky[0];
+    int d = std::min({x, 319 - x, y, 199 - y});
+    int lattice = ((x + y) % 24 == 0 || (x - y + 480) % 24 == 0) ? 1 : 0;
+    int level = 2 + lattice + (d > 30 ? 1 : 0);
+    return col.sky[level];
+}
+
+namespace {
+
+art::Canvas OnBackdrop(const Colours& col, int w, int h, Placement p) {
+    art::Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.Set(x, y, BackdropPixel(col, p.x + x, p.y + y, p.banner));
+    return c;
+}
+
+art::Canvas Title(const PaintContext& ctx, const std::string& text, int scale) {
+    const Entry& e = ctx.entry;
+    Placement p = PlaceOf(e.id, ctx.second());
+    art::Canvas c = OnBackdrop(ctx.col, e.width, e.height, p);
+    art::LetterStyle s = TitleStyle(ctx.col, scale, true);
+    while (scale > 1 && art::LetterTextWidth(text, s) > e.width - 24) s = TitleStyle(ctx.col, --scale, true);
+    int capH = art::LetterCapHeight(s);
+    int y = (e.height - capH) / 2;
+    // Centre on the banner bar when the title crosses it.
+    if (p.banner && p.y == 0 && e.height >= 32) y = 10 + (22 - capH) / 2;
+    if (y < 1) y = 1;
+    art::DrawLettersCentred(c, e.width / 2, y, text, s);
+    // Small ornaments either side of a banner title.
+    if (p.banner && p.y == 0 && e.height >= 32) {
+        int w = art::LetterTextWidth(text, s);
+        int l = e.width / 2 - w / 2 - 10, r = e.width / 2 + w / 2 + 8;
+        for (int side = 0; side < 2; ++side) {
+            int ox = side ? r : l;
+            uint8_t a = ctx.col.accent[11], b = ctx.col.metal[12];
+            c.Set(ox, 20, b), c.Set(ox + 1, 20, b);
+            c.Set(ox - 1, 21, a), c.Set(ox + 2, 21, a), c.Set(ox, 22, b), c.Set(ox + 1, 22, b);
+        }
+    }
+    return c;
+}
+
+art::Canvas Heading(const PaintContext& ctx, const std::string& text) {
+    const Entry& e = ctx.entry;
+    art::Canvas c = OnBackdrop(ctx.col, e.width, e.height, PlaceOf(e.id, ctx.second()));
+    art::LetterStyle s;
+    s.gradient = {ctx.col.metal[15], ctx.col.metal[14], ctx.col.metal[13], ctx.col.metal[12],
+                  ctx.col.metal[11], ctx.col.metal[10], ctx.col.metal[9]};
+    if (e.height >= 9) s.outline = ctx.col.black;
+    s.bold = e.height >= 12;
+    art::DrawLettersCentred(c, e.width / 2, (e.height - 7) / 2, text, s);
+    return c;
+}
+
+art::Canvas Cursor(const PaintContext& ctx, bool gleam) {
+    const Colours& col = ctx.col;
+    art::Canvas c(24, 16, MenuBackground(col));
+    if (!col.second) {
+        // A sword pointing at the item.
+        const uint8_t* steel = col.grey;
+        for (int x = 9; x < 22; ++x) {
+            int taper = x >= 19 ? x - 18 : 0;
+            c.Set(x, 7, steel[14]);
+            if (taper < 2) c.Set(x, 8, steel[9]);
+            if (taper < 1) c.Set(x, 6, steel[12]);
+        }
+        c.Set(22, 7, steel[13]);
+        c.FillRect(7, 3, 2, 10, col.metal[10]);   // cross guard
+        c.FillRect(7, 3, 1, 10, col.metal[14]);
+        c.FillRect(2, 6, 5, 3, col.wood[6]);       // grip
+        c.FillRect(2, 6, 5, 1, col.wood[9]);
+        c.Disc(1, 7, 1, col.metal[11]);
+        if (gleam) {
+            c.Set(15, 5, col.white), c.Set(15, 9, col.white), c.Set(14, 7, col.white);
+            c.Set(16, 7, col.white), c.Set(15, 7, col.white);
+        }
+    } else {
+        // An ember arrow.
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) {
+                int dx = x - 4, dy = std::abs(y - 7);
+                bool head = x >= 12 && x <= 21 && dy <= (21 - x) / 1.4;
+                bool shaft = x >= 3 && x < 13 && dy <= 1;
+                if (head || shaft) c.Set(x, y, col.accent[std::clamp(15 - dy * 2 - (gleam ? 0 : 3) + dx / 8, 0, 15)]);
+            }
+    }
+    return c;
+}
+
+art::Canvas CheckBox(const PaintContext& ctx, bool ticked) {
+    const Colours& col = ctx.col;
+    art::Canvas c(12, 12, MenuBackground(col));
+    c.Bevel(0, 0, 12, 12, col.grey[3], col.grey[13], col.grey[15], 1);
+    c.FillRect(1, 1, 10, 1, col.grey[4]);
+    c.FillRect(1, 1, 1, 10, col.grey[4]);
+    if (ticked) {
+        uint8_t ink = col.second ? col.accent[8] : col.accent[7];
+        for (int i = 0; i < 3; ++i) c.Set(3 + i, 5 + i, ink), c.Set(3 + i, 6 + i, ink);
+        for (int i = 0; i < 5; ++i) c.Set(6 + i, 7 - i, ink), c.Set(6 + i, 8 - i, ink);
+    }
+    return c;
+}
+
+art::Canvas Legend(const PaintContext& ctx) {
+    const Colours& col = ctx.col;
+    art::Canvas c = OnBackdrop(col, 96, 16, PlaceOf(32, ctx.second()));
+    art::LetterStyle key;
+    key.gradient = {col.black};
+    art::LetterStyle word;
+    word.gradient = {col.grey[14]};
+    word.shadow = col.black;
+    const char* caps[3] = {"", "RET", "ESC"};
+    const char* words[3] = {"MOVE", "PICK", "BACK"};
+    for (int i = 0; i < 3; ++i) {
+        int cx = 16 + 32 * i;
+        c.Bevel(cx - 12, 0, 24, 9, col.grey[15], col.grey[12], col.grey[7]);
+        if (i == 0) {
+            // Up and down arrows.
+            for (int k = 0; k < 3; ++k) {
+                c.FillRect(cx - 5 - k, 2 + k, 1 + 2 * k, 1, col.black);
+                c.FillRect(cx + 4 - k, 6 - k, 1 + 2 * k, 1, col.black);
+            }
+            c.FillRect(cx - 5, 4, 1, 3, col.black);
+            c.FillRect(cx + 4, 2, 1, 3, col.black);
+        } else {
+            art::LetterStyle k = key;
+            art::Canvas label(24, 9, 0);
+            art::DrawLettersCentred(c, cx, 1, caps[i], k);
+        }
+        art::DrawLettersCentred(c, cx, 9, words[i], word);
+    }
+    return c;
+}
+
+art::Canvas DifficultyFace(const PaintContext& ctx) {
+    const Colours& col = ctx.col;
+    art::Canvas c(24, 32, MenuBackground(col));
+    int id = ctx.entry.id;
+    uint32_t seed = art::Seed("difficulty", id);
+    switch (id) {
+        case 33: PaintFace(c, 0, 0, col, 0, 1, MoodIdleRight, seed); break;   // looking for a way out
+        case 34: PaintFace(c, 0, 0, col, 0, 0, MoodNormal, seed); break;
+        case 35: PaintFace(c, 0, 0, col, 3, 0, MoodNormal, seed); break;      // battle-worn
+        case 36: PaintFace(c, 0, 0, col, 4, 0, MoodGrin, seed); break;        // grinning through it
+        default: PaintFace(c, 0, 0, col, 0, 0, MoodStern, seed); break;       // the commander
+    }
+    return c;
+}
+
+art::Canvas Disk(const PaintContext& ctx, bool turned) {
+    const Colours& col = ctx.col;
+    art::Canvas c(32, 32, busyBoxFill);
+    uint8_t body = col.second ? col.sky[6] : col.grey[4];
+    c.FillRect(3, 3, 26, 26, body);
+    c.FrameRect(3, 3, 26, 26, col.black);
+    c.FillRect(4, 4, 24, 1, col.second ? col.sky[9] : col.grey[7]);
+    // Metal shutter, slid across in the second frame.
+    int sx = turned ? 14 : 10;
+    c.FillRect(sx, 4, 10, 9, col.grey[11]);
+    c.FillRect(sx, 4, 10, 1, col.grey[14]);
+    c.FillRect(sx + 6, 6, 2, 5, body);
+    // Label.
+    c.FillRect(7, 16, 18, 11, col.grey[15]);
+    for (int i = 0; i < 3; ++i) c.FillRect(9, 18 + i * 3, 14, 1, turned && i == 1 ? col.accent[8] : col.grey[9]);
+    c.Set(27, 27, col.grey[8]);
+    return c;
+}
+
+void Framed(art::Canvas& c, const Colours& col) {
+    c.FrameRect(0, 0, c.width, c.height, col.black);
+    c.FrameRect(1, 1, c.width - 2, c.height - 2, col.metal[9]);
+}
+
+// Small scenes for episodes and text pages.
+void Scene(art::Canvas& c, int x, int y, int w, int h, int kind, const Colours& col, uint32_t seed) {
+    art::Rng rng(seed);
+    switch (kind % 8) {
+        case 0: {  // fortress at night
+            PaintNightSky(c, x, y, w, h, col, seed);
+            int base = y + h * 3 / 4;
+            for (int xx = x; xx < x + w; ++xx) {
+                int top = base - 4 - ((xx - x) % 10 < 5 ? 2 : 0);
+                if ((xx - x) > w / 3 && (xx - x) < w / 3 + w / 6) top = base - h / 2;
+                for (int yy = top; yy < y + h; ++yy) c.Set(xx, yy, col.stone[yy > base ? 2 : 4]);
+            }
+            c.Set(x + w / 3 + w / 12, base - h / 2 + 4, col.metal[14]);
+            c.FillRect(x, base + 2, w, y + h - base - 2, col.green[2]);
+            break;
+        }
+        case 1: {  // prison bars
+            PaintStoneWall(c, x, y, w, h, col, seed, 12, 6);
+            c.FillRect(x + w / 4, y + h / 5, w / 2, h * 3 / 5, col.black);
+            for (int b = x + w / 4 + 2; b < x + w * 3 / 4; b += 4) c.FillRect(b, y + h / 5, 1, h * 3 / 5, col.grey[10]);
+            break;
+        }
+        case 2: {  // flask in a laboratory
+            c.FillRect(x, y, w, h, col.second ? col.sky[2] : col.wood[2]);
+            c.Disc(x + w / 2, y + h * 3 / 5, std::min(w, h) / 4, col.green[9]);
+            c.FillRect(x + w / 2 - 2, y + h / 5, 5, h / 3, col.grey[12]);
+            c.Disc(x + w / 2 - 2, y + h * 3 / 5 - 2, 1, col.green[14]);
+            break;
+        }
+        case 3: {  // tower with a flag
+            PaintNightSky(c, x, y, w, h, col, seed);
+            c.FillRect(x + w / 2 - 6, y + h / 3, 12, h - h / 3, col.stone[6]);
+            for (int k = 0; k < 3; ++k) c.FillRect(x + w / 2 - 6 + k * 5, y + h / 3 - 3, 3, 3, col.stone[6]);
+            c.FillRect(x + w / 2, y + 2, 1, h / 3 - 4, col.grey[12]);
+            c.FillRect(x + w / 2 + 1, y + 2, 8, 5, col.accent[10]);
+            c.FillRect(x + w / 2 - 1, y + h / 2, 2, 4, col.metal[13]);
+            break;
+        }
+        case 4: {  // map scroll
+            c.FillRect(x, y, w, h, col.wood[3]);
+            c.FillRect(x + 4, y + 3, w - 8, h - 6, col.flesh[13]);
+            for (int i = 0; i < 6; ++i)
+                c.Line(x + rng.Range(6, w - 7), y + rng.Range(5, h - 6), x + rng.Range(6, w - 7),
+                       y + rng.Range(5, h - 6), col.wood[6]);
+            c.Line(x + w / 2 - 2, y + h / 2 - 2, x + w / 2 + 2, y + h / 2 + 2, col.accent[9]);
+            c.Line(x + w / 2 + 2, y + h / 2 - 2, x + w / 2 - 2, y + h / 2 + 2, col.accent[9]);
+            break;
+        }
+        case 5: {  // skull
+            c.FillRect(x, y, w, h, col.grey[2]);
+            int cx = x + w / 2, cy = y + h / 2 - 1;
+            int r = std::min(w, h) / 4;
+            c.Disc(cx, cy, r, col.grey[13]);
+            c.FillRect(cx - r / 2, cy + r - 1, r + 1, r / 2 + 1, col.grey[12]);
+            c.Disc(cx - r / 2, cy, std::max(1, r / 3), col.black);
+            c.Disc(cx + r / 2, cy, std::max(1, r / 3), col.black);
+            break;
+        }
+        case 6: {  // crown
+            c.FillRect(x, y, w, h, col.accent[3]);
+            int cx = x + w / 2, base = y + h * 2 / 3;
+            c.FillRect(cx - w / 4, base - 4, w / 2, 5, col.gold[12]);
+            for (int k = -1; k <= 1; ++k) {
+                int px = cx + k * w / 5;
+                for (int t = 0; t < 6; ++t) c.FillRect(px - (5 - t) / 2, base - 5 - t, 6 - t, 1, col.gold[11 + (t & 1)]);
+                c.Set(px, base - 11, col.accent[13]);
+            }
+            break;
+        }
+        default: {  // torch on a wall
+            PaintStoneWall(c, x, y, w, h, col, seed, 10, 5);
+            int cx = x + w / 2;
+            c.FillRect(cx - 1, y + h / 2, 3, h / 3, col.wood[5]);
+            for (int t = 0; t < h / 3; ++t) {
+                int half = (h / 3 - t) / 3;
+                c.FillRect(cx - half, y + h / 2 - t, half * 2 + 1, 1, t > h / 6 ? col.accent[13] : col.gold[14]);
+            }
+            break;
+        }
+    }
+}
+
+art::Canvas Episode(const PaintContext& ctx) {
+    art::Canvas c(48, 24, MenuBackground(ctx.col));
+    static constexpr int kinds[6] = {1, 2, 3, 4, 5, 6};
+    int e = ctx.entry.id - 44;
+    Scene(c, 2, 2, 44, 20, kinds[e], ctx.col, art::Seed("episode", e));
+    Framed(c, ctx.col);
+    return c;
+}
+
+art::Canvas Illustration(const PaintContext& ctx) {
+    const Entry& e = ctx.entry;
+    art::Canvas c(e.width, e.height, pageBackground);
+    int kind = e.id == 22 ? 7 : (e.id - 4);
+    if (kind % 8 == 1 && e.id == 5) {
+        // The hero's portrait for the help text.
+        c.FillRect(2, 2, e.width - 4, e.height - 4, ctx.col.stone[3]);
+        art::Canvas face(24, 32, ctx.col.stone[3]);
+        PaintFace(face, 0, 0, ctx.col, 0, 0, MoodNormal, art::Seed("portrait"));
+        // Doubled in size.
+        for (int y = 0; y < 32 && 2 * y + 2 < e.height - 2; ++y)
+            for (int x = 0; x < 24; ++x)
+                c.FillRect(e.width / 2 - 24 + 2 * x, 2 * y + 2, 2, 2, face.Get(x, y));
+    } else {
+        Scene(c, 2, 2, e.width - 4, e.height - 4, kind, ctx.col, art::Seed("illustration", e.id));
+    }
+    Framed(c, ctx.col);
+    return c;
+}
+
+art::Canvas PageFrame(const PaintContext& ctx) {
+    const Entry& e = ctx.entry;
+    const Colours& col = ctx.col;
+    art::Canvas c(e.width, e.height);
+    // Screen origin of each part, so the stone courses join across parts.
+    int ox = 0, oy = 0;
+    if (e.id == 19) oy = 8;
+    if (e.id == 20) ox = 312, oy = 8;
+    if (e.id == 21) ox = 8, oy = 176;
+    art::Canvas screen(320, 200);
+    PaintStoneWall(screen, 0, 0, 320, 200, col, art::Seed("pageframe"), 16, 8);
+    for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x) c.Set(x, y, screen.Get(ox + x, oy + y));
+    // The inner edge towards the page.
+    if (e.id == 18) c.FillRect(8, 7, 304, 1, col.grey[2]);
+    if (e.id == 19) c.FillRect(7, 0, 1, 168, col.grey[2]);
+    if (e.id == 20) c.FillRect(0, 0, 1, 168, col.grey[12]);
+    if (e.id == 21) {
+        c.FillRect(0, 0, 304, 1, col.grey[12]);
+        // A parchment plaque under the page number at (213, 183).
+        c.Bevel(199, 4, 100, 16, col.flesh[15], col.flesh[13], col.wood[4]);
+        art::LetterStyle s;
+        s.gradient = {col.accent[9]};
+        c.Disc(190, 12, 4, col.accent[7]);
+        c.Disc(190, 12, 2, col.accent[11]);
+    }
+    return c;
+}
+
+art::Canvas Emblem(const PaintContext& ctx) {
+    const Entry& e = ctx.entry;
+    const Colours& col = ctx.col;
+    art::Canvas c(e.width, e.height, col.black);
+    int cx = e.width / 2;
+    // A shield with a device that depends on the identifier.
+    for (int y = 2; y < e.height - 2; ++y) {
+        int half = y < e.height * 2 / 3 ? e.width / 2 - 4 : (e.width / 2 - 4) * (e.height - 2 - y) / (e.height / 3);
+        for (int x = cx - half; x <= cx + half; ++x) {
+            bool rim = x <= cx - half + 1 || x >= cx + half - 1 || y <= 3;
+            c.Set(x, y, rim ? col.metal[12] : (x < cx ? col.accent[7] : col.accent[5]));
+        }
+    }
+    int device = e.id % 3;
+    if (device == 0) {  // crossed swords
+        c.Line(cx - 10, 10, cx + 10, 32, col.grey[14]);
+        c.Line(cx + 10, 10, cx - 10, 32, col.grey[14]);
+        c.FillRect(cx - 8, 28, 4, 2, col.metal[10]);
+        c.FillRect(cx + 5, 28, 4, 2, col.metal[10]);
+    } else if (device == 1) {  // tower
+        c.FillRect(cx - 6, 14, 12, 20, col.stone[10]);
+        for (int k = 0; k < 3; ++k) c.FillRect(cx - 6 + k * 5, 11, 3, 3, col.stone[10]);
+        c.FillRect(cx - 2, 26, 4, 8, col.black);
+    } else {  // star
+        for (int k = 0; k < 8; ++k) {
+            double a = k * 3.14159265 / 4;
+            c.Line(cx, 22, cx + static_cast<int>(std::cos(a) * 10), 22 + static_cast<int>(std::sin(a) * 10),
+                   col.gold[13]);
+        }
+        c.Disc(cx, 22, 3, col.gold[15]);
+    }
+    return c;
+}
+
+art::Canvas CodePlate(const PaintContext& ctx) {
+    const Colours& col = ctx.col;
+    art::Canvas c(40, 24, tallyBackground);
+    c.Bevel(0, 0, 40, 24, col.metal[14], col.metal[9], col.metal[4]);
+    art::LetterStyle s;
+    s.gradient = {col.black};
+    // The code is printed at (241, 72): one pixel in, eight down.
+    c.FillRect(1, 8, 38, 12, col.black);
+    art::Canvas word(40, 8);
+    art::DrawLettersCentred(c, 20, 1, "CODE", s);
+    return c;
+}
+
+}  // namespace
+
+art::Canvas PaintMenuPicture(const PaintContext& ctx) {
+    const int id = ctx.entry.id;
+    const bool second = ctx.second();
+    switch (id) {
+        case 23: return Title(ctx, "OPTIONS", 3);
+        case 24: return Cursor(ctx, false);
+        case 25: return Cursor(ctx, true);
+        case 26: return CheckBox(ctx, false);
+        case 27: return CheckBox(ctx, true);
+        case 28: return Title(ctx, "EFFECTS", 2);
+        case 29: return Title(ctx, "DIGITIZED", 2);
+        case 30: return Title(ctx, "MUSIC", 2);
+        case 31: return Title(ctx, "DIFFICULTY", 2);
+        case 32: return Legend(ctx);
+        case 38: return Disk(ctx, false);
+        case 39: return Disk(ctx, true);
+        case 40: return Title(ctx, "CONTROLS", 3);
+        case 41: return Title(ctx, "CUSTOMIZE", 3);
+        case 42: return Title(ctx, "LOAD GAME", 3);
+        case 43: return Title(ctx, "SAVE GAME", 3);
+        case 51: return CodePlate(ctx);
+        case 52: return Heading(ctx, "LEVEL");
+        case 53: return Heading(ctx, "NAME");
+        case 54: return Heading(ctx, "SCORE");
+        case 126: return Title(ctx, "HIGH SCORES", second ? 4 : 3);
+        default: break;
+    }
+    if (id >= 33 && id <= 37) return DifficultyFace(ctx);
+    if (id >= 44 && id <= 49) return Episode(ctx);
+    if (second && id >= 55 && id <= 59) {
+        static const char* names[5] = {"MOVEMENT", "ACTIONS", "MOUSE", "JOYSTICK", "KEYBOARD"};
+        return Heading(ctx, names[id - 55]);
+    }
+    if (id >= 18 && id <= 21) return PageFrame(ctx);
+    if ((id >= 4 && id <= 17) || id == 22) return Illustration(ctx);
+    return Emblem(ctx);
+}
+
+}  // namespace gfx

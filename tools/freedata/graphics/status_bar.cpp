@@ -1,0 +1,194 @@
+// The status bar and everything drawn into it: digits, faces, keys and
+// weapons. The elements carry the colour of the recessed panel they sit in,
+// so that the bar and its elements join without seams.
+#include <algorithm>
+
+#include "freedata/graphics/painters.h"
+
+namespace gfx {
+
+namespace {
+
+// Panel behind digits, face, keys and weapon.
+uint8_t PanelColour(const Colours& c) { return c.second ? c.sky[1] : c.grey[1]; }
+uint8_t DigitInk(const Colours& c, int level) { return c.second ? c.accent[level] : c.metal[level]; }
+
+// The numbers of the bar: first 8-pixel column, digit count, label. They
+// sit at row 16; the face is at row 4, the keys at rows 4 and 20, the
+// weapon at row 8.
+struct Field {
+    int column, digits;
+    const char* label;
+};
+constexpr Field fields[] = {
+    {2, 2, "FLOOR"}, {6, 6, "SCORE"}, {14, 1, "LIVES"}, {21, 3, "HEALTH"}, {27, 2, "AMMO"},
+};
+
+art::Canvas StatusBar(const Colours& col) {
+    art::Canvas c(320, 40);
+    art::Rng rng(art::Seed("statusbar", col.second));
+    const uint8_t* plate = col.stone;
+    // Riveted metal plate with a little grain.
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 320; ++x) {
+            int level = 8 - y / 10 + (rng.Chance(10) ? rng.Range(-1, 1) : 0);
+            c.Set(x, y, plate[std::clamp(level, 0, 15)]);
+        }
+    c.FillRect(0, 0, 320, 1, plate[13]);
+    c.FillRect(0, 1, 320, 1, plate[11]);
+    c.FillRect(0, 39, 320, 1, plate[2]);
+    for (int x = 5; x < 320; x += 26) {
+        c.Set(x, 4, plate[14]), c.Set(x + 1, 5, plate[3]);
+        c.Set(x, 35, plate[14]), c.Set(x + 1, 36, plate[3]);
+    }
+    uint8_t panel = PanelColour(col);
+    auto recess = [&](int x, int y, int w, int h) {
+        c.FillRect(x - 2, y - 2, w + 4, h + 4, plate[3]);
+        c.FillRect(x - 1, y - 1, w + 2, h + 2, plate[2]);
+        c.FillRect(x - 2, y + h + 1, w + 4, 1, plate[12]);
+        c.FillRect(x + w + 1, y - 2, 1, h + 4, plate[12]);
+        c.FillRect(x, y, w, h, panel);
+    };
+    art::LetterStyle label;
+    label.gradient = {col.grey[15], col.grey[14], col.grey[13], col.grey[12], col.grey[12], col.grey[11], col.grey[10]};
+    label.shadow = plate[2];
+    for (const Field& f : fields) {
+        recess(f.column * 8, 16, f.digits * 8, 16);
+        art::DrawLettersCentred(c, f.column * 8 + f.digits * 4, 5, f.label, label);
+    }
+    recess(136, 4, 24, 32);    // face
+    recess(240, 4, 8, 32);     // keys
+    recess(256, 8, 48, 24);    // weapon
+    // Decorations in the gaps: an emblem left of the face panel.
+    art::LetterStyle small;
+    small.gradient = {DigitInk(col, 12)};
+    small.shadow = plate[2];
+    c.FillRect(306, 8, 10, 24, plate[5]);
+    c.FrameRect(306, 8, 10, 24, plate[2]);
+    for (int i = 0; i < 3; ++i) c.FillRect(308, 11 + i * 7, 6, 4, DigitInk(col, 6 + i * 3));
+    return c;
+}
+
+art::Canvas Digit(const Colours& col, int d) {
+    art::Canvas c(8, 16, PanelColour(col));
+    if (d < 0) return c;  // the blank cell
+    art::Letter l = art::FaceLetter(static_cast<unsigned char>('0' + d));
+    // A tall seven-row digit doubled in height: rows 1..14, one column bold.
+    for (int r = 0; r < 7; ++r)
+        for (int x = 0; x < 5; ++x)
+            if (art::LetterDot(l, x, r))
+                for (int dy = 0; dy < 2; ++dy) {
+                    int y = 1 + r * 2 + dy;
+                    uint8_t ink = DigitInk(col, 15 - y / 3);
+                    c.Set(1 + x, y, ink);
+                    c.Set(2 + x, y, ink);
+                }
+    return c;
+}
+
+art::Canvas Key(const Colours& col, int kind) {
+    art::Canvas c(8, 16, PanelColour(col));
+    const uint8_t* ramp = kind == 1 ? col.metal : col.grey;
+    if (kind == 0) {
+        // An empty hook where a key would hang.
+        c.Ring(4, 4, 2, col.grey[4]);
+        c.FillRect(4, 7, 1, 6, col.grey[3]);
+        return c;
+    }
+    if (kind == 1) ramp = col.gold;
+    c.Disc(4, 4, 3, ramp[9]);
+    c.Disc(4, 4, 1, PanelColour(col));
+    c.Set(2, 2, ramp[14]), c.Set(3, 1, ramp[13]);
+    c.FillRect(3, 7, 2, 8, ramp[10]);
+    c.FillRect(3, 7, 1, 8, ramp[13]);
+    c.FillRect(5, 11, 2, 1, ramp[9]);
+    c.FillRect(5, 13, 2, 2, ramp[9]);
+    return c;
+}
+
+art::Canvas Weapon(const Colours& col, int w) {
+    art::Canvas c(48, 24, PanelColour(col));
+    const uint8_t* steel = col.second ? col.metal : col.grey;
+    const uint8_t* wood = col.wood;
+    switch (w) {
+        case 0:  // dagger
+            for (int i = 0; i < 22; ++i) {
+                c.Set(14 + i, 12 - i / 11, steel[13 - i / 6]);
+                c.Set(14 + i, 13 - i / 11, steel[9 - i / 8]);
+            }
+            c.Line(36, 11, 40, 12, steel[12]);
+            c.FillRect(11, 8, 3, 9, col.metal[8]);   // guard
+            c.FillRect(4, 11, 7, 4, wood[5]);         // grip
+            c.FillRect(4, 11, 7, 1, wood[8]);
+            c.Disc(3, 13, 2, col.metal[10]);          // pommel
+            break;
+        case 1:  // pistol
+            c.FillRect(10, 7, 28, 5, steel[7]);
+            c.FillRect(10, 7, 28, 1, steel[12]);
+            c.FillRect(36, 6, 2, 1, steel[10]);       // sight
+            c.FillRect(10, 12, 12, 2, steel[5]);
+            for (int i = 0; i < 9; ++i) c.FillRect(11 - i / 3, 13 + i, 7, 1, wood[6 - i / 4]);
+            c.Ring(22, 14, 2, steel[8]);               // trigger guard
+            break;
+        case 2:  // rifle with a long magazine
+            c.FillRect(2, 8, 14, 5, wood[6]);
+            c.FillRect(2, 8, 14, 1, wood[9]);
+            c.FillRect(16, 7, 22, 5, steel[6]);
+            c.FillRect(16, 7, 22, 1, steel[11]);
+            c.FillRect(38, 9, 9, 2, steel[8]);
+            c.FillRect(24, 12, 4, 9, steel[4]);
+            c.FillRect(24, 12, 1, 9, steel[8]);
+            c.FillRect(18, 12, 4, 5, wood[5]);
+            break;
+        default:  // gatling gun: a bundle of barrels and a crank
+            c.FillRect(4, 6, 16, 12, steel[5]);
+            c.FillRect(4, 6, 16, 2, steel[10]);
+            for (int b = 0; b < 3; ++b) {
+                c.FillRect(20, 7 + b * 4, 26, 2, steel[9 - b * 2]);
+                c.FillRect(20, 7 + b * 4, 26, 1, steel[13 - b * 2]);
+            }
+            c.FillRect(30, 6, 2, 12, steel[7]);
+            c.FillRect(42, 6, 2, 12, steel[7]);
+            c.Ring(8, 12, 3, col.metal[9]);
+            c.FillRect(2, 17, 6, 3, wood[6]);
+            break;
+    }
+    return c;
+}
+
+}  // namespace
+
+art::Canvas PaintStatusPicture(const PaintContext& ctx) {
+    const Colours& col = ctx.col;
+    const int id = ctx.entry.id;
+    if (id == gfxStatusBar) return StatusBar(col);
+    if (id >= 133 && id <= 136) return Weapon(col, id - 133);
+    if (id >= 137 && id <= 139) return Key(col, id - 137);
+    if (id >= 140 && id <= 150) return Digit(col, id - 141);
+    // Faces.
+    art::Canvas c(24, 32, PanelColour(col));
+    uint32_t seed = art::Seed("face", id, ctx.second());
+    if (id >= 151 && id <= 171) {
+        int level = (id - 151) / 3, pose = (id - 151) % 3;
+        static constexpr int looks[3] = {0, -1, 1};
+        PaintFace(c, 0, 0, col, level, looks[pose], MoodNormal, art::Seed("face", level));
+    } else if (id == 172) {
+        PaintFace(c, 0, 0, col, 6, 0, MoodDead, seed);
+    } else if (id == 173) {
+        PaintFace(c, 0, 0, col, 0, 0, MoodGrin, seed);
+    } else if (id >= 174 && id <= 176) {
+        static constexpr int looks[3] = {0, -1, 1};
+        PaintFace(c, 0, 0, col, 0, looks[id - 174], MoodGod, seed);
+    } else if (id == 177) {
+        PaintFace(c, 0, 0, col, 0, -1, MoodIdleLeft, seed);
+    } else if (id == 178) {
+        PaintFace(c, 0, 0, col, 0, 1, MoodIdleRight, seed);
+    } else if (id == 179) {
+        PaintFace(c, 0, 0, col, 3, 0, MoodOuch, seed);
+    } else if (id == 180) {
+        PaintFace(c, 0, 0, col, 2, 0, MoodPoisoned, seed);
+    }
+    return c;
+}
+
+}  // namespace gfx
