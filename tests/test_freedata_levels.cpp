@@ -1,0 +1,433 @@
+// The free data set's maps: every map of every layout keeps the structural
+// rules and is proved finishable by the solver, and hand-made faulty maps
+// show that the solver and the rules catch what they should.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "freedata/layouts.h"
+#include "freedata/levels/level_codes.h"
+#include "freedata/levels/levels.h"
+
+using namespace lvl;
+
+namespace {
+
+// Maps are built once per layout for the whole test program.
+const std::vector<std::optional<LevelPlanes>>& MapsOf(const std::string& layout) {
+    static std::map<std::string, std::vector<std::optional<LevelPlanes>>> cache;
+    auto it = cache.find(layout);
+    if (it == cache.end()) it = cache.emplace(layout, BuildLevels(layout)).first;
+    return it->second;
+}
+
+// Maps whose lift switch leads to a secret level, by layout.
+bool HasSecretLift(const LayoutInfo& l, int map) {
+    if (l.secondGame) return map == 3 || map == 11;
+    static const int secretMap[6] = {0, 0, 6, 2, 4, 2};
+    return map % 10 == secretMap[map / 10];
+}
+
+int CountObjects(const LevelPlanes& p, bool second, ObjClass cls) {
+    int n = 0;
+    for (uint16_t o : p.objects)
+        if (DecodeObject(o, second).cls == cls) ++n;
+    return n;
+}
+
+bool HasWall(const LevelPlanes& p, uint16_t code) {
+    for (uint16_t c : p.walls)
+        if (c == code) return true;
+    return false;
+}
+
+std::set<int> Locks(const LevelPlanes& p) {
+    std::set<int> locks;
+    for (uint16_t c : p.walls)
+        if (IsDoorCode(c)) locks.insert(DoorLock(c));
+    return locks;
+}
+
+int StartTile(const LevelPlanes& p) {
+    for (int i = 0; i < kTiles; ++i)
+        if (p.objects[static_cast<size_t>(i)] >= 19 && p.objects[static_cast<size_t>(i)] <= 22) return i;
+    return -1;
+}
+
+// ---- hand-made maps -----------------------------------------------------
+
+struct Sketch {
+    LevelPlanes p;
+    Sketch() {
+        p.walls.fill(kWallGreyStone);
+        p.name = "Sketch";
+    }
+    // Floor of one area over a rectangle.
+    Sketch& Room(int x0, int y0, int x1, int y1, int area) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) p.walls[static_cast<size_t>(Idx(x, y))] = AreaCode(area);
+        return *this;
+    }
+    Sketch& Wall(int x, int y, uint16_t c) {
+        p.walls[static_cast<size_t>(Idx(x, y))] = c;
+        return *this;
+    }
+    Sketch& Obj(int x, int y, uint16_t c) {
+        p.objects[static_cast<size_t>(Idx(x, y))] = c;
+        return *this;
+    }
+};
+
+// Two rooms joined by a door at (10, 5): west room area 1 (x 2..9),
+// east room area 2 (x 11..15), a lift switch on the east wall at (16, 5).
+Sketch TwoRooms(int lock) {
+    Sketch s;
+    s.Room(2, 2, 9, 8, 1).Room(11, 2, 15, 8, 2);
+    s.Wall(10, 5, DoorCode(lock, true)).Wall(16, 5, kWallLiftSwitch);
+    s.Obj(3, 5, kObjStartNorth + 1);
+    return s;
+}
+
+SolveOptions First() { return SolveOptions{}; }
+
+}  // namespace
+
+TEST(FreedataLevels, EveryMapKeepsTheRulesAndCanBeFinished) {
+    for (const LayoutInfo& l : AllLayouts()) {
+        const auto& maps = MapsOf(l.name);
+        ASSERT_EQ(maps.size(), 60u) << l.name;
+        for (int m = 0; m < 60; ++m) {
+            const auto& level = maps[static_cast<size_t>(m)];
+            ASSERT_EQ(level.has_value(), m < l.mapCount) << l.name << " map " << m;
+            if (!level) continue;
+            const bool second = l.secondGame;
+            std::string where = l.name + " map " + std::to_string(m) + "\n";
+            std::vector<std::string> broken = CheckLevelRules(*level, second);
+            std::string lines;
+            for (const std::string& b : broken) lines += b + "\n";
+            EXPECT_TRUE(broken.empty()) << where << lines << RenderLevelAscii(*level, second);
+            for (int diff : {0, 3}) {
+                SolveOptions o;
+                o.difficulty = diff;
+                o.secondGame = second;
+                SolveResult r = SolveLevel(*level, o);
+                EXPECT_TRUE(r.solved) << where << "difficulty " << diff << ": " << r.why << "\n"
+                                      << RenderLevelAscii(*level, second);
+            }
+            SolveOptions secret;
+            secret.secondGame = second;
+            secret.goal = SolveGoal::SecretExit;
+            LevelExploration e = ExploreLevel(*level, secret);
+            EXPECT_EQ(e.goalReached, HasSecretLift(l, m)) << where << RenderLevelAscii(*level, second);
+            EXPECT_EQ(HasWall(*level, kAreaFirst), HasSecretLift(l, m)) << where << "secret lift floor";
+        }
+    }
+}
+
+TEST(FreedataLevels, BuildsAreDeterministicAndLayoutsOfAGameShareTheirMaps) {
+    for (const char* name : {"hm6", "cv2"}) {
+        auto again = BuildLevels(name);
+        EXPECT_TRUE(again == MapsOf(name)) << name;
+    }
+    EXPECT_TRUE(MapsOf("hm6") == MapsOf("hm6a"));
+    for (int m = 0; m < 10; ++m) EXPECT_EQ(*MapsOf("hm1")[static_cast<size_t>(m)], *MapsOf("hm6")[static_cast<size_t>(m)]);
+    // The mission disks bring maps of their own.
+    EXPECT_NE(*MapsOf("cv1")[0], *MapsOf("cvd")[0]);
+    EXPECT_NE(*MapsOf("cv3")[5], *MapsOf("cv2")[5]);
+    EXPECT_TRUE(BuildLevels("nonsense").empty());
+}
+
+TEST(FreedataLevels, MapsHoldWhatTheCampaignNeeds) {
+    for (const LayoutInfo& l : AllLayouts()) {
+        const auto& maps = MapsOf(l.name);
+        const bool second = l.secondGame;
+        int patrols = 0, ambush = 0, pushWalls = 0;
+        for (int m = 0; m < l.mapCount; ++m) {
+            const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+            std::string where = l.name + " map " + std::to_string(m);
+            EXPECT_LE(p.name.size(), 15u) << where;
+            int inEpisode = m % 10;
+            bool firstBoss = !second && inEpisode == 8;
+            bool lift = second ? (m != 17 && m != 20) : !firstBoss;
+            EXPECT_EQ(HasWall(p, kWallLiftSwitch), lift) << where;
+            std::set<int> locks = Locks(p);
+            EXPECT_TRUE(locks.count(kLockNone)) << where;
+            EXPECT_TRUE(locks.count(kLockKey1) || locks.count(kLockKey2)) << where;
+            if (lift) {
+                EXPECT_TRUE(locks.count(kLockLift)) << where;
+            }
+            pushWalls += CountObjects(p, second, ObjClass::PushWall);
+            EXPECT_GE(CountObjects(p, second, ObjClass::PushWall), 1) << where;
+            for (uint16_t c : p.walls) ambush += c == kAmbushFloor;
+
+            // Bosses where the campaign puts them, and nowhere else.
+            std::multiset<int> singles;
+            int groups[4] = {0, 0, 0, 0};
+            for (uint16_t o : p.objects) {
+                ObjInfo i = DecodeObject(o, second);
+                if (i.cls == ObjClass::Single) singles.insert(i.actorKind);
+                if (i.cls == ObjClass::Soldier) {
+                    ++groups[i.minDifficulty];
+                    patrols += i.patrol;
+                }
+            }
+            int spawnedEasy = groups[0], spawnedHard = groups[0] + groups[2] + groups[3];
+            EXPECT_GT(spawnedEasy, 0) << where;
+            EXPECT_GT(spawnedHard, spawnedEasy) << where;
+            if (!second) {
+                static const int bosses[6] = {AK_GatlingChief, AK_Alchemist, AK_Juggernaut,
+                                              AK_Bombardier, AK_Warden, AK_Quartermaster};
+                for (int e = 0; e < 6; ++e)
+                    EXPECT_EQ(singles.count(bosses[e]), m == e * 10 + 8 ? 1u : 0u) << where;
+                EXPECT_EQ(CountObjects(p, second, ObjClass::ExitSpot), (m == 8 || m == 48) ? 1 : 0) << where;
+                EXPECT_EQ(singles.count(AK_Wisp), m == 9 ? 4u : 0u) << where;
+            } else {
+                static const std::pair<int, int> bosses[] = {{4, AK_Jailer}, {9, AK_Grenadier}, {14, AK_Brawler},
+                                                             {17, AK_Colonel}, {20, AK_Sovereign}};
+                for (auto [level, kind] : bosses) EXPECT_EQ(singles.count(kind), m == level ? 1u : 0u) << where;
+                if (m >= 18) {
+                    EXPECT_GE(singles.count(AK_Wraith), 1u) << where;
+                }
+            }
+            // Without the boss's key the key-door levels cannot be left.
+            bool keyBoss = second ? (m == 4 || m == 9 || m == 14 || m == 17) : (m == 8 || m == 48);
+            if (keyBoss) {
+                SolveOptions o;
+                o.secondGame = second;
+                o.bossDropsKeys = false;
+                EXPECT_FALSE(SolveLevel(p, o).solved) << where;
+            }
+        }
+        EXPECT_GT(patrols, 0) << l.name;
+        EXPECT_GT(ambush, 0) << l.name;
+        EXPECT_GT(pushWalls, l.mapCount) << l.name;
+    }
+}
+
+TEST(FreedataLevels, DemoMapsStartInOpenSpaceAndTheRelicLeadsToTheLastLevel) {
+    for (const char* name : {"hm6", "hm1", "cvd", "cvm"}) {
+        for (int m = 0; m < 4; ++m) {
+            const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+            int s = StartTile(p);
+            ASSERT_GE(s, 0);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int i = s + dy * kSide + dx;
+                    EXPECT_TRUE(IsAreaCode(p.walls[static_cast<size_t>(i)])) << name << " map " << m;
+                    if (i != s) {
+                        EXPECT_EQ(p.objects[static_cast<size_t>(i)], 0) << name << " map " << m;
+                    }
+                }
+        }
+    }
+    for (const char* name : {"cvd", "cv1", "cv2", "cv3"}) {
+        const LevelPlanes& relicLevel = *MapsOf(name)[17];
+        const LevelPlanes& last = *MapsOf(name)[20];
+        int relic = -1;
+        for (int i = 0; i < kTiles; ++i)
+            if (relicLevel.objects[static_cast<size_t>(i)] == StaticCode(kRowRelic)) relic = i;
+        ASSERT_GE(relic, 0) << name;
+        EXPECT_EQ(StartTile(last), relic) << name;
+    }
+}
+
+TEST(FreedataLevels, SolverFollowsKeysDoorsAndLifts) {
+    // A plain door and a lift switch: finished.
+    EXPECT_TRUE(SolveLevel(TwoRooms(kLockNone).p, First()).solved);
+    // A gold door without its key: not finished; with the key before it: finished.
+    Sketch locked = TwoRooms(kLockKey1);
+    EXPECT_FALSE(SolveLevel(locked.p, First()).solved);
+    locked.Obj(6, 3, StaticCode(kRowKey1));
+    EXPECT_TRUE(SolveLevel(locked.p, First()).solved);
+    // The wrong key does not open it.
+    Sketch wrong = TwoRooms(kLockKey1);
+    wrong.Obj(6, 3, StaticCode(kRowKey2));
+    EXPECT_FALSE(SolveLevel(wrong.p, First()).solved);
+    // The key behind its own door.
+    Sketch behind = TwoRooms(kLockKey2);
+    behind.Obj(13, 3, StaticCode(kRowKey2));
+    EXPECT_FALSE(SolveLevel(behind.p, First()).solved);
+    // Keys held from the start open the door.
+    SolveOptions held;
+    held.startKeys = 2;
+    EXPECT_TRUE(SolveLevel(behind.p, held).solved);
+    // A blocking prop in the doorway's path.
+    Sketch barred = TwoRooms(kLockNone);
+    for (int y = 2; y <= 8; ++y) barred.Obj(12, y, StaticCode(kRowBarrel));
+    EXPECT_FALSE(SolveLevel(barred.p, First()).solved);
+    // No exit at all.
+    Sketch noExit = TwoRooms(kLockNone);
+    noExit.Wall(16, 5, kWallGreyStone);
+    SolveResult r = SolveLevel(noExit.p, First());
+    EXPECT_FALSE(r.solved);
+    EXPECT_FALSE(r.why.empty());
+    // A switch faced from the north does not work.
+    Sketch above = TwoRooms(kLockNone);
+    above.Wall(16, 5, kWallGreyStone).Wall(13, 1, kWallLiftSwitch);
+    EXPECT_FALSE(SolveLevel(above.p, First()).solved);
+    // No player start.
+    Sketch nobody = TwoRooms(kLockNone);
+    nobody.Obj(3, 5, 0);
+    EXPECT_FALSE(SolveLevel(nobody.p, First()).solved);
+}
+
+TEST(FreedataLevels, SolverTellsTheSecretLiftFromTheNormalOne) {
+    Sketch s = TwoRooms(kLockNone);
+    SolveOptions secret;
+    secret.goal = SolveGoal::SecretExit;
+    EXPECT_FALSE(SolveLevel(s.p, secret).solved);
+    s.Room(11, 2, 15, 8, 0);  // the east room is the secret lift's floor
+    EXPECT_TRUE(SolveLevel(s.p, secret).solved);
+    EXPECT_FALSE(SolveLevel(s.p, First()).solved);
+}
+
+TEST(FreedataLevels, SolverPushesWallsTwoTilesAndStopsAtBlockers) {
+    // West room, then a push wall at (10, 5) in a wall 1 thick; behind it a
+    // 3 x 3 room (11..13, 4..6) with the lift switch at (14, 5).
+    auto make = [] {
+        Sketch s;
+        s.Room(2, 2, 9, 8, 1).Room(11, 4, 13, 6, 1);
+        s.Obj(3, 5, kObjStartNorth + 1).Obj(10, 5, kObjPushWall).Wall(14, 5, kWallLiftSwitch);
+        return s;
+    };
+    Sketch open = make();
+    LevelExploration e = ExploreLevel(open.p, First());
+    EXPECT_TRUE(e.goalReached);
+    EXPECT_TRUE(e.reached.test(static_cast<size_t>(Idx(10, 5))));   // where the wall stood
+    EXPECT_FALSE(e.reached.test(static_cast<size_t>(Idx(12, 5))));  // where it came to rest
+    // A one-tile pocket: the block stops after one tile and seals the way.
+    Sketch pocket;
+    pocket.Room(2, 2, 9, 8, 1).Room(11, 5, 11, 5, 1).Room(11, 6, 14, 6, 1);
+    pocket.Obj(3, 5, kObjStartNorth + 1).Obj(10, 5, kObjPushWall).Wall(15, 6, kWallLiftSwitch);
+    EXPECT_FALSE(SolveLevel(pocket.p, First()).solved);
+    // A blocking prop right behind the wall: it cannot move at all.
+    Sketch stuck = make();
+    stuck.Obj(11, 5, StaticCode(kRowBarrel));
+    EXPECT_FALSE(SolveLevel(stuck.p, First()).solved);
+    // A wall that can be pushed two ways: east into a pocket, or north
+    // into the only corridor to the switch, which seals the goal: a trap.
+    Sketch jam;
+    jam.Room(2, 2, 9, 8, 1).Room(10, 3, 15, 3, 1).Wall(16, 3, kWallLiftSwitch);
+    jam.Room(10, 5, 11, 5, 1).Room(13, 5, 14, 5, 1).Room(10, 6, 12, 6, 1).Room(12, 4, 12, 4, 1);
+    jam.Obj(3, 5, kObjStartNorth + 1).Obj(12, 5, kObjPushWall);
+    LevelExploration j = ExploreLevel(jam.p, First());
+    EXPECT_TRUE(j.goalReached);
+    EXPECT_TRUE(j.trapFound);
+    // Without the way north the same wall is harmless.
+    jam.Room(12, 4, 12, 4, 0).Wall(12, 4, kWallGreyStone);
+    LevelExploration k = ExploreLevel(jam.p, First());
+    EXPECT_TRUE(k.goalReached);
+    EXPECT_FALSE(k.trapFound);
+}
+
+TEST(FreedataLevels, SolverCountsTheBossesKey) {
+    Sketch s = TwoRooms(kLockKey1);
+    s.Obj(7, 5, kObjGatlingChief);
+    EXPECT_TRUE(SolveLevel(s.p, First()).solved);
+    SolveOptions noDrop;
+    noDrop.bossDropsKeys = false;
+    EXPECT_FALSE(SolveLevel(s.p, noDrop).solved);
+    // A game-ending boss is a goal by itself.
+    Sketch end = TwoRooms(kLockKey1);
+    end.Wall(16, 5, kWallGreyStone).Obj(7, 5, kObjBombardier);
+    EXPECT_TRUE(SolveLevel(end.p, First()).solved);
+    // The relic ends the level in the second game only.
+    Sketch relic = TwoRooms(kLockNone);
+    relic.Wall(16, 5, kWallGreyStone).Obj(13, 5, StaticCode(kRowRelic));
+    SolveOptions second;
+    second.secondGame = true;
+    EXPECT_TRUE(SolveLevel(relic.p, second).solved);
+    EXPECT_FALSE(SolveLevel(relic.p, First()).solved);
+}
+
+TEST(FreedataLevels, RulesCatchBrokenMaps) {
+    auto broken = [](const Sketch& s, bool second = false) { return !CheckLevelRules(s.p, second).empty(); };
+    EXPECT_FALSE(broken(TwoRooms(kLockNone))) << RenderLevelAscii(TwoRooms(kLockNone).p, false);
+
+    struct Case {
+        const char* what;
+        Sketch s;
+        bool second = false;
+    };
+    std::vector<Case> cases;
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Wall(10, 5, DoorCode(kLockNone, false));  // panel east-west: into the walls
+        cases.push_back({"door into a wall", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Room(11, 2, 15, 8, 1);
+        cases.push_back({"door inside one area", s});
+    }
+    {
+        Sketch s = TwoRooms(3);
+        cases.push_back({"lock without a key", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Wall(0, 10, AreaCode(1));
+        cases.push_back({"open border", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Wall(5, 12, 70);
+        cases.push_back({"wall code of 64 or more", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Obj(5, 5, kObjStartNorth);
+        cases.push_back({"two starts", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Obj(5, 0, StaticCode(kRowBarrel));
+        cases.push_back({"object in a wall", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Obj(5, 5, PatrolCode(kRifleman, 0, 0));  // east with nothing to turn it
+        cases.push_back({"patrol into a wall", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Obj(5, 5, StandCode(kHound, 0, 0));
+        cases.push_back({"standing hound", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Obj(5, 5, kObjExitSpot);
+        cases.push_back({"exit spot in the second game", s, true});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.Wall(10, 4, kWallLiftSwitch);
+        cases.push_back({"switch beside a door", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        s.p.name = "A name far too long";
+        cases.push_back({"long name", s});
+    }
+    {
+        Sketch s = TwoRooms(kLockNone);
+        for (int y = 2; y <= 8; ++y)
+            for (int x = 2; x <= 9; ++x)
+                if (!(x == 3 && y == 5)) s.Obj(x, y, StandCode(kRifleman, 0, 0));
+        for (int y = 2; y <= 8; ++y)
+            for (int x = 11; x <= 15; ++x) s.Obj(x, y, StandCode(kTrooper, 0, 0));
+        s.Room(20, 2, 40, 8, 3);
+        for (int y = 2; y <= 8; ++y)
+            for (int x = 20; x <= 40; ++x) s.Obj(x, y, StandCode(kTrooper, 2, 0));
+        cases.push_back({"too many actors", s});
+    }
+    for (const Case& c : cases) EXPECT_TRUE(broken(c.s, c.second)) << c.what << "\n" << RenderLevelAscii(c.s.p, c.second);
+
+    // A patrol that circles a room is fine.
+    Sketch loop = TwoRooms(kLockNone);
+    loop.Obj(4, 3, ArrowCode(3)).Obj(4, 7, ArrowCode(2)).Obj(2, 7, ArrowCode(1)).Obj(2, 3, ArrowCode(0));
+    loop.Obj(3, 3, PatrolCode(kHound, 0, 0));
+    EXPECT_FALSE(broken(loop)) << RenderLevelAscii(loop.p, false);
+}

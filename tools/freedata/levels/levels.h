@@ -1,0 +1,71 @@
+// The levels of the free data set: every map of an edition layout as its two
+// planes, and the solver that proves each one can be finished.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One map: plane 0 (walls, doors, floor areas, ambush tiles) and plane 1
+// (objects), both 64 x 64 words indexed [y * 64 + x], and its name (at most
+// 15 characters, so it fits the map header's 16 bytes with a terminator).
+struct LevelPlanes {
+    std::array<uint16_t, 4096> walls{};
+    std::array<uint16_t, 4096> objects{};
+    std::string name;
+    bool operator==(const LevelPlanes&) const = default;
+};
+
+// Every map of the layout (hm6, hm6a, hm6a1, hm1, hm3, cvd, cvm, cv1, cv2,
+// cv3), indexed by map number 0..59; nullopt where the edition has no map.
+// An unknown layout gives an empty vector. The result depends only on the
+// layout name.
+std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutName);
+
+enum class SolveGoal {
+    LevelEnd,    // the normal lift, the exit spot, the relic or a game-ending boss
+    SecretExit,  // the lift switch used from the secret lift's floor
+};
+
+struct SolveOptions {
+    int difficulty = 0;
+    bool secondGame = false;
+    uint16_t startKeys = 0;      // key bits held when the level starts
+    SolveGoal goal = SolveGoal::LevelEnd;
+    bool bossDropsKeys = true;   // false: bosses' keys are not counted
+};
+
+struct SolveResult {
+    bool solved = false;
+    std::string why;  // what stopped the walk, when not solved
+};
+
+// Walks from the player start over floor, through plain and lift doors,
+// through locked doors once their key is held, collecting keys (and the key
+// a boss drops, reaching the boss), pushing push walls, until the goal is
+// reached.
+SolveResult SolveLevel(const LevelPlanes& level, int difficulty, bool secondGame);
+SolveResult SolveLevel(const LevelPlanes& level, const SolveOptions& options);
+
+// The full search behind SolveLevel.
+struct LevelExploration {
+    bool goalReached = false;
+    // Some order of pushing push walls leaves the goal out of reach.
+    bool trapFound = false;
+    // Tiles the player can stand on in any state of the search.
+    std::bitset<4096> reached;
+    std::string why;
+};
+LevelExploration ExploreLevel(const LevelPlanes& level, const SolveOptions& options);
+
+// Structural rules every generated map keeps: a solid border, valid codes,
+// an area on every floor tile, doors between walls and between two
+// different areas, one player start, objects on floor, patrols that never
+// run into a wall, engine limits. Returns one line per broken rule.
+std::vector<std::string> CheckLevelRules(const LevelPlanes& level, bool secondGame);
+
+// Both planes as text, one character per tile, for test failures.
+std::string RenderLevelAscii(const LevelPlanes& level, bool secondGame);
