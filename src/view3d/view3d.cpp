@@ -12,10 +12,3 @@ void BuildWallPageTables() {
         eastWestPages[code] = static_cast<uint16_t>(2 * code - 1);
     }
 }
-
-// The ray caster is not built yet; the view size is only remembered.
-static unsigned viewWidth, viewHeight;
-void SetViewGeometry(unsigned width, unsigned height) {
-    viewWidth = width;
-    viewHeight = height;
-}

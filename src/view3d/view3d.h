@@ -1,4 +1,8 @@
 // The 3D view: ray caster, sprites, weapon and view frame.
+//
+// The wall pass of a 3D frame is DrawWalls3D(): the frame set-up, the
+// ceiling and floor, CastWalls and the last pending strip. The rest of the
+// frame (sprites, weapon, presentation) draws on top of what it leaves.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +15,72 @@ extern uint16_t northSouthPages[64];
 extern uint16_t eastWestPages[64];
 void BuildWallPageTables();
 
-void SetViewGeometry(unsigned width, unsigned height);
+// ---- view geometry (SetViewGeometry) ----
+
+// The eye sits this far behind the player; nothing nearer than
+// nearDistance is drawn larger than a wall at that depth.
+inline constexpr int32_t eyeOffset = 0x5700;
+inline constexpr int32_t nearDistance = 0x5800;
+inline constexpr uint8_t floorColour = 0x19;
+
+extern int viewColumns;       // multiple of 16
+extern int viewRows;          // even
+extern int viewCentreColumn;  // viewColumns / 2 - 1
+extern int aimSpread;         // viewColumns / 10
+extern int viewLeft;          // device position of the view's top-left pixel
+extern int viewTop;
+extern int viewOffset;  // viewTop rows and viewLeft bytes into the frame buffer
+extern int32_t projectionScale;
+extern int32_t wallHeightFactor;
+
+// Sets the view size (device pixels, rounded down to 16 columns and an even
+// number of rows, and never larger than the frame buffer) and the per-column
+// ray angles in columnAngles. Returns true.
+bool SetViewGeometry(unsigned width, unsigned height);
+
+// ---- per-frame values (frame set-up) ----
+
+extern int32_t eyeX, eyeY;  // Fixed16
+extern int eyeTileX, eyeTileY;
+extern int standTileX, standTileY;
+extern int32_t headingSin, headingCos;
+extern int viewFineAngle;     // facing in tenths of a degree
+extern uint8_t* viewPixels;   // frame-buffer address of the view's top-left pixel
+extern int viewPitch;         // bytes from one row of the view to the next
+extern int32_t smallestWallHeight;
+
+// Palette index of the ceiling on the level being played.
+uint8_t CeilingColour();
+
+// The first steps of a 3D frame: clears seenTiles (marking the player's
+// tile), takes pixel access to the frame buffer, works out the eye, the
+// heading and the grid-line distances, fills the ceiling and the floor and
+// resets the column state. False when the frame buffer gives no pixel
+// access (or the view does not fit it): the frame is skipped and nothing
+// is held. On true the caller releases the pixel access with
+// VL_EndPixelAccess(frameBuffer) once the frame is drawn.
+bool SetupFrame3D();
+
+// Draws the walls of one 3D frame: SetupFrame3D, CastWalls and the final
+// EmitColumn. Same result and same pixel-access contract as SetupFrame3D.
+bool DrawWalls3D();
+
+// ---- the caster ----
+
+// Column state of the caster; lives only within one frame.
+extern int pendingColumn;
+extern const uint8_t* pendingTexels;  // the strip's 64 texels
+extern int lastFaceKind;  // -1 none yet, 0 horizontal-line face, 1 vertical-line face, 2 door
+extern int lastFaceLine;
+extern int lastTileCode;
+extern int32_t lastTexelOffset;
+extern int32_t texelShift;
+
+// Casts every view column after the frame set-up, drawing each strip as the
+// next one is found and leaving the last one pending.
+void CastWalls();
+// Draws the pending strip.
+void EmitColumn();
+// Height in 1/8 device pixels of a wall hit at (hitX, hitY); lowers
+// smallestWallHeight.
+int32_t WallHeightAt(int32_t hitX, int32_t hitY);

@@ -1,0 +1,16 @@
+// What the frame set-up, the caster and the strip drawer share inside the
+// 3D view.
+#pragma once
+
+#include <cstdint>
+
+// Distances from the eye to the grid lines around it, set by the frame
+// set-up.
+extern int32_t distanceEast, distanceWest, distanceSouth, distanceNorth;
+
+// Wall pages hold 64 columns of 64 texels.
+inline constexpr uint32_t wallPageSize = 64 * 64;
+
+// The texels of a wall page. A page outside the file ends the program with
+// PM_GetPage's message; a page too short to hold a wall is drawn blank.
+const uint8_t* WallPageTexels(int page);
