@@ -13,6 +13,7 @@
 #include "paths/paths.h"
 #include "playloop/play_loop.h"
 #include "startup/clock.h"
+#include "support/input_script.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "text/text.h"
@@ -362,6 +363,117 @@ TEST_F(DemoPlayback, BuildsTheDemoLevelAndPlaysItsFrames) {
     }
     EXPECT_EQ(graphicsChunks[200], nullptr);
     EXPECT_EQ(graphicsChunks[201], nullptr);
+}
+
+// ---- demo recording ----
+
+struct SeenInCapture {
+    bool recording;
+    int levelIndex, episode, difficulty;
+    int randomIndex;
+};
+SeenInCapture seenInCapture;
+// The line editor reads one key per pass, so typed keys are script steps.
+test::InputScript* activeScript = nullptr;
+
+void Type(test::InputScript& script, std::initializer_list<SDL_Keycode> keys) {
+    script.Idle(3);
+    for (SDL_Keycode k : keys) script.ThenTap(k);
+}
+
+void RecordThreeFrames() {
+    seenInCapture = {recordingDemo, gameProgress.levelIndex, gameProgress.episode,
+                     gameProgress.difficulty, randomIndex};
+    Demo_WriteFrame(1, 2, 3);
+    Demo_WriteFrame(4, -5, 6);
+    Demo_WriteFrame(7, 8, -9);
+    playOutcome = 1;
+    // The answer to the demo-number prompt that follows.
+    if (activeScript) Type(*activeScript, {SDLK_4, SDLK_RETURN});
+}
+
+class DemoCapture : public Campaign {
+protected:
+    static void SetUpTestSuite() { test::StartSdlForInput(); }
+    void SetUp() override {
+        Campaign::SetUp();
+        test::DrainEvents();
+        savedName = demoFileName;
+        savedCwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        demoFileName = "DEMO?.tst";
+        seenInCapture = {};
+        SetPlayLevelHook(RecordThreeFrames);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(savedCwd);
+        demoFileName = savedName;
+        test::DrainEvents();
+        Campaign::TearDown();
+    }
+    std::string savedName;
+    std::filesystem::path savedCwd;
+};
+
+TEST_F(DemoCapture, RecordsTheChosenLevelAndWritesTheNumberedFile) {
+    SetCurrentVariant(0);
+    test::InputScript script;
+    activeScript = &script;
+    randomIndex = 77;
+    Type(script, {SDLK_1, SDLK_6, SDLK_RETURN});
+    Demo_Capture();
+    activeScript = nullptr;
+    // Level 16 of the first game is episode 1's map 5.
+    EXPECT_TRUE(seenInCapture.recording);
+    EXPECT_EQ(seenInCapture.episode, 1);
+    EXPECT_EQ(seenInCapture.levelIndex, 5);
+    EXPECT_EQ(seenInCapture.difficulty, 3);
+    EXPECT_EQ(seenInCapture.randomIndex, 0);
+    EXPECT_FALSE(recordingDemo);
+    EXPECT_EQ(demoBuffer, nullptr);
+    const std::vector<uint8_t> file = test::ReadFile(dir / "DEMO4.tst");
+    EXPECT_EQ(file, (std::vector<uint8_t>{15, 13, 0, 0, 1, 2, 3, 4, 0xFB, 6, 7, 8, 0xF7}));
+    // Played back, it is map 15 of episode 0.
+    const DemoHeader h = Demo_ParseHeader(file.data(), file.size());
+    EXPECT_EQ(h.level, 15);
+    EXPECT_EQ(h.playableEnd, file.size());
+}
+
+TEST_F(DemoCapture, SecondGameRecordsItsLevelNumber) {
+    SetCurrentVariant(4);
+    test::InputScript script;
+    activeScript = &script;
+    Type(script, {SDLK_2, SDLK_1, SDLK_RETURN});
+    Demo_Capture();
+    activeScript = nullptr;
+    EXPECT_EQ(seenInCapture.episode, 0);
+    EXPECT_EQ(seenInCapture.levelIndex, 20);
+    EXPECT_EQ(test::ReadFile(dir / "DEMO4.tst").at(0), 20);
+}
+
+TEST_F(DemoCapture, InvalidLevelsAndEscapeRecordNothing) {
+    struct Case {
+        int variant;
+        std::vector<SDL_Keycode> keys;
+    };
+    const Case cases[] = {
+        {4, {SDLK_2, SDLK_2, SDLK_RETURN}},  // the second game has 21 levels
+        {3, {SDLK_1, SDLK_1, SDLK_RETURN}},  // the shareware edition 10
+        {0, {SDLK_0, SDLK_RETURN}},
+        {0, {SDLK_RETURN}},
+        {0, {SDLK_ESCAPE}},
+    };
+    for (const Case& c : cases) {
+        SetCurrentVariant(c.variant);
+        test::InputScript script;
+        test::DrainEvents();
+        script.Idle(3);
+        for (SDL_Keycode k : c.keys) script.ThenTap(k);
+        Demo_Capture();
+        EXPECT_FALSE(seenInCapture.recording) << c.variant;
+        EXPECT_FALSE(recordingDemo);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "DEMO4.tst"));
 }
 
 // ---- demo data ----

@@ -26,6 +26,7 @@
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "zu_ca/ca_graphics.h"
+#include "zu_ca/ca_maps.h"
 #include "zu_vl/zu_vl.h"
 
 uint8_t* demoBuffer = nullptr;
@@ -137,6 +138,9 @@ void Demo_Capture() {
     if (!US_EditLine(printCol, printRow, answer, "", true, 2, 0)) return;
     const int level = std::atoi(answer) - 1;
     if (level < 0 || level >= limit) return;
+    // Both games number their maps so that the chosen level is map `level`;
+    // a level the archive lacks ends the recording before it starts.
+    if (level >= mapCountMax || !mapHeaders[level]) return;
 
     FadeOut();
     if (variant.isSecondGame) {
