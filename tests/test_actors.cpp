@@ -663,6 +663,9 @@ TEST_F(Sight, SeesOnlyAheadUnlessClose) {
         {"south-west, player east", HD_SouthWest, 3, -1, false, false},
         {"south-east, player west", HD_SouthEast, -3, 1, false, false},
         {"north-west, player south-west", HD_NorthWest, -3, 2, false, true},
+        {"north-west, player south", HD_NorthWest, 1, 3, false, false},
+        {"south-west, player north", HD_SouthWest, -1, -3, false, false},
+        {"south-east, player south", HD_SouthEast, 1, 3, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
