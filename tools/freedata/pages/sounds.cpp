@@ -93,7 +93,7 @@ public:
     std::vector<uint8_t> Finish(double gain = 1.0) {
         double peak = 1e-9;
         for (double v : buf) peak = std::max(peak, std::fabs(v));
-        double g = std::min(gain / peak, 4.0) * 0.92;
+        double g = gain / peak * 0.92;
         std::vector<uint8_t> out(buf.size());
         for (size_t i = 0; i < buf.size(); ++i) {
             double v = std::clamp(buf[i] * g, -1.0, 1.0);

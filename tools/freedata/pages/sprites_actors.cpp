@@ -404,15 +404,25 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
         Hound(st, dead, s);
     else
         Humanoid(look, st, s);
-    if (fall > 0) {
+    if (fall > 0 && kind == AK_Hound) {
+        // The hound rolls onto its side, seen side-on.
+        M3 roll = RotZ(90 * fall);
+        V3 pivot{0, 0, 0};
+        for (Prim& p : s.prims) {
+            p.centre = roll * (p.centre - pivot) + pivot;
+            p.frame = roll * p.frame;
+        }
+        view.yaw = -90;
+        view.dropY = -4.5 * fall;
+        out.Ellipse(32, 62.5, 6 + 14 * fall, 1.5 + 1.5 * fall, Scale(kBlood, 0.8));
+    } else if (fall > 0) {
         double side = (kind % 2) ? 1 : -1;
         view.yaw = 0;
         view.pivot = {0, 0, 0};
         double t = fall;
         view.roll = side * 90 * t;
-        view.shiftX = -side * (kind == AK_Hound ? 0 : 26) * std::pow(t, 1.5);
-        view.dropY = -(kind == AK_Hound ? 5.0 : 8.5) * std::sin(t * 1.5708);
-        if (kind == AK_Hound) view.yaw = -90;
+        view.shiftX = -side * 26 * std::pow(t, 1.5);
+        view.dropY = -8.5 * std::sin(t * 1.5708);
         // A pool of blood under the body.
         double pool = 6 + 22 * t;
         out.Ellipse(32 + view.shiftX * 0.6, 62.5, pool, 1.5 + 1.5 * t, Scale(kBlood, 0.8));

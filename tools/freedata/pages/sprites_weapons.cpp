@@ -36,18 +36,27 @@ void Flash(Paint& p, double cx, double cy, double r, int seed) {
     p.Disc(cx, cy, r * 0.4, C(255, 255, 230));
 }
 
-// A hand gripping from below with its forearm reaching to the bottom edge.
+// A hand gripping from below: knuckles wrapped round the grip, the wrist,
+// and the sleeved forearm reaching down to the bottom edge toward armX.
 void Hand(Paint& p, double x, double y, double w, double armX) {
-    p.Line(armX, 64, x, y + 6, kSleeve, w + 2);
-    p.Line(armX, 64, x, y + 9, Scale(kSleeve, 0.8), w * 0.6);
-    p.Ellipse(x, y + 2, w / 2 + 0.5, 4.5, kHand);
-    for (int k = 0; k < 4; ++k) p.Line(x - w / 2 + 1, y - 1 + k * 2.0, x + w / 2 - 1, y - 1 + k * 2.0, Scale(kHand, 0.78));
+    double wrist = y + 4;
+    for (int yy = int(wrist); yy < 64; ++yy) {
+        double t = (yy - wrist) / std::max(1.0, 64 - wrist);
+        double cx = x + (armX - x) * t, half = w * 0.42 + t * 3;
+        for (int xx = int(std::floor(cx - half)); xx <= int(std::ceil(cx + half)); ++xx) {
+            double u = (xx - (cx - half)) / (2 * half);
+            p.Set(xx, yy, Scale(kSleeve, 1.25 - 0.6 * u));
+        }
+    }
+    p.Ellipse(x, y + 3, w * 0.46, 3.2, Scale(kHand, 0.85));
+    for (int k = 0; k < 4; ++k)
+        p.Ellipse(x - w * 0.36 + k * w * 0.24, y, w * 0.14 + 0.5, 2.3, Scale(kHand, 1.08 - 0.07 * k));
 }
 
 void Knife(int frame, Paint& p) {
     // Idle low at the right; the stab rises toward the centre and shrinks
     // with the distance of the thrust.
-    static const double hx[5] = {40, 44, 36, 33, 38}, hy[5] = {50, 46, 38, 34, 44};
+    static const double hx[5] = {33, 36, 31, 30, 32}, hy[5] = {50, 46, 38, 34, 44};
     static const double len[5] = {16, 18, 13, 10, 15};
     double x = hx[frame], y = hy[frame], l = len[frame];
     double lean = frame == 1 ? 6 : (frame == 0 ? 3 : -1);
@@ -55,7 +64,7 @@ void Knife(int frame, Paint& p) {
         p.Line(x - 1 + k, y, x - 1 + k + lean, y - l, Scale(C(200, 206, 214), 1.15 - 0.2 * k));
     p.Line(x + lean, y - l, x + lean * 1.05, y - l - 2, C(240, 240, 245));
     p.Rect(int(x) - 4, int(y), 9, 2, C(120, 100, 40));
-    Hand(p, x, y + 3, 8, x + 10);
+    Hand(p, x, y + 3, 8, x + 6);
 }
 
 void Handgun(int frame, Paint& p) {
