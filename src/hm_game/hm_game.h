@@ -65,8 +65,9 @@ extern uint32_t demoPosition;
 extern uint32_t demoEnd;
 
 // Plays built-in demo n; returns the play loop's outcome (7 when aborted by
-// the player). A demo the edition lacks, or one without a whole frame, is
-// not played and gives 1.
+// the player). A demo the edition lacks, one whose header is incomplete or
+// claims fewer than its own 4 bytes, and one whose level the map archive
+// lacks are not played and give 1, as if watched to the end.
 int Demo_RunPlayback(int demo);
 // Asks for a level, plays it while recording, then stores the recording.
 void Demo_Capture();
