@@ -431,3 +431,36 @@ TEST(FreedataLevels, RulesCatchBrokenMaps) {
     loop.Obj(3, 3, PatrolCode(kHound, 0, 0));
     EXPECT_FALSE(broken(loop)) << RenderLevelAscii(loop.p, false);
 }
+
+TEST(FreedataLevels, RowNamesAgreeWithTheEnginesStaticTable) {
+    struct Row {
+        int row;
+        int first, second;  // item kinds, -1 when the game has no such static
+    };
+    const Row rows[] = {
+        {kRowPuddle, IK_Decor, IK_Decor},        {kRowBarrel, IK_Block, IK_Block},
+        {kRowPans, IK_Decor, IK_Block},          {kRowPots, IK_Decor, IK_Block},
+        {kRowSign, IK_Block, IK_Decor},          {kRowKey1, IK_Key1, IK_Key1},
+        {kRowKey2, IK_Key2, IK_Key2},            {kRowSnack, IK_Snack, IK_Snack},
+        {kRowMeal, IK_Meal, IK_Meal},            {kRowMedkit, IK_Medkit, IK_Medkit},
+        {kRowClip, IK_AmmoClip, IK_AmmoClip},    {kRowAutoGun, IK_AutoGun, IK_AutoGun},
+        {kRowGatlingGun, IK_GatlingGun, IK_GatlingGun}, {kRowCup, IK_Treasure100, IK_Treasure100},
+        {kRowCrown, IK_Treasure5000, IK_Treasure5000},  {kRowLifeOrb, IK_LifeBonus, IK_LifeBonus},
+        {kRowCrates, IK_SmallClip, IK_Block},    {kRowAmmoCrate, -1, IK_AmmoCrate},
+        {kRowPillar, -1, IK_Block},              {kRowRelic, -1, IK_ExitRelic},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(StaticKind(r.row, false), r.first) << r.row;
+        EXPECT_EQ(StaticKind(r.row, true), r.second) << r.row;
+    }
+    // What the object plane's codes decode to.
+    EXPECT_EQ(DecodeObject(StaticCode(kRowRelic), false).cls, ObjClass::Nothing);
+    EXPECT_EQ(DecodeObject(StaticCode(kRowRelic), true).cls, ObjClass::Static);
+    EXPECT_EQ(DecodeObject(kObjWraith, true).actorKind, AK_Wraith);
+    EXPECT_EQ(DecodeObject(kObjWraith, false).cls, ObjClass::Nothing);
+    EXPECT_EQ(DecodeObject(StandCode(kTrooper, 1, 3), false).minDifficulty, 2);
+    EXPECT_EQ(DecodeObject(PatrolCode(kAbomination, 2, 1), true).minDifficulty, 3);
+    EXPECT_EQ(DecodeObject(PatrolCode(kHound, 0, 2), true).dir, 2);
+    EXPECT_TRUE(DecodeObject(kObjGatlingChief, false).dropsKey1);
+    EXPECT_TRUE(DecodeObject(kObjSovereign, true).endsGame);
+}

@@ -16,63 +16,71 @@ inline int Idx(int x, int y) { return y * kSide + x; }
 
 // ---- Plane 0 -------------------------------------------------------------
 
-// Wall codes 1..63 are textures (each owns two wall pages). Codes 64 and up
-// would collide with the moving-wall and door-side markers, so walls stay
-// below 64. Families: a plain face and decorated faces drawn in the same
-// material, so a room reads as one place with ornaments along its walls.
+// Wall codes 1..63 are textures (code c owns wall pages 2c - 2 for faces
+// looking north or south and 2c - 1 for faces looking east or west; the
+// east-west page is usually drawn a little darker). Codes 64 and up would
+// collide with the moving-wall and door-side markers, so walls stay below
+// 64; 53..63 are unused. Families: a plain face and decorated faces drawn in
+// the same material, so a room reads as one place with ornaments along its
+// walls. Plain faces fill most of a wall; decorated ones stand every three
+// to five tiles; corridors use the plain face of one family per map; the
+// walls beside a door are always plain (the engine draws the door frame on
+// the face toward the door).
+//
+// code  what it shows                                  family       games
 enum WallCode : uint8_t {
-    kWallGreyStone = 1,
-    kWallGreyBanner = 2,
-    kWallGreySconce = 3,
-    kWallGreyCrest = 4,
-    kWallRedBrick = 5,
-    kWallBrickBanner = 6,
-    kWallBrickCrest = 7,
-    kWallWoodPanel = 8,
-    kWallWoodPainting = 9,
-    kWallWoodShelves = 10,
-    kWallBlueStone = 11,
-    kWallBlueCellDoor = 12,
-    kWallBlueSkull = 13,
-    kWallMetalPlate = 14,
-    kWallMetalRivets = 15,
-    kWallMetalHazard = 16,
-    kWallTechPanel = 17,
-    kWallTechLights = 18,
-    kWallTechScreen = 19,
-    kWallConcrete = 20,
-    kWallLiftSwitch = 21,        // the lift switch, lever up
-    kWallLiftSwitchThrown = 22,  // the same switch after use (set by the engine)
-    kWallLift = 23,              // lift cabin wall
-    kWallLiftRail = 24,          // lift cabin wall with a rail and call light
-    kWallConcreteStained = 25,
-    kWallConcretePipes = 26,
-    kWallCaveRock = 27,
-    kWallCaveMoss = 28,
-    kWallCaveSeep = 29,
-    kWallMarble = 30,
-    kWallMarbleInlay = 31,
-    kWallMarbleNiche = 32,
-    kWallPurpleStone = 33,
-    kWallPurpleBanner = 34,
-    kWallPurpleTorch = 35,
-    kWallSandstone = 36,
-    kWallSandCarving = 37,
-    kWallSandGlyphs = 38,
-    kWallPlaster = 39,
-    kWallPlasterMap = 40,
-    kWallPlasterPortrait = 41,
-    kWallGreenStone = 42,
-    kWallGreenVines = 43,
-    kWallGreenCrest = 44,
-    kWallWhiteTile = 45,
-    kWallTilePipes = 46,
-    kWallHedge = 47,
-    kWallArchWindow = 48,
-    kWallIronBars = 49,
-    kWallStainedGlass = 50,
-    kWallDarkBrick = 51,
-    kWallDarkTorch = 52,
+    kWallGreyStone = 1,          // grey castle blocks                       grey stone   1, 2
+    kWallGreyBanner = 2,         // grey blocks with a hanging red banner    grey stone   1, 2
+    kWallGreySconce = 3,         // grey blocks with a burning wall sconce   grey stone   1, 2
+    kWallGreyCrest = 4,          // grey blocks with a carved shield crest   grey stone   1, 2
+    kWallRedBrick = 5,           // red brick courses                        red brick    1, 2
+    kWallBrickBanner = 6,        // red brick with a banner                  red brick    1, 2
+    kWallBrickCrest = 7,         // red brick with a metal crest             red brick    1, 2
+    kWallWoodPanel = 8,          // dark wooden panelling                    wood         1
+    kWallWoodPainting = 9,       // panelling with a framed painting         wood         1
+    kWallWoodShelves = 10,       // panelling with book shelves              wood         1
+    kWallBlueStone = 11,         // blue dungeon stone                       blue stone   1
+    kWallBlueCellDoor = 12,      // blue stone with a barred cell door       blue stone   1
+    kWallBlueSkull = 13,         // blue stone with a skull in a niche       blue stone   1
+    kWallMetalPlate = 14,        // grey steel plates                        metal        1, 2
+    kWallMetalRivets = 15,       // steel plates with rivet rows             metal        1, 2
+    kWallMetalHazard = 16,       // steel with yellow-black hazard stripes   metal        1, 2
+    kWallTechPanel = 17,         // machine panel                            tech         2
+    kWallTechLights = 18,        // machine panel with rows of lamps         tech         2
+    kWallTechScreen = 19,        // machine panel with a green screen        tech         2
+    kWallConcrete = 20,          // bare concrete                            concrete     2
+    kWallLiftSwitch = 21,        // the lift switch, lever up                lift         1, 2
+    kWallLiftSwitchThrown = 22,  // the switch after use (set by the engine) lift         1, 2
+    kWallLift = 23,              // lift cabin wall, brushed metal           lift         1, 2
+    kWallLiftRail = 24,          // lift cabin wall with a rail, call light  lift         1, 2
+    kWallConcreteStained = 25,   // concrete with water stains               concrete     2
+    kWallConcretePipes = 26,     // concrete with pipes along it             concrete     2
+    kWallCaveRock = 27,          // rough brown rock                         cave         1, 2
+    kWallCaveMoss = 28,          // rock with moss                           cave         1, 2
+    kWallCaveSeep = 29,          // rock with water seeping down             cave         1, 2
+    kWallMarble = 30,            // pale marble slabs                        marble       1, 2
+    kWallMarbleInlay = 31,       // marble with a gold inlay band            marble       1, 2
+    kWallMarbleNiche = 32,       // marble with a statue niche               marble       1, 2
+    kWallPurpleStone = 33,       // purple dressed stone                     purple stone 1, 2
+    kWallPurpleBanner = 34,      // purple stone with a banner               purple stone 1, 2
+    kWallPurpleTorch = 35,       // purple stone with a torch                purple stone 1, 2
+    kWallSandstone = 36,         // yellow sandstone                         sandstone    1, 2
+    kWallSandCarving = 37,       // sandstone with a carved relief           sandstone    1, 2
+    kWallSandGlyphs = 38,        // sandstone with rows of glyphs            sandstone    1, 2
+    kWallPlaster = 39,           // whitewashed plaster                      plaster      1, 2
+    kWallPlasterMap = 40,        // plaster with a pinned map                plaster      1, 2
+    kWallPlasterPortrait = 41,   // plaster with a portrait                  plaster      1, 2
+    kWallGreenStone = 42,        // green mossy stone                        green stone  1, 2
+    kWallGreenVines = 43,        // green stone overgrown with vines         green stone  1, 2
+    kWallGreenCrest = 44,        // green stone with a crest                 green stone  1, 2
+    kWallWhiteTile = 45,         // white glazed tiles                       white tile   1, 2
+    kWallTilePipes = 46,         // white tiles with pipes                   white tile   1, 2
+    kWallHedge = 47,             // clipped hedge                            hedge        1
+    kWallArchWindow = 48,        // arched window with sky (plaster, hedge)  shared       1, 2
+    kWallIronBars = 49,          // iron bars over darkness (dark brick)     shared       1, 2
+    kWallStainedGlass = 50,      // stained glass window (marble)            shared       1, 2
+    kWallDarkBrick = 51,         // soot-dark brick                          dark brick   1, 2
+    kWallDarkTorch = 52,         // dark brick with a torch                  dark brick   1, 2
 };
 inline constexpr int kHighestWallCode = 52;
 

@@ -330,6 +330,18 @@ bool Builder::LayRooms() {
         const Rect& in = rooms[k].in;
         for (int y = in.y0; y <= in.y1; ++y)
             for (int x = in.x0; x <= in.x1; ++x) Carve(x, y, static_cast<int>(k), false);
+        // Large halls get a block of wall in the middle, far enough from the
+        // walls that the floor around it stays a wide ring.
+        if (k != static_cast<size_t>(startRoom) && !(static_cast<int>(k) == exitRoom && spec.exit == ExitKind::ExitSpot) &&
+            in.W() >= 9 && in.H() >= 9 && rng.Chance(45)) {
+            int bw = rng.Range(1, std::min(4, in.W() - 8)), bh = rng.Range(1, std::min(4, in.H() - 8));
+            int bx = in.CX() - bw / 2, by = in.CY() - bh / 2;
+            for (int y = by; y < by + bh; ++y)
+                for (int x = bx; x < bx + bw; ++x) {
+                    solid[static_cast<size_t>(Idx(x, y))] = 1;
+                    owner[static_cast<size_t>(Idx(x, y))] = -1;
+                }
+        }
     }
 
     // Locks along the path from the start to the exit room.
@@ -538,6 +550,10 @@ bool Builder::Attach(int host, Kind kind, bool viaPush, int area, int* made) {
             for (int y = in.y0 - 1; y <= in.y1 + 1 && ok; ++y)
                 for (int x = in.x0 - 1; x <= in.x1 + 1 && ok; ++x)
                     if (wallCode[static_cast<size_t>(Idx(x, y))]) ok = false;
+            // A cabin's walls are its own: no other floor touches them.
+            for (int y = in.y0 - 2; y <= in.y1 + 2 && ok && cabin; ++y)
+                for (int x = in.x0 - 2; x <= in.x1 + 2 && ok; ++x)
+                    if (x >= 0 && y >= 0 && x < kSide && y < kSide && !solid[static_cast<size_t>(Idx(x, y))]) ok = false;
             // A lift switch must face only the cabin: rock behind it.
             if (ok && cabin) ok = SwitchTile(d, py, in, 1) >= 0 || SwitchTile(d, py, in, -1) >= 0;
             // The host's floor in front of the entry must be walkable.
@@ -750,8 +766,10 @@ void Builder::PlaceEnemies(int ri) {
     Room& r = rooms[static_cast<size_t>(ri)];
     if (r.kind != Kind::Main || ri == startRoom) return;
     const Rect in = r.in;
-    int base = std::max(1, in.W() * in.H() / 30);
-    int counts[3] = {std::max(1, base * (4 + spec.progress) / 8), (base + 2) / 2, (base + 3) / 2 + spec.progress / 4};
+    // Every difficulty group adds to the one before: group 1 spawns from
+    // difficulty 2, group 2 from difficulty 3.
+    int base = std::max(1, in.W() * in.H() / 40);
+    int counts[3] = {std::max(1, base * (5 + spec.progress) / 9), (base + 1) / 2, base / 2 + 1 + spec.progress / 5};
     r.ambush = rng.Chance(30);
     for (int g = 0; g < 3; ++g) {
         for (int k = 0; k < counts[g] && actors < 100; ++k) {
@@ -853,7 +871,7 @@ bool Builder::Build() {
         int x = ex->in.CX(), y = ex->in.y1 - 1;
         if (y - 6 < ex->in.y0) return false;
         for (int yy = ex->in.y0; yy <= ex->in.y1; ++yy)
-            if (obj[static_cast<size_t>(Idx(x, yy))] || blocked[static_cast<size_t>(Idx(x, yy))]) return false;
+            if (!Floor(Idx(x, yy)) || obj[static_cast<size_t>(Idx(x, yy))] || blocked[static_cast<size_t>(Idx(x, yy))]) return false;
         obj[static_cast<size_t>(Idx(x, y))] = kObjExitSpot;
         for (int yy = ex->in.y0; yy <= ex->in.y1; ++yy) Reserve(x, yy);
     } else if (spec.exit == ExitKind::Relic) {
