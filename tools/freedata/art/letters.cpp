@@ -88,26 +88,31 @@ int LetterTextWidth(const std::string& text, const LetterStyle& style) {
     return w > 0 ? w - style.spacing * style.scale : 0;
 }
 
-int LetterCapHeight(const LetterStyle& style) { return 7 * style.scale; }
+int LetterCapHeight(const LetterStyle& style) {
+    if (style.rows.empty()) return 7 * style.scale;
+    return static_cast<int>(std::count_if(style.rows.begin(), style.rows.end(), [](int r) { return r < 7; }));
+}
 
 int DrawLetters(Canvas& canvas, int x, int y, const std::string& text, const LetterStyle& style) {
     const int s = style.scale;
     const int w = LetterTextWidth(text, style);
-    const int h = 9 * s;
+    const bool mapped = !style.rows.empty();
+    const int h = mapped ? static_cast<int>(style.rows.size()) : 9 * s;
     // Render the ink mask first, then shadow, outline and body over it.
     std::vector<uint8_t> mask((w + 2) * (h + 2), 0);
     auto at = [&](int px, int py) -> uint8_t& { return mask[(py + 1) * (w + 2) + px + 1]; };
     int pen = 0;
     for (unsigned char c : text) {
         Letter l = FaceLetter(c);
-        for (int r = 0; r < 9; ++r)
+        for (int py = 0; py < h; ++py) {
+            int r = mapped ? style.rows[py] : py / s;
             for (int col = 0; col < l.width; ++col)
                 if (LetterDot(l, col, r))
-                    for (int dy = 0; dy < s; ++dy)
-                        for (int dx = 0; dx < s + (style.bold ? 1 : 0); ++dx) {
-                            int px = pen + col * s + dx, py = r * s + dy;
-                            if (px < w + 1 && py < h) at(px, py) = 1;
-                        }
+                    for (int dx = 0; dx < s + (style.bold ? 1 : 0); ++dx) {
+                        int px = pen + col * s + dx;
+                        if (px < w + 1) at(px, py) = 1;
+                    }
+        }
         pen += Advance(c, style);
     }
     auto ink = [&](int px, int py) {
@@ -128,7 +133,10 @@ int DrawLetters(Canvas& canvas, int x, int y, const std::string& text, const Let
                 if (!ink(px, py) && (ink(px - 1, py) || ink(px + 1, py) || ink(px, py - 1) ||
                                      ink(px, py + 1)))
                     canvas.Set(x + px, y + py, static_cast<uint8_t>(style.outline));
-    const int body = 7 * s;
+    int body = 7 * s;
+    if (mapped) body = static_cast<int>(std::count_if(style.rows.begin(), style.rows.end(),
+                                                       [](int r) { return r < 7; }));
+    body = std::max(body, 1);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px <= w; ++px)
             if (ink(px, py)) {

@@ -35,6 +35,10 @@ struct LetterStyle {
     int shadowOffset = 1;
     int spacing = 1;                // dots between letters
     bool bold = false;              // vertical strokes one pixel thicker
+    // When given, the face row each pixel row shows (top to bottom), in
+    // place of repeating every row `scale` times; lets letters grow to
+    // heights that are not a multiple of 9.
+    std::vector<int> rows;
 };
 
 // Width in pixels of text drawn in the style (outline and shadow excluded).

@@ -50,7 +50,8 @@ const Colours& ColoursOf(bool secondGame) {
 art::LetterStyle TitleStyle(const Colours& c, int scale, bool warm) {
     art::LetterStyle s;
     s.scale = scale;
-    const uint8_t* ramp = warm ? c.gold : c.grey;
+    // Fortress titles are gilded, vault titles glow like embers.
+    const uint8_t* ramp = !warm ? c.grey : (c.second ? c.accent : c.gold);
     int n = 7 * scale;
     for (int i = 0; i < n; ++i) s.gradient.push_back(ramp[15 - i * 7 / std::max(1, n - 1)]);
     s.outline = c.black;
@@ -236,6 +237,86 @@ void PaintFace(art::Canvas& c, int x, int y, const Colours& col, int hurt, int l
         if (second) red = art::Nearest(170, 10, 10, true);
         if (c.Get(bx, byy) != col.white) c.Set(bx, byy, red);
         if (i % 2 && c.Get(bx, byy + 1) != col.white) c.Set(bx, byy + 1, red);
+    }
+}
+
+void PaintCharacter(art::Canvas& c, int x, int y, const Colours& col, int character, uint32_t seed) {
+    const uint8_t background = c.Get(x, y);
+    static constexpr int moods[6] = {MoodNormal, MoodStern, MoodNormal, MoodStern, MoodStern, MoodDead};
+    PaintFace(c, x, y, col, character == 2 ? 1 : 0, 0, moods[character % 6], seed);
+    const int cx = x + 12, cy = y + 18;
+    auto clearTop = [&](int fromRow, int toRow) {
+        for (int yy = fromRow; yy <= toRow; ++yy)
+            for (int xx = -12; xx <= 12; ++xx) c.Set(cx + xx, cy + yy, background);
+    };
+    auto skull = [&](const uint8_t* ramp, int shift) {
+        for (int yy = -12; yy <= -4; ++yy)
+            for (int xx = -9; xx <= 9; ++xx)
+                if ((xx * xx) / 81.0 + (yy * yy) / 144.0 <= 1.0)
+                    c.Set(cx + xx, cy + yy, ramp[std::clamp(11 - (xx > 3 ? 2 : 0) + shift, 0, 15)]);
+    };
+    switch (character) {
+        case 1: {  // the warden: peaked officer's cap with a gold band
+            clearTop(-16, -6);
+            skull(col.flesh, 0);
+            c.FillRect(cx - 10, cy - 13, 21, 6, col.grey[3]);
+            c.FillRect(cx - 11, cy - 14, 23, 2, col.grey[4]);
+            c.FillRect(cx - 10, cy - 8, 21, 2, col.gold[11]);
+            c.FillRect(cx - 12, cy - 6, 25, 2, col.black);
+            c.Disc(cx, cy - 11, 1, col.gold[14]);
+            break;
+        }
+        case 2: {  // the jailer: bald head and stubble
+            clearTop(-16, -6);
+            skull(col.flesh, 0);
+            c.Set(cx - 4, cy - 10, col.flesh[14]), c.Set(cx - 3, cy - 11, col.flesh[14]);
+            art::Rng rng(seed);
+            for (int i = 0; i < 24; ++i) {
+                int sx = cx + rng.Range(-6, 6), sy = cy + rng.Range(4, 10);
+                if (c.Get(sx, sy) != col.black) c.Set(sx, sy, col.wood[3]);
+            }
+            break;
+        }
+        case 3: {  // the colonel: flat-topped field cap and a scar
+            clearTop(-16, -6);
+            skull(col.flesh, 0);
+            c.FillRect(cx - 10, cy - 15, 21, 9, col.green[4]);
+            c.FillRect(cx - 10, cy - 15, 21, 1, col.green[7]);
+            c.FillRect(cx - 12, cy - 6, 25, 2, col.green[2]);
+            c.FillRect(cx - 1, cy - 12, 3, 3, col.grey[13]);
+            c.Line(cx + 3, cy - 3, cx + 6, cy + 4, col.accent[col.second ? 4 : 6]);
+            break;
+        }
+        case 4: {  // the sovereign: crown and a grey beard
+            clearTop(-17, -7);
+            skull(col.flesh, 0);
+            c.FillRect(cx - 9, cy - 10, 19, 4, col.gold[11]);
+            for (int k = -2; k <= 2; ++k) {
+                int px = cx + k * 4;
+                c.FillRect(px - 1, cy - 14, 3, 4, col.gold[12]);
+                c.Set(px, cy - 15, col.gold[14]);
+            }
+            c.Set(cx, cy - 8, col.accent[12]);
+            for (int yy = 4; yy <= 12; ++yy)
+                for (int xx = -8; xx <= 8; ++xx)
+                    if ((xx * xx) / 64.0 + ((yy - 4) * (yy - 4)) / 72.0 <= 1.0 && !(yy == 6 && std::abs(xx) < 3))
+                        c.Set(cx + xx, cy + yy, col.grey[((xx + yy) & 1) ? 11 : 13]);
+            break;
+        }
+        case 5: {  // the wraith: a dark hood around a pale face
+            for (int yy = -16; yy <= 13; ++yy)
+                for (int xx = -12; xx <= 12; ++xx) {
+                    double outer = (xx * xx) / 144.0 + (yy * yy) / 240.0;
+                    double inner = (xx * xx) / 64.0 + ((yy - 1) * (yy - 1)) / 121.0;
+                    if (outer <= 1.0 && inner > 1.0) c.Set(cx + xx, cy + yy, col.sky[2 + (xx < 0 ? 1 : 0)]);
+                }
+            for (int side = -1; side <= 1; side += 2) {
+                int px = cx + side * 4 - (side > 0 ? 0 : 1);
+                c.FillRect(px - 1, cy - 2, 3, 2, col.green[13]);
+            }
+            break;
+        }
+        default: break;
     }
 }
 

@@ -134,7 +134,7 @@ art::Canvas SecondTitleLower(const LayoutInfo& layout, const Colours& col) {
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 320; ++x) c.Set(x, y, col.sky[std::clamp(4 - y / 40 + ((x ^ y) & 1), 0, 15)]);
     PaintStoneWall(c, 0, 60, 320, 60, col, art::Seed("title-wall"), 20, 10);
-    Vault(c, col, 160, 72, 40, false);
+    Vault(c, col, 160, 66, 38, false);
     Cinders(c, col, art::Seed("title-low"), 60);
     art::LetterStyle s = TitleStyle(col, 2, false);
     art::DrawLettersCentred(c, 160, 2, "CINDERVAULT", s);
@@ -143,7 +143,7 @@ art::Canvas SecondTitleLower(const LayoutInfo& layout, const Colours& col) {
     art::LetterStyle f;
     f.gradient = {col.grey[14]};
     f.shadow = col.black;
-    art::DrawLettersCentred(c, 160, 116 - 8, foot, f);
+    art::DrawLettersCentred(c, 160, 111, foot, f);
     return c;
 }
 
@@ -216,13 +216,12 @@ art::Canvas Closing(const LayoutInfo& layout, const Colours& col, int id) {
         // Cast pages: the faces met on the way, each with a caption.
         static const char* names[6] = {"THE HERO", "THE WARDEN", "THE JAILER", "THE COLONEL",
                                        "THE SOVEREIGN", "THE WRAITH"};
-        static constexpr int moods[6] = {MoodNormal, MoodStern, MoodOuch, MoodStern, MoodGod, MoodDead};
         int k = id - 108;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x) c.Set(x, y, col.sky[std::clamp(1 + (200 - y) / 50 + ((x + y) & 1), 0, 15)]);
         Cinders(c, col, art::Seed("cast", k), 80);
         art::Canvas face(24, 32, col.sky[2]);
-        PaintFace(face, 0, 0, col, k == 2 ? 2 : 0, 0, moods[k], art::Seed("cast-face", k));
+        PaintCharacter(face, 0, 0, col, k, art::Seed("cast-face", k));
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 24; ++x)
                 if (face.Get(x, y) != col.sky[2]) c.FillRect(112 + 4 * x, 20 + 4 * y, 4, 4, face.Get(x, y));

@@ -204,7 +204,7 @@ art::Canvas DifficultyFace(const PaintContext& ctx) {
         case 34: PaintFace(c, 0, 0, col, 0, 0, MoodNormal, seed); break;
         case 35: PaintFace(c, 0, 0, col, 3, 0, MoodNormal, seed); break;      // battle-worn
         case 36: PaintFace(c, 0, 0, col, 4, 0, MoodGrin, seed); break;        // grinning through it
-        default: PaintFace(c, 0, 0, col, 0, 0, MoodStern, seed); break;       // the commander
+        default: PaintCharacter(c, 0, 0, col, 3, seed); break;               // the commander
     }
     return c;
 }

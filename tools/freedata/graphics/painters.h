@@ -51,6 +51,12 @@ void PaintNightSky(art::Canvas& c, int x, int y, int w, int h, const Colours& co
 void PaintFace(art::Canvas& c, int x, int y, const Colours& col, int hurt, int look, int mood,
                uint32_t seed);
 
+// A face of one of the characters met in the games: 0 the hero, 1 the
+// warden (officer's cap, moustache), 2 the jailer (bald, stubble), 3 the
+// colonel (peaked cap, scar), 4 the sovereign (crown, beard), 5 the wraith
+// (hooded, pale, glowing eyes).
+void PaintCharacter(art::Canvas& c, int x, int y, const Colours& col, int character, uint32_t seed);
+
 // Face moods.
 enum FaceMood { MoodNormal = 0, MoodDead, MoodGrin, MoodGod, MoodIdleLeft, MoodIdleRight,
                 MoodOuch, MoodPoisoned, MoodStern };

@@ -17,13 +17,16 @@ art::Canvas BigLetter(const Colours& col, char ch, int width) {
     art::Canvas c(width, 16, tallyBackground);
     art::LetterStyle s;
     s.scale = 2;
+    // Twelve rows tall: the cap, middle and base strokes doubled, so that
+    // lines of large letters 16 pixels apart keep a gap between them.
+    s.rows = {0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 6};
     const uint8_t* ramp = col.second ? col.accent : col.gold;
-    for (int i = 0; i < 14; ++i) s.gradient.push_back(ramp[15 - i * 8 / 13]);
+    for (int i = 0; i < 12; ++i) s.gradient.push_back(ramp[15 - i * 8 / 11]);
     s.outline = col.black;
     s.shadow = col.black;
     std::string text(1, ch);
     int w = art::LetterTextWidth(text, s);
-    art::DrawLetters(c, (width - w) / 2, 1, text, s);
+    art::DrawLetters(c, (width - w) / 2, 2, text, s);
     return c;
 }
 
