@@ -171,6 +171,8 @@ TEST_F(LevelBuild, StaticsAndSecretsAreCountedAndLevelCountsReset) {
     gameProgress.secretsFound = 4;
     gameProgress.enemiesKilled = 9;
     gameProgress.levelTime = 777;
+    pushTics = 12;
+    recentHurter = killerActor = &objlist[5];
     TestLevel level;
     level.Object(3, 3) = 23;   // first static row
     level.Object(4, 3) = 72;   // last static row of both games
@@ -185,6 +187,9 @@ TEST_F(LevelBuild, StaticsAndSecretsAreCountedAndLevelCountsReset) {
     EXPECT_EQ(gameProgress.secretsFound, 0);
     EXPECT_EQ(gameProgress.enemiesKilled, 0);
     EXPECT_EQ(gameProgress.levelTime, 0);
+    EXPECT_EQ(pushTics, 0);
+    EXPECT_EQ(recentHurter, nullptr);
+    EXPECT_EQ(killerActor, nullptr);
 }
 
 TEST_F(LevelBuild, LoadedGameKeepsItsCounts) {
