@@ -423,6 +423,16 @@ TEST(FreedataLevels, RulesCatchBrokenMaps) {
             for (int x = 20; x <= 40; ++x) s.Obj(x, y, StandCode(kTrooper, 2, 0));
         cases.push_back({"too many actors", s});
     }
+    {
+        // East along row 3, then a loop on column 6..7 that never returns.
+        Sketch s = TwoRooms(kLockNone);
+        s.Obj(6, 3, ArrowCode(3)).Obj(6, 5, ArrowCode(0)).Obj(7, 5, ArrowCode(1)).Obj(7, 4, ArrowCode(2));
+        s.Obj(6, 4, ArrowCode(3)).Obj(3, 3, PatrolCode(kRifleman, 0, 0));
+        std::vector<std::string> lines = CheckLevelRules(s.p, false);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("never comes back"), std::string::npos) << lines[0];
+        cases.push_back({"patrol that never comes back", s});
+    }
     for (const Case& c : cases) EXPECT_TRUE(broken(c.s, c.second)) << c.what << "\n" << RenderLevelAscii(c.s.p, c.second);
 
     // A patrol that circles a room is fine.

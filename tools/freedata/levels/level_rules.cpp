@@ -25,7 +25,8 @@ bool Blocks(const LevelPlanes& level, int i, bool secondGame) {
 }
 
 // A patrolling soldier walks from tile to tile, turning on arrows; it must
-// never meet a wall, a door or a blocking static.
+// never meet a wall, a door or a blocking static, and its route must be a
+// closed loop through its starting tile.
 bool PatrolWalkable(const LevelPlanes& level, int x, int y, bool secondGame) {
     if (!InMap(x, y)) return false;
     int i = Idx(x, y);
@@ -43,6 +44,7 @@ void CheckPatrol(const LevelPlanes& level, int x, int y, int dir, bool secondGam
     // The walk is deterministic: once a tile is entered a second time with
     // the same heading it goes round for ever.
     std::vector<bool> seen(kTiles * 4, false);
+    bool home = false;  // the route passes the tile the soldier started on
     for (;;) {
         ObjInfo o = DecodeObject(level.objects[static_cast<size_t>(Idx(cx, cy))], secondGame);
         if (o.cls == ObjClass::Arrow) {
@@ -53,7 +55,10 @@ void CheckPatrol(const LevelPlanes& level, int x, int y, int dir, bool secondGam
             h = o.value / 2;
         }
         size_t key = static_cast<size_t>(Idx(cx, cy) * 4 + h);
-        if (seen[key]) return;
+        if (seen[key]) {
+            if (!home) out.push_back("patrol from " + At(x, y) + " never comes back");
+            return;
+        }
         seen[key] = true;
         int nx = cx + kStepX[h], ny = cy + kStepY[h];
         if (!PatrolWalkable(level, nx, ny, secondGame)) {
@@ -62,6 +67,7 @@ void CheckPatrol(const LevelPlanes& level, int x, int y, int dir, bool secondGam
         }
         cx = nx;
         cy = ny;
+        if (cx == x && cy == y) home = true;
     }
 }
 
