@@ -14,8 +14,12 @@
 #include "freedata/graphics/catalogue.h"
 #include "freedata/layouts.h"
 #include "freedata/levels/levels.h"
+#include "options/options.h"
+#include "paths/paths.h"
+#include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics_writer.h"
+#include "zu_ca/zu_ca.h"
 
 // Parameterised tests name their layout.
 void PrintTo(const LayoutInfo& layout, std::ostream* os) { *os << layout.name; }
@@ -98,6 +102,44 @@ TEST_P(EveryLayout, PacksIntoTheEditionsArchiveWithNothingLeftOut) {
     for (const auto& [id, chunk] : g.rawChunks) EXPECT_TRUE(builder.SetLogical(id, chunk)) << id;
     GraphicsArchiveFiles files = builder.Build();
     EXPECT_EQ(files.header.size(), static_cast<size_t>(3 * builder.OffsetCount()));
+}
+
+// The engine's own reader opens the packed archive, finds every picture at
+// its size and expands every other chunk to the bytes given.
+TEST_P(EveryLayout, TheEnginesReaderGetsBackWhatWasGiven) {
+    const LayoutInfo& layout = GetParam();
+    const GraphicsContent& g = ContentOf(layout);
+    GraphicsArchiveBuilder builder(gameVariants[layout.variant], layout.headerReduction);
+    for (const auto& [id, pic] : g.pictures)
+        builder.SetLogicalPicture(id, pic.width, pic.height, PackFourPlanes(pic.pixels, pic.width, pic.height));
+    for (const auto& [id, chunk] : g.rawChunks) builder.SetLogical(id, chunk);
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(builder.Write(dir.str(), "tst", &error)) << error;
+
+    const std::string savedDir = dataDir, savedExt = graphicsExtension;
+    const int savedVariant = CurrentVariantIndex();
+    CA_CloseGraphics();
+    dataDir = dir.str();
+    graphicsExtension = "tst";
+    launchOptions.ignoreChunkCount = false;
+    graphicsHeaderReduction = layout.headerReduction;
+    SetCurrentVariant(layout.variant);
+    EXPECT_EQ(test::FatalMessageOf([] { CA_OpenGraphics(); }), "<none>");
+    for (const auto& [id, pic] : g.pictures) {
+        EXPECT_EQ(PictureSize(id).width, pic.width) << id;
+        EXPECT_EQ(PictureSize(id).height, pic.height) << id;
+    }
+    for (const auto& [id, chunk] : g.rawChunks) {
+        CA_LoadGraphic(id);
+        ASSERT_NE(graphicsChunks[id], nullptr) << id;
+        EXPECT_EQ(std::vector<uint8_t>(graphicsChunks[id], graphicsChunks[id] + chunk.size()), chunk) << id;
+    }
+    CA_CloseGraphics();
+    dataDir = savedDir;
+    graphicsExtension = savedExt;
+    graphicsHeaderReduction = 0;
+    SetCurrentVariant(savedVariant);
 }
 
 TEST_P(EveryLayout, FontsHaveEveryPrintableGlyphAndTheCursor) {

@@ -106,52 +106,74 @@ art::Canvas Key(const Colours& col, int kind) {
     return c;
 }
 
+// A bar lit from above: highlight on the top row, shadow on the bottom.
+void Shaded(art::Canvas& c, int x, int y, int w, int h, const uint8_t* ramp, int level) {
+    for (int yy = 0; yy < h; ++yy) {
+        int l = level;
+        if (yy == 0) l += 4;
+        else if (yy == 1 && h > 3) l += 2;
+        else if (yy == h - 1) l -= 3;
+        c.FillRect(x, y + yy, w, 1, ramp[std::clamp(l, 0, 15)]);
+    }
+}
+
 art::Canvas Weapon(const Colours& col, int w) {
     art::Canvas c(48, 24, PanelColour(col));
     const uint8_t* steel = col.second ? col.metal : col.grey;
     const uint8_t* wood = col.wood;
+    const uint8_t* brass = col.gold;
     switch (w) {
-        case 0:  // dagger
-            for (int i = 0; i < 22; ++i) {
-                c.Set(14 + i, 12 - i / 11, steel[13 - i / 6]);
-                c.Set(14 + i, 13 - i / 11, steel[9 - i / 8]);
+        case 0: {  // dagger, point up and to the right
+            for (int i = 0; i < 30; ++i) {
+                int x = 14 + i, y = 17 - i * 12 / 30;
+                int half = i < 24 ? 1 : 0;
+                for (int k = -half; k <= half + 1; ++k) c.Set(x, y + k, steel[k <= 0 ? 14 : (k == 1 ? 10 : 6)]);
             }
-            c.Line(36, 11, 40, 12, steel[12]);
-            c.FillRect(11, 8, 3, 9, col.metal[8]);   // guard
-            c.FillRect(4, 11, 7, 4, wood[5]);         // grip
-            c.FillRect(4, 11, 7, 1, wood[8]);
-            c.Disc(3, 13, 2, col.metal[10]);          // pommel
+            c.Line(16, 17, 41, 7, steel[15]);      // the edge catching the light
+            for (int k = 0; k < 9; ++k) c.Set(10 + k / 3, 11 + k, brass[12 - k / 3]);  // cross guard
+            c.Line(9, 11, 13, 21, brass[13]);
+            c.Line(10, 11, 14, 21, brass[9]);
+            for (int i = 0; i < 8; ++i) c.FillRect(3 + i, 19 - i / 3, 2, 3, wood[i % 2 ? 5 : 7]);  // grip
+            c.Disc(3, 21, 2, brass[11]);
+            c.Set(2, 20, brass[15]);
             break;
-        case 1:  // pistol
-            c.FillRect(10, 7, 28, 5, steel[7]);
-            c.FillRect(10, 7, 28, 1, steel[12]);
-            c.FillRect(36, 6, 2, 1, steel[10]);       // sight
-            c.FillRect(10, 12, 12, 2, steel[5]);
-            for (int i = 0; i < 9; ++i) c.FillRect(11 - i / 3, 13 + i, 7, 1, wood[6 - i / 4]);
-            c.Ring(22, 14, 2, steel[8]);               // trigger guard
+        }
+        case 1: {  // pistol
+            Shaded(c, 8, 5, 32, 7, steel, 7);       // slide
+            for (int x = 28; x < 38; x += 2) c.FillRect(x, 6, 1, 4, steel[4]);
+            c.FillRect(38, 4, 2, 1, steel[12]);     // sight
+            c.FillRect(40, 7, 3, 3, steel[3]);      // muzzle
+            Shaded(c, 10, 12, 18, 3, steel, 5);     // frame
+            for (int i = 0; i < 9; ++i) Shaded(c, 9 - i / 2, 14 + i, 9, 1, wood, 7 - i / 3);  // grip
+            c.Ring(21, 16, 3, steel[9]);            // trigger guard
+            c.FillRect(20, 14, 1, 3, steel[12]);
+            c.FillRect(6, 6, 2, 3, steel[10]);      // hammer
             break;
-        case 2:  // rifle with a long magazine
-            c.FillRect(2, 8, 14, 5, wood[6]);
-            c.FillRect(2, 8, 14, 1, wood[9]);
-            c.FillRect(16, 7, 22, 5, steel[6]);
-            c.FillRect(16, 7, 22, 1, steel[11]);
-            c.FillRect(38, 9, 9, 2, steel[8]);
-            c.FillRect(24, 12, 4, 9, steel[4]);
-            c.FillRect(24, 12, 1, 9, steel[8]);
-            c.FillRect(18, 12, 4, 5, wood[5]);
+        }
+        case 2: {  // rifle with a long magazine
+            for (int i = 0; i < 8; ++i) Shaded(c, 1, 8 + i / 2, 13, 2, wood, 7);  // stock
+            c.FillRect(1, 8, 3, 8, wood[4]);
+            Shaded(c, 14, 7, 20, 6, steel, 6);      // receiver
+            Shaded(c, 34, 8, 13, 3, steel, 8);      // barrel
+            c.FillRect(44, 6, 1, 2, steel[12]);     // front sight
+            Shaded(c, 34, 11, 8, 3, wood, 6);       // fore grip
+            for (int i = 0; i < 10; ++i) c.FillRect(22 + i / 4, 13 + i, 4, 1, steel[i == 9 ? 2 : 5]);  // magazine
+            c.Ring(18, 15, 2, steel[9]);
+            c.FillRect(16, 14, 2, 6, wood[6]);      // pistol grip
             break;
-        default:  // gatling gun: a bundle of barrels and a crank
-            c.FillRect(4, 6, 16, 12, steel[5]);
-            c.FillRect(4, 6, 16, 2, steel[10]);
-            for (int b = 0; b < 3; ++b) {
-                c.FillRect(20, 7 + b * 4, 26, 2, steel[9 - b * 2]);
-                c.FillRect(20, 7 + b * 4, 26, 1, steel[13 - b * 2]);
-            }
-            c.FillRect(30, 6, 2, 12, steel[7]);
-            c.FillRect(42, 6, 2, 12, steel[7]);
-            c.Ring(8, 12, 3, col.metal[9]);
-            c.FillRect(2, 17, 6, 3, wood[6]);
+        }
+        default: {  // gatling gun: a bundle of barrels and a crank
+            Shaded(c, 2, 6, 16, 12, steel, 5);
+            c.FillRect(2, 6, 16, 1, steel[12]);
+            for (int b = 0; b < 3; ++b) Shaded(c, 18, 7 + b * 4, 28, 3, steel, 9 - b * 2);
+            for (int x : {24, 33, 42}) Shaded(c, x, 5, 2, 14, brass, 9);
+            c.Ring(8, 12, 4, brass[10]);            // crank wheel
+            c.Line(8, 12, 12, 8, brass[13]);
+            c.FillRect(12, 7, 2, 2, wood[9]);
+            c.FillRect(1, 18, 8, 3, wood[6]);
+            c.FillRect(1, 18, 8, 1, wood[9]);
             break;
+        }
     }
     return c;
 }
