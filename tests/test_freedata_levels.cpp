@@ -144,10 +144,12 @@ TEST(FreedataLevels, MapsHoldWhatTheCampaignNeeds) {
         const auto& maps = MapsOf(l.name);
         const bool second = l.secondGame;
         int patrols = 0, ambush = 0, pushWalls = 0;
+        std::set<std::string> names;
         for (int m = 0; m < l.mapCount; ++m) {
             const LevelPlanes& p = *maps[static_cast<size_t>(m)];
             std::string where = l.name + " map " + std::to_string(m);
             EXPECT_LE(p.name.size(), 15u) << where;
+            EXPECT_TRUE(names.insert(p.name).second) << where << " repeats the name " << p.name;
             int inEpisode = m % 10;
             bool firstBoss = !second && inEpisode == 8;
             bool lift = second ? (m != 17 && m != 20) : !firstBoss;
@@ -257,6 +259,13 @@ TEST(FreedataLevels, SolverFollowsKeysDoorsAndLifts) {
     Sketch barred = TwoRooms(kLockNone);
     for (int y = 2; y <= 8; ++y) barred.Obj(12, y, StaticCode(kRowBarrel));
     EXPECT_FALSE(SolveLevel(barred.p, First()).solved);
+    // A door that opens onto a wall.
+    Sketch blind = TwoRooms(kLockNone);
+    blind.Wall(11, 5, kWallGreyStone).Wall(11, 4, kWallGreyStone).Wall(11, 6, kWallGreyStone);
+    blind.Room(12, 2, 15, 8, 2);
+    for (int y = 2; y <= 8; ++y) blind.Wall(11, y, kWallGreyStone);
+    EXPECT_FALSE(SolveLevel(blind.p, First()).solved);
+    EXPECT_FALSE(CheckLevelRules(blind.p, false).empty());
     // No exit at all.
     Sketch noExit = TwoRooms(kLockNone);
     noExit.Wall(16, 5, kWallGreyStone);

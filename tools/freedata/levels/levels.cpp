@@ -2,6 +2,7 @@
 // the order the campaign rules play them, and the maps' names.
 #include "freedata/levels/levels.h"
 
+#include <set>
 #include <string>
 
 #include "freedata/layouts.h"
@@ -30,10 +31,10 @@ const char* const kSecondNouns[] = {"Bunker", "Foundry", "Works", "Shafts", "Tun
                                     "Forge", "Pumps", "Hangar", "Locks", "Furnace", "Sluices", "Quarry",
                                     "Cisterns", "Depot", "Vents", "Ducts", "Yards", "Ovens"};
 
-std::string MapName(uint32_t seed, bool second) {
+std::string MapName(uint32_t seed, bool second, uint32_t skip = 0) {
     const int na = static_cast<int>(std::size(kAdjectives));
     const int nn = second ? static_cast<int>(std::size(kSecondNouns)) : static_cast<int>(std::size(kFirstNouns));
-    for (uint32_t k = 0;; ++k) {
+    for (uint32_t k = skip;; ++k) {
         uint32_t h = Mix(seed, k);
         std::string name = std::string(kAdjectives[h % static_cast<uint32_t>(na)]) + " " +
                            (second ? kSecondNouns : kFirstNouns)[(h >> 8) % static_cast<uint32_t>(nn)];
@@ -115,6 +116,12 @@ LevelSpec SecondGameSpec(int mission, int level) {
     return s;
 }
 
+// Gives a made-up name another draw until no earlier map of the game has it.
+void MakeUnique(LevelSpec& spec, std::set<std::string>& used) {
+    for (uint32_t skip = 1; used.count(spec.name); ++skip) spec.name = MapName(spec.seed, spec.secondGame, skip);
+    used.insert(spec.name);
+}
+
 }  // namespace
 
 std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutName) {
@@ -122,15 +129,21 @@ std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutNam
     if (!layout) return {};
     std::vector<std::optional<LevelPlanes>> maps(60);
     if (!layout->secondGame) {
-        for (int m = 0; m < layout->mapCount && m < 60; ++m)
-            maps[static_cast<size_t>(m)] = GenerateLevel(FirstGameSpec(m / 10, m % 10)).planes;
+        std::set<std::string> used;
+        for (int m = 0; m < layout->mapCount && m < 60; ++m) {
+            LevelSpec spec = FirstGameSpec(m / 10, m % 10);
+            MakeUnique(spec, used);
+            maps[static_cast<size_t>(m)] = GenerateLevel(spec).planes;
+        }
         return maps;
     }
     // The relic's tile on level 17 is where the player stands on level 20.
     int relicTile = -1;
+    std::set<std::string> used;
     for (int level = 0; level < layout->mapCount && level < 21; ++level) {
         LevelSpec spec = SecondGameSpec(layout->mission, level);
         if (level == 20 && relicTile >= 0) spec.forcedStart = relicTile;
+        MakeUnique(spec, used);
         GeneratedLevel g = GenerateLevel(spec);
         if (level == 17) relicTile = g.relicTile;
         maps[static_cast<size_t>(level)] = g.planes;
