@@ -74,8 +74,8 @@ std::vector<Entry> FirstGame() {
         list.push_back(Pic(i, i % 2 ? 64 : 80, i % 3 ? 64 : 56, "text-page illustration", "help and end texts (^G)"));
     list.push_back(Pic(22, 64, 64, "text-page illustration", "help and end texts (^G)"));
     list.push_back(Pic(18, 320, 8, "page frame, top", "(0, 0) on text pages"));
-    list.push_back(Pic(19, 8, 168, "page frame, left", "(0, 8)"));
-    list.push_back(Pic(20, 8, 168, "page frame, right", "(312, 8)"));
+    list.push_back(Pic(19, 8, 192, "page frame, left", "(0, 8), down to the screen foot"));
+    list.push_back(Pic(20, 8, 192, "page frame, right", "(312, 8), down to the screen foot"));
     list.push_back(Pic(21, 304, 24, "page frame, bottom", "(8, 176), page number printed on it"));
     list.push_back(Pic(37, 24, 32, "spare face: the commander", "unused by the engine"));
     for (int e = 0; e < 6; ++e)

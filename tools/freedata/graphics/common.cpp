@@ -242,7 +242,7 @@ void PaintFace(art::Canvas& c, int x, int y, const Colours& col, int hurt, int l
 
 void PaintCharacter(art::Canvas& c, int x, int y, const Colours& col, int character, uint32_t seed) {
     const uint8_t background = c.Get(x, y);
-    static constexpr int moods[6] = {MoodNormal, MoodStern, MoodNormal, MoodStern, MoodStern, MoodDead};
+    static constexpr int moods[6] = {MoodNormal, MoodStern, MoodNormal, MoodStern, MoodStern, MoodNormal};
     PaintFace(c, x, y, col, character == 2 ? 1 : 0, 0, moods[character % 6], seed);
     const int cx = x + 12, cy = y + 18;
     auto clearTop = [&](int fromRow, int toRow) {
@@ -304,11 +304,12 @@ void PaintCharacter(art::Canvas& c, int x, int y, const Colours& col, int charac
             break;
         }
         case 5: {  // the wraith: a dark hood around a pale face
+            for (int i = 0; i < 16; ++i) c.Recolour(col.flesh[i], col.grey[std::max(0, i - 1)]);
             for (int yy = -16; yy <= 13; ++yy)
                 for (int xx = -12; xx <= 12; ++xx) {
                     double outer = (xx * xx) / 144.0 + (yy * yy) / 240.0;
                     double inner = (xx * xx) / 64.0 + ((yy - 1) * (yy - 1)) / 121.0;
-                    if (outer <= 1.0 && inner > 1.0) c.Set(cx + xx, cy + yy, col.sky[2 + (xx < 0 ? 1 : 0)]);
+                    if (outer <= 1.0 && (inner > 1.0 || yy < -5)) c.Set(cx + xx, cy + yy, col.sky[2 + (xx < 0 ? 1 : 0)]);
                 }
             for (int side = -1; side <= 1; side += 2) {
                 int px = cx + side * 4 - (side > 0 ? 0 : 1);

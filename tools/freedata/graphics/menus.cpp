@@ -62,8 +62,9 @@ uint8_t BackdropPixel(const Colours& col, int x, int y, bool banner) {
     if (x == 3 || x == 316 || y == 196) return col.accent[8];
     if (x < 3 || x > 316 || y > 196) return col.sky[0];
     int d = std::min({x, 319 - x, y, 199 - y});
-    int lattice = ((x + y) % 24 == 0 || (x - y + 480) % 24 == 0) ? 1 : 0;
-    int level = 2 + lattice + (d > 30 ? 1 : 0);
+    bool onA = (x + y) % 24 == 0, onB = (x - y + 480) % 24 == 0;
+    if (onA && onB) return col.accent[6];  // an ember where the lattice crosses
+    int level = 1 + (onA || onB ? 2 : 0) + (d > 30 ? 1 : 0);
     return col.sky[level];
 }
 
@@ -359,7 +360,7 @@ art::Canvas PageFrame(const PaintContext& ctx) {
         for (int x = 0; x < e.width; ++x) c.Set(x, y, screen.Get(ox + x, oy + y));
     // The inner edge towards the page.
     if (e.id == 18) c.FillRect(8, 7, 304, 1, col.grey[2]);
-    if (e.id == 19) c.FillRect(7, 0, 1, 168, col.grey[2]);
+    if (e.id == 19) c.FillRect(7, 0, 1, 168, col.grey[2]);  // only beside the page
     if (e.id == 20) c.FillRect(0, 0, 1, 168, col.grey[12]);
     if (e.id == 21) {
         c.FillRect(0, 0, 304, 1, col.grey[12]);
