@@ -32,12 +32,14 @@ const char* const kSecondNouns[] = {"Bunker", "Foundry", "Works", "Shafts", "Tun
                                     "Cisterns", "Depot", "Vents", "Ducts", "Yards", "Ovens"};
 
 std::string MapName(uint32_t seed, bool second, uint32_t skip = 0) {
-    const int na = static_cast<int>(std::size(kAdjectives));
-    const int nn = second ? static_cast<int>(std::size(kSecondNouns)) : static_cast<int>(std::size(kFirstNouns));
+    const uint32_t na = static_cast<uint32_t>(std::size(kAdjectives));
+    const uint32_t nn = static_cast<uint32_t>(second ? std::size(kSecondNouns) : std::size(kFirstNouns));
     for (uint32_t k = skip;; ++k) {
-        uint32_t h = Mix(seed, k);
-        std::string name = std::string(kAdjectives[h % static_cast<uint32_t>(na)]) + " " +
-                           (second ? kSecondNouns : kFirstNouns)[(h >> 8) % static_cast<uint32_t>(nn)];
+        const uint32_t h = Mix(seed, k);
+        const uint32_t noun = (h >> 8) % nn;
+        std::string name = kAdjectives[h % na];
+        name += ' ';
+        name += second ? kSecondNouns[noun] : kFirstNouns[noun];
         if (name.size() <= 15) return name;
     }
 }
