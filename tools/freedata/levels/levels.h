@@ -46,7 +46,10 @@ struct SolveResult {
 // Walks from the player start over floor, through plain and lift doors,
 // through locked doors once their key is held, collecting keys (and the key
 // a boss drops, reaching the boss), pushing push walls, until the goal is
-// reached.
+// reached. Blocking props bar the way; enemies do not (the player can fight
+// them), so the difficulty only matters through what spawns. A push wall
+// slides up to two tiles away from the side it is pushed from and stops
+// before a wall, door or blocking prop.
 SolveResult SolveLevel(const LevelPlanes& level, int difficulty, bool secondGame);
 SolveResult SolveLevel(const LevelPlanes& level, const SolveOptions& options);
 
