@@ -64,6 +64,16 @@ struct Room {
     int decoOffset = 0;
     bool patrol = false;
     bool ambush = false;
+    bool cut = false;  // a corner is cut away, making the room an L
+    // Where a hole may go in each side's ring (north, east, south, west):
+    // along x for north and south, along y for east and west.
+    int lo[4] = {0, 0, 0, 0}, hi[4] = {0, 0, 0, 0};
+    void ResetSides() {
+        lo[0] = lo[2] = in.x0 + 1;
+        hi[0] = hi[2] = in.x1 - 1;
+        lo[1] = lo[3] = in.y0 + 1;
+        hi[1] = hi[3] = in.y1 - 1;
+    }
 };
 
 // Static rows by room theme: props against the walls, props in the middle,
@@ -330,10 +340,32 @@ bool Builder::LayRooms() {
         const Rect& in = rooms[k].in;
         for (int y = in.y0; y <= in.y1; ++y)
             for (int x = in.x0; x <= in.x1; ++x) Carve(x, y, static_cast<int>(k), false);
+        rooms[k].ResetSides();
+        const bool plainRoom = k == static_cast<size_t>(startRoom) ||
+                               (static_cast<int>(k) == exitRoom && spec.exit == ExitKind::ExitSpot);
+        // Some rooms lose a corner and become an L; the sides beside the cut
+        // keep their holes away from it.
+        if (!plainRoom && in.W() >= 8 && in.H() >= 8 && rng.Chance(35)) {
+            Room& r = rooms[k];
+            int cwid = rng.Range(2, in.W() - 5), chgt = rng.Range(2, in.H() - 5);
+            bool east = rng.Chance(50), south = rng.Chance(50);
+            int cx0 = east ? in.x1 - cwid + 1 : in.x0, cy0 = south ? in.y1 - chgt + 1 : in.y0;
+            for (int y = cy0; y < cy0 + chgt; ++y)
+                for (int x = cx0; x < cx0 + cwid; ++x) {
+                    solid[static_cast<size_t>(Idx(x, y))] = 1;
+                    owner[static_cast<size_t>(Idx(x, y))] = -1;
+                }
+            int ns = south ? 2 : 0, ew = east ? 1 : 3;
+            if (east) r.hi[ns] = in.x1 - cwid - 1;
+            else r.lo[ns] = in.x0 + cwid + 1;
+            if (south) r.hi[ew] = in.y1 - chgt - 1;
+            else r.lo[ew] = in.y0 + chgt + 1;
+            r.cut = true;
+            continue;
+        }
         // Large halls get a block of wall in the middle, far enough from the
         // walls that the floor around it stays a wide ring.
-        if (k != static_cast<size_t>(startRoom) && !(static_cast<int>(k) == exitRoom && spec.exit == ExitKind::ExitSpot) &&
-            in.W() >= 9 && in.H() >= 9 && rng.Chance(45)) {
+        if (!plainRoom && in.W() >= 9 && in.H() >= 9 && rng.Chance(45)) {
             int bw = rng.Range(1, std::min(4, in.W() - 8)), bh = rng.Range(1, std::min(4, in.H() - 8));
             int bx = in.CX() - bw / 2, by = in.CY() - bh / 2;
             for (int y = by; y < by + bh; ++y)
@@ -444,26 +476,26 @@ void Builder::Connect(int a, int b, int lock) {
     std::vector<std::pair<int, int>> tiles;
     int pEnd, qEnd;  // index in tiles of P's ring tile and Q's ring tile
     if (horizontal) {
-        int lo = std::max(P.in.y0 + 1, Q.in.y0 + 1), hi = std::min(P.in.y1 - 1, Q.in.y1 - 1);
+        int lo = std::max(P.lo[1], Q.lo[3]), hi = std::min(P.hi[1], Q.hi[3]);
         int yp, yq;
         if (lo <= hi && rng.Chance(75)) {
             yp = yq = rng.Range(lo, hi);
         } else {
-            yp = rng.Range(P.in.y0 + 1, P.in.y1 - 1);
-            yq = rng.Range(Q.in.y0 + 1, Q.in.y1 - 1);
+            yp = rng.Range(P.lo[1], P.hi[1]);
+            yq = rng.Range(Q.lo[3], Q.hi[3]);
         }
         int xm = rng.Range(P.in.x1 + 2, Q.in.x0 - 2);
         for (int x = P.in.x1 + 1; x <= xm; ++x) tiles.push_back({x, yp});
         for (int y = yp; y != yq; y += (yq > yp ? 1 : -1)) tiles.push_back({xm, y + (yq > yp ? 1 : -1)});
         for (int x = xm + 1; x <= Q.in.x0 - 1; ++x) tiles.push_back({x, yq});
     } else {
-        int lo = std::max(P.in.x0 + 1, Q.in.x0 + 1), hi = std::min(P.in.x1 - 1, Q.in.x1 - 1);
+        int lo = std::max(P.lo[2], Q.lo[0]), hi = std::min(P.hi[2], Q.hi[0]);
         int xp, xq;
         if (lo <= hi && rng.Chance(75)) {
             xp = xq = rng.Range(lo, hi);
         } else {
-            xp = rng.Range(P.in.x0 + 1, P.in.x1 - 1);
-            xq = rng.Range(Q.in.x0 + 1, Q.in.x1 - 1);
+            xp = rng.Range(P.lo[2], P.hi[2]);
+            xq = rng.Range(Q.lo[0], Q.hi[0]);
         }
         int ym = rng.Range(P.in.y1 + 2, Q.in.y0 - 2);
         for (int y = P.in.y1 + 1; y <= ym; ++y) tiles.push_back({xp, y});
@@ -558,7 +590,7 @@ bool Builder::Attach(int host, Kind kind, bool viaPush, int area, int* made) {
             if (ok && cabin) ok = SwitchTile(d, py, in, 1) >= 0 || SwitchTile(d, py, in, -1) >= 0;
             // The host's floor in front of the entry must be walkable.
             int fx = px - kDX[d], fy = py - kDY[d];
-            if (blocked[static_cast<size_t>(Idx(fx, fy))] || obj[static_cast<size_t>(Idx(fx, fy))]) ok = false;
+            if (!Floor(Idx(fx, fy)) || blocked[static_cast<size_t>(Idx(fx, fy))] || obj[static_cast<size_t>(Idx(fx, fy))]) ok = false;
             if (ok) cands.push_back({px, py, d, in});
         }
     }
@@ -673,7 +705,8 @@ void Builder::Furnish(int ri) {
             bool ok = true;
             for (int y = lp.y0; y <= lp.y1; ++y)
                 for (int x = lp.x0; x <= lp.x1; ++x)
-                    if ((x == lp.x0 || x == lp.x1 || y == lp.y0 || y == lp.y1) && (obj[static_cast<size_t>(Idx(x, y))] || blocked[static_cast<size_t>(Idx(x, y))]))
+                    if ((x == lp.x0 || x == lp.x1 || y == lp.y0 || y == lp.y1) &&
+                        (!Floor(Idx(x, y)) || obj[static_cast<size_t>(Idx(x, y))] || blocked[static_cast<size_t>(Idx(x, y))]))
                         ok = false;
             if (ok) {
                 r.patrol = true;
