@@ -252,6 +252,23 @@ TEST_F(RaycastTest, ViewGeometryForSeveralSizes) {
     }
 }
 
+TEST_F(RaycastTest, ViewGeometryBeforeTheDisplayOpens) {
+    // Without a frame buffer the configured display size places the view,
+    // and the column tables grow to hold it.
+    VL_CloseDisplay();
+    ASSERT_TRUE(columnAngles.empty());
+    EXPECT_TRUE(SetViewGeometry(608, 304));
+    EXPECT_EQ(viewLeft, 16);
+    EXPECT_EQ(viewTop, 8);
+    EXPECT_EQ(viewOffset, 8 * 640 + 16);
+    EXPECT_GE(columnAngles.size(), 608u);
+    EXPECT_GE(columnHeights.size(), 608u);
+    EXPECT_EQ(columnAngles[0], -columnAngles[607]);
+    // And no frame is drawn without a frame buffer.
+    Place(32.5, 32.5, 0);
+    EXPECT_FALSE(DrawWalls3D());
+}
+
 TEST_F(RaycastTest, ColumnAnglesOfASmallView) {
     // 32 columns: column 15 - i and 16 + i get +-trunc(atan(q / 44800) *
     // 572.9578) with q = i * 65536 / 32 = 2048 i. i = 1: atan(0.0457) =
@@ -446,6 +463,36 @@ TEST_F(RaycastTest, EyeOnAGridLineEntersTheRowAheadFirst) {
     EXPECT_EQ(PageAt(330), 2 * 5 - 1);
 }
 
+TEST_F(RaycastTest, HeightsStepInGroupsOfFourColumns) {
+    // A long wall seen at a slant from afar: neighbouring columns often
+    // show the same texel column. Inside a group of four such a column
+    // takes its left neighbour's height; the first column of a group
+    // always works its height out afresh.
+    Level(2, 1, 1,
+          {"..............................................................",
+           "..............................................................",
+           "..............................................................",
+           "..............................................................",
+           "..............................................................",
+           ".............................................................."});
+    for (int x = 0; x < 64; ++x) tileGrid[x][7] = 3;
+    Place(4.5, 2.5, 330);
+    Render();
+    int reused = 0, fresh = 0;
+    for (int col = 1; col < 640; ++col) {
+        if (PageAt(col) != 2 * 3 - 2 || PageAt(col - 1) != 2 * 3 - 2) continue;
+        if (TexelColumnAt(col) != TexelColumnAt(col - 1)) continue;
+        if (col % 4 != 0) {
+            ++reused;
+            ASSERT_EQ(HeightAt(col), HeightAt(col - 1)) << "column " << col;
+        } else if (HeightAt(col) != HeightAt(col - 1)) {
+            ++fresh;
+        }
+    }
+    EXPECT_GT(reused, 20);
+    EXPECT_GT(fresh, 0);
+}
+
 // ---- seen tiles ----
 
 TEST_F(RaycastTest, SeenTilesAreThoseTheRaysCross) {
@@ -579,6 +626,14 @@ TEST_F(RaycastTest, DoorPagesByLockKindAndEntryLine) {
         {4, firstSprite - 2, firstSprite - 1}, {5, firstSprite - 4, firstSprite - 3},
         {6, firstSprite - 8, firstSprite - 7}, {200, firstSprite - 8, firstSprite - 7},
     };
+    // A door code past the door list is drawn as a closed plain door.
+    Level(2, 29, 32, {"..........3"});
+    tileGrid[36][32] = 0xFF;
+    Place(32.5, 32.5, 0);
+    Render();
+    EXPECT_EQ(PageAt(319), firstSprite - 7);
+    EXPECT_EQ(HeightAt(319), HeightAtDepth(Fixed(36.5) - eyeX));
+
     for (const Case& c : cases) {
         SCOPED_TRACE("lock kind " + std::to_string(c.lockKind));
         // A door entered across a vertical line: looking east at x = 36.
@@ -599,6 +654,27 @@ TEST_F(RaycastTest, DoorPagesByLockKindAndEntryLine) {
         EXPECT_EQ(PageAt(319), c.horizontalPage) << Frame("door_horizontal");
         EXPECT_EQ(HeightAt(319), HeightAtDepth(eyeY - Fixed(28.5)));
     }
+}
+
+TEST_F(RaycastTest, ADoorSeenLastInOneFrameStartsAfreshInTheNext) {
+    // A free-standing closed door in a large room. In the first frame the
+    // rightmost column looks due east at it; in the second the leftmost
+    // column does, and the rightmost one looks far to the south. The door
+    // strip of the first frame must not reappear in the second.
+    Level(1, 1, 1, {});
+    for (int x = 1; x < 63; ++x)
+        for (int y = 1; y < 63; ++y) tileGrid[x][y] = 0;
+    AddDoor(36, 32, true, 0, 0);
+    Place(32.5, 32.5, 36);
+    Render();
+    ASSERT_EQ(PageAt(639), firstSprite - 7);
+    const int32_t doorHalf = HeightAt(639) >> 3;
+    Place(32.5, 32.5, 324);
+    Render();
+    ASSERT_EQ(PageAt(0), firstSprite - 7);
+    ASSERT_LT(HeightAt(639) >> 3, doorHalf / 2);
+    EXPECT_EQ(ViewAt(639, 200 - doorHalf + 2), 0x1D) << Frame("door_two_frames");
+    EXPECT_EQ(ViewAt(639, 200 + doorHalf - 2), floorColour);
 }
 
 TEST_F(RaycastTest, WallsBesideADoorShowTheDoorFrameOnlyTowardTheDoor) {
