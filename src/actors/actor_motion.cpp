@@ -17,7 +17,7 @@ bool ValidHeading(Heading h) { return h >= HD_East && h <= HD_None; }
 
 // What stands in a cell; outside the grid counts as a wall.
 uintptr_t CellAt(int x, int y) {
-    if (x < 0 || x >= mapSide || y < 0 || y >= mapSide) return 1;
+    if (!TileInGrid(x, y)) return 1;
     return occupantGrid[x][y];
 }
 

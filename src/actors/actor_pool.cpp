@@ -13,8 +13,6 @@ namespace {
 // Zeroes a record's fields, the saved image as well as any padding.
 void ClearRecord(ActorObj* actor) { std::memset(static_cast<void*>(actor), 0, sizeof *actor); }
 
-bool InGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
-
 }  // namespace
 
 bool DemoRulesActive() { return recordingDemo || playingDemo; }
@@ -82,7 +80,7 @@ void SpawnActorAt(int x, int y, const ActorState* state) {
     actor->posX = (x << 16) + 0x8000;
     actor->posY = (y << 16) + 0x8000;
     actor->heading = HD_None;
-    if (InGrid(x, y)) occupantGrid[x][y] = CellHolding(actor);
+    if (TileInGrid(x, y)) occupantGrid[x][y] = CellHolding(actor);
     actor->areaId = FloorAreaAt(x, y);
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool InGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
-
 // Runs a routine of the actor's state; false when the routine asked for the
 // actor's removal (it has then been removed).
 bool RunRoutine(ActorObj* actor, ActorRoutine routine) {
@@ -29,12 +27,12 @@ const ActorState* SuccessorOf(const ActorState* state) {
 
 void ClearOwnCell(ActorObj* actor) {
     if (actor->actorFlags & (AF_NeverOccupy | AF_OccupyIfFree)) return;
-    if (InGrid(actor->cellX, actor->cellY)) occupantGrid[actor->cellX][actor->cellY] = 0;
+    if (TileInGrid(actor->cellX, actor->cellY)) occupantGrid[actor->cellX][actor->cellY] = 0;
 }
 
 void MarkOwnCell(ActorObj* actor) {
     if (actor->actorFlags & AF_NeverOccupy) return;
-    if (!InGrid(actor->cellX, actor->cellY)) return;
+    if (!TileInGrid(actor->cellX, actor->cellY)) return;
     uintptr_t& cell = occupantGrid[actor->cellX][actor->cellY];
     // A body never hides a live actor or a wall.
     if ((actor->actorFlags & AF_OccupyIfFree) && cell != 0) return;
@@ -46,10 +44,9 @@ void MarkOwnCell(ActorObj* actor) {
 void RunActor(ActorObj* actor) {
     // A dormant actor sleeps while its area is cut off from the player's.
     if (!actor->alwaysActive && !AreaIsLive(actor->areaId)) return;
-    if (!actor->curState) {
-        RemoveObj(actor);
-        return;
-    }
+    // A record without a state (the player before he is placed) has nothing
+    // to run.
+    if (!actor->curState) return;
 
     ClearOwnCell(actor);
 

@@ -22,7 +22,7 @@ void ClearPlayerAreas() { std::memset(playerAreas, 0, sizeof playerAreas); }
 }  // namespace
 
 uint8_t FloorAreaAt(int x, int y) {
-    if (!mapPlanes[0] || x < 0 || x >= mapSide || y < 0 || y >= mapSide) return 0xFF;
+    if (!mapPlanes[0] || !TileInGrid(x, y)) return 0xFF;
     return static_cast<uint8_t>((mapPlanes[0][y * mapSide + x] & 0xFF) - areaFloorCodeBase);
 }
 

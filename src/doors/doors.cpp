@@ -17,8 +17,6 @@ constexpr int soundLocked = 7;
 constexpr int soundDoorOpening = 19;
 constexpr int soundDoorClosing = 20;
 
-bool InGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
-
 uintptr_t DoorCell(int door) { return cellDoorBit | static_cast<uintptr_t>(door); }
 
 // The areas on the two sides of the passage: west and east of a vertical
@@ -44,7 +42,7 @@ bool PlayerInDoorway(const DoorObj& d) {
 // An actor in the given cell whose body, at its position along the passage,
 // reaches into the door tile.
 bool ActorReachesDoor(int x, int y, int doorAxisTile, bool vertical, int sign) {
-    if (!InGrid(x, y)) return false;
+    if (!TileInGrid(x, y)) return false;
     ActorObj* other = ActorInCell(occupantGrid[x][y]);
     if (!other) return false;
     Fixed16 along = vertical ? other->posX : other->posY;
@@ -75,13 +73,13 @@ void DoorOpening(int door) {
     doorOpenness[door] = 0xFFFF;
     d.openTics = 0;
     d.doorAction = DA_Open;
-    if (InGrid(d.doorX, d.doorY)) occupantGrid[d.doorX][d.doorY] = 0;
+    if (TileInGrid(d.doorX, d.doorY)) occupantGrid[d.doorX][d.doorY] = 0;
 }
 
 void DoorClosing(int door) {
     DoorObj& d = doorList[door];
     // Someone stepped into the doorway: open up again.
-    if (!InGrid(d.doorX, d.doorY) || occupantGrid[d.doorX][d.doorY] != DoorCell(door) ||
+    if (!TileInGrid(d.doorX, d.doorY) || occupantGrid[d.doorX][d.doorY] != DoorCell(door) ||
         PlayerInDoorway(d)) {
         d.doorAction = DA_Opening;
         return;
@@ -145,14 +143,14 @@ void PlaceDoor(int x, int y, bool vertical, int lockKind) {
     d.doorAction = DA_Closed;
     d.openTics = 0;
 
-    if (InGrid(x, y)) {
+    if (TileInGrid(x, y)) {
         occupantGrid[x][y] = DoorCell(n);
         tileGrid[x][y] = static_cast<uint8_t>(DoorCell(n));
         // The door tile takes the floor area of the tile before it, so that
         // an actor standing in the doorway belongs to an area.
         int fromX = vertical ? x - 1 : x;
         int fromY = vertical ? y : y - 1;
-        if (mapPlanes[0] && InGrid(fromX, fromY))
+        if (mapPlanes[0] && TileInGrid(fromX, fromY))
             mapPlanes[0][y * mapSide + x] = mapPlanes[0][fromY * mapSide + fromX];
     }
     // The walls the panel slides into show the door-side texture. Only walls
@@ -163,7 +161,7 @@ void PlaceDoor(int x, int y, bool vertical, int lockKind) {
         sides[1][0] = x + 1, sides[1][1] = y;
     }
     for (auto& side : sides) {
-        if (!InGrid(side[0], side[1])) continue;
+        if (!TileInGrid(side[0], side[1])) continue;
         uint8_t& tile = tileGrid[side[0]][side[1]];
         if (tile != 0 && tile < 0x80) tile |= 0x40;
     }
@@ -197,7 +195,7 @@ void TryCloseDoor(int door) {
     DoorObj& d = doorList[door];
     int x = d.doorX;
     int y = d.doorY;
-    if (!InGrid(x, y)) return;
+    if (!TileInGrid(x, y)) return;
     // Something stands in the doorway, or the door is not fully open yet.
     if (occupantGrid[x][y] != 0) return;
     if (PlayerInDoorway(d)) return;

@@ -9,6 +9,9 @@
 #include "doors/statics_table.h"
 #include "hm_game/level_state.h"
 
+// The tile lies on the 64 x 64 map.
+inline bool TileInGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
+
 // ---- statics ----
 extern StaticObj staticList[staticListSize];
 extern StaticObj* laststatobj;  // one past the last slot in use

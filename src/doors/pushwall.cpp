@@ -12,14 +12,12 @@ constexpr Fixed16 bodyRadius = 0x5800;
 constexpr int soundRefused = 7;
 constexpr int soundPushWall = 47;
 
-bool InGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
-
 void SetPlane(int plane, int x, int y, uint16_t code) {
-    if (mapPlanes[plane] && InGrid(x, y)) mapPlanes[plane][y * mapSide + x] = code;
+    if (mapPlanes[plane] && TileInGrid(x, y)) mapPlanes[plane][y * mapSide + x] = code;
 }
 
 uint16_t PlaneAt(int plane, int x, int y) {
-    if (!mapPlanes[plane] || !InGrid(x, y)) return 0;
+    if (!mapPlanes[plane] || !TileInGrid(x, y)) return 0;
     return mapPlanes[plane][y * mapSide + x];
 }
 
@@ -49,14 +47,14 @@ void ResetPushBlock() {
 
 void StartPushBlock(int x, int y, int dir) {
     if (pushTics != 0) return;  // one block at a time
-    if (!InGrid(x, y) || dir < 0 || dir > 3) return;
+    if (!TileInGrid(x, y) || dir < 0 || dir > 3) return;
     uint8_t t = tileGrid[x][y];
     // Only a plain wall slides; doors and the block already moving do not.
     if (t == 0 || t == movingBlockTile || t >= 0x80) return;
 
     int nx = x + pushStepX[dir];
     int ny = y + pushStepY[dir];
-    if (!InGrid(nx, ny) || occupantGrid[nx][ny] != 0) {
+    if (!TileInGrid(nx, ny) || occupantGrid[nx][ny] != 0) {
         RequestWorldSound(soundRefused);
         return;
     }
@@ -79,7 +77,7 @@ void StartPushBlock(int x, int y, int dir) {
 
 void AdvancePushBlock() {
     if (pushTics == 0) return;
-    if (!InGrid(pushX, pushY) || pushDir > 3) {
+    if (!TileInGrid(pushX, pushY) || pushDir > 3) {
         pushTics = 0;  // a damaged saved state: the block stops where it is
         return;
     }
@@ -103,7 +101,7 @@ void AdvancePushBlock() {
         pushY = static_cast<uint16_t>(pushY + dy);
         int nx = pushX + dx;
         int ny = pushY + dy;
-        if (!InGrid(nx, ny) || occupantGrid[nx][ny] != 0 || PlayerTouches(nx, ny)) {
+        if (!TileInGrid(nx, ny) || occupantGrid[nx][ny] != 0 || PlayerTouches(nx, ny)) {
             Settle(pushX, pushY);
             return;
         }

@@ -10,8 +10,6 @@ namespace {
 
 StaticObj* const staticEnd = staticList + staticListSize;
 
-bool InGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
-
 // The row of the current game's table; a row past the end reads as the end
 // row (an invisible, free slot).
 StaticInfo RowOf(int row) {
@@ -24,7 +22,7 @@ void SetPlace(StaticObj* slot, int16_t sprite, int x, int y) {
     slot->sprite = sprite;
     slot->cellX = static_cast<uint8_t>(x);
     slot->cellY = static_cast<uint8_t>(y);
-    slot->seenCell = InGrid(x, y) ? &seenTiles[x][y] : nullptr;
+    slot->seenCell = TileInGrid(x, y) ? &seenTiles[x][y] : nullptr;
 }
 
 }  // namespace
@@ -40,7 +38,7 @@ void PlaceStatic(int x, int y, int row) {
 
     switch (info.kind) {
         case IK_Block:
-            if (InGrid(x, y)) occupantGrid[x][y] = 64;
+            if (TileInGrid(x, y)) occupantGrid[x][y] = 64;
             slot->staticFlags = 0;
             break;
         case IK_Decor:
