@@ -174,7 +174,7 @@ TEST_P(PageContentTest, PicturesFollowTheirRoles) {
         if (r.pose == Pose::Dead) {
             Box b = OpaqueBox(img, c.transparent);
             EXPECT_LT(b.Height(), b.Width()) << "sprite " << r.sprite;
-            EXPECT_LT(b.Height(), 28) << "sprite " << r.sprite;
+            EXPECT_LT(b.Height(), 32) << "sprite " << r.sprite;
             EXPECT_GE(b.bottom, 60) << "sprite " << r.sprite;
         }
     }

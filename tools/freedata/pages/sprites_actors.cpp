@@ -36,7 +36,7 @@ Look LookOf(ActorKind kind) {
     l.metal = kGunMetal;
     switch (kind) {
         case AK_Rifleman:
-            l.tunic = C(150, 112, 62); l.trousers = C(118, 86, 48); l.hat = C(110, 80, 42);
+            l.tunic = C(150, 112, 62); l.trousers = C(84, 92, 40); l.hat = C(110, 80, 42);
             l.headgear = Hat::Cap; l.gun = Gun::Rifle; break;
         case AK_Lieutenant:
             l.tunic = C(215, 215, 205); l.trousers = C(50, 50, 60); l.hat = C(40, 40, 50);
@@ -136,7 +136,12 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
         s.Ball(V3{0, 7 * h + up, 0}, {9.6 * w, 7 * h, 6.8 * w}, Scale(l.trousers, 0.85));
     }
     if (l.cape) s.Box(U({0, 30 * h + up, -5.2 * w}), {8.5 * w, 15 * h, 0.8}, Scale(l.tunic, 0.6), lean);
-    s.Ball(U({0, 37.5 * h + up, 0}), {8.6 * w, 10 * h, 5.2 * w}, l.tunic, lean);
+    s.Box(U({0, 38.5 * h + up, 0}), {7.8 * w, 6.5 * h, 4.3 * w}, l.tunic, lean);
+    s.Box(U({0, 31.5 * h + up, 0}), {6.8 * w, 3.0 * h, 3.9 * w}, Scale(l.tunic, 0.95), lean);
+    for (int side = -1; side <= 1; side += 2)
+        s.Ball(U({side * 7.4 * w, 43.5 * h + up, 0}), {3.3, 3.0, 3.8 * std::sqrt(w)}, l.tunic, lean);
+    s.Can(U({0, 46.5 * h + up, 0}), 2.3, 1.6, l.skin, lean);
+    if (!l.robe) s.Box({0, 27 * h + up, 0}, {6.4 * w, 2.6 * h, 3.8 * w}, l.trousers);
     if (l.armour) {
         s.Box(U({0, 38 * h + up, 1.5}), {8 * w, 7 * h, 4.6 * w}, Scale(l.metal, 1.8), lean);
         for (int side = -1; side <= 1; side += 2)
@@ -145,8 +150,7 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
     if (l.ribs)
         for (int i = 0; i < 3; ++i)
             s.Box(U({0, (34 + 3 * i) * h + up, 4.9 * w}), {5.5 * w, 0.5, 0.6}, C(170, 60, 60), lean);
-    if (!l.robe && !l.bareChest)
-        s.Can(U({0, 29.5 * h + up, 0}), 1, 1.2, C(60, 40, 25), lean * M3{{8.4 * w, 0, 0}, {0, 1, 0}, {0, 0, 5.3 * w}});
+    if (!l.robe && !l.bareChest) s.Box(U({0, 29.3 * h + up, 0}), {7.0 * w, 1.2, 4.1 * w}, C(60, 40, 25), lean);
     if (l.trim.r > 0 && (l.headgear == Hat::Cap || l.cape) && !l.bareChest)
         s.Box(U({0, 43 * h + up, 4.8 * w}), {1.0, 1.0, 0.5}, l.trim, lean);
     // Head.
@@ -157,6 +161,8 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
             s.Ball(head + V3{side * 1.9, 0.8, 4.3}, {0.9, 0.9, 0.6}, kBlack);
         s.Box(head + V3{0, -2.6, 4.4}, {1.5, 0.4, 0.5}, C(120, 50, 40));
     }
+    if (l.headgear == Hat::Cap || l.headgear == Hat::Helmet || l.headgear == Hat::Beret)
+        s.Ball(head + V3{0, -0.4, -1.4}, {5.1, 4.6, 4.2}, l.hair);
     switch (l.headgear) {
         case Hat::Cap:
             s.Ball(head + V3{0, 3.4, -0.3}, {5.3, 2.6, 5.3}, l.hat);
@@ -206,7 +212,9 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
     };
     double gy = st.aim ? 42 * h : 33 * h;  // weapon height
     gy += up;
-    V3 tip;  // muzzle
+    V3 tip;             // muzzle
+    V3 secondTip{};     // the other gun of a pair
+    bool twin = false;
     switch (l.gun) {
         case Gun::Rifle:
         case Gun::Smg: {
@@ -236,12 +244,17 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
             int n = l.gun == Gun::TwinGatling ? 2 : 1;
             for (int g = 0; g < n; ++g) {
                 double gx = n == 2 ? (g == 0 ? -8.5 * w : 8.5 * w) : -4;
-                V3 a = U({gx, gy - 1, 0}), b = U({gx, gy - 1, 20});
-                s.Can((a + b) * 0.5 + V3{0, 0, -4}, 3.0, 3.5, Scale(l.metal, 1.2), RotX(90));
+                V3 a = U({gx, gy - 1, 0}), b = U({gx, gy - (st.aim ? 1 : 9), 18});
+                M3 along = RotX(st.aim ? 90 : 64);
+                s.Can(a + (b - a) * 0.3, 3.8, 4.5, Scale(l.metal, 1.3), along);
                 for (int k = 0; k < 3; ++k) {
                     double ang = k * 2.094;
-                    V3 off{1.4 * std::cos(ang), 1.4 * std::sin(ang), 0};
-                    s.Bar(a + off, b + off, 0.6, 0.6, kGunMetal);
+                    V3 off{1.9 * std::cos(ang), 1.9 * std::sin(ang), 0};
+                    s.Bar(a + off, b + off, 0.9, 0.9, kGunMetal);
+                }
+                if (g == 1) {
+                    secondTip = tip;
+                    twin = true;
                 }
                 tip = b;
                 Arm(g == 0 ? shL : shR, a + V3{0, 0, 4}, g == 0 ? -1 : 1);
@@ -287,10 +300,12 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
             break;
         }
     }
-    if (st.flash) {
-        s.Ball(tip + V3{0, 0, 3}, {4.4, 4.4, 2}, l.flash, {}, 1);
-        s.Ball(tip + V3{0, 0, 4.5}, {2.0, 2.0, 1}, C(255, 255, 240), {}, 1);
-    }
+    if (st.flash)
+        for (int k = 0; k < (twin ? 2 : 1); ++k) {
+            V3 at = k == 0 ? tip : secondTip;
+            s.Ball(at + V3{0, 0, 3}, {4.4, 4.4, 2}, l.flash, {}, 1);
+            s.Ball(at + V3{0, 0, 4.5}, {2.0, 2.0, 1}, C(255, 255, 240), {}, 1);
+        }
 }
 
 void Hound(const Stance& st, bool dead, Scene& s) {
@@ -421,7 +436,7 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
         view.pivot = {0, 0, 0};
         double t = fall;
         view.roll = side * 90 * t;
-        view.shiftX = -side * 26 * std::pow(t, 1.5);
+        view.shiftX = side * 27 * std::pow(t, 1.5);
         view.dropY = -8.5 * std::sin(t * 1.5708);
         // A pool of blood under the body.
         double pool = 6 + 22 * t;
@@ -435,7 +450,12 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
         out.Disc(bx, 28, 2.2, kBlood);
         out.Disc(bx + 1, 31, 1.2, kBlood);
     }
-    if (fall > 0 && !dead) out.Disc(32 + view.shiftX * 0.5, 30 + 20 * fall, 2.5 + 2 * fall, kBlood);
+    if (fall > 0 && !dead) {
+        if (kind == AK_Hound)
+            out.Disc(30, 50 + 8 * fall, 2 + 1.5 * fall, kBlood);
+        else
+            out.Disc(32 + view.shiftX * 0.5, 30 + 20 * fall, 2.5 + 2 * fall, kBlood);
+    }
     out.Outline();
 }
 

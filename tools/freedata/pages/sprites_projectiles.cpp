@@ -28,10 +28,12 @@ void Missile(bool heavy, int rotation, Paint& out) {
 }
 
 void Puff(int frame, Paint& out) {
+    // Frames 5..8 are the heavier missile's trail: the same growth, browner.
     Scene s;
     art::Rng rng(art::Seed("puff", frame));
-    double size = 3 + 2.2 * frame;
-    Rgb grey = Scale(C(200, 200, 200), 1.0 - 0.12 * frame);
+    int step = (frame - 1) % 4 + 1;
+    double size = 3 + 2.2 * step;
+    Rgb grey = Scale(frame > 4 ? C(190, 170, 150) : C(200, 200, 200), 1.0 - 0.12 * step);
     for (int k = 0; k < 5; ++k) {
         double dx = rng.Range(-10, 10) / 10.0 * size, dy = rng.Range(-10, 10) / 10.0 * size;
         s.Ball({dx * 0.7, kEye + dy * 0.6, 0}, V3{size, size, size} * 0.7, grey);

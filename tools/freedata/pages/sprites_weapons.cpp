@@ -12,18 +12,11 @@ namespace {
 
 const Rgb kHand = C(222, 170, 130);
 const Rgb kSleeve = C(70, 90, 60);
-const Rgb kMetal = C(86, 88, 96);
+const Rgb kMetal = C(80, 82, 92);
+const Rgb kWood = C(130, 80, 40);
 
-// A box lit from the left: a light edge, the face, a dark edge.
-void Slab(Paint& p, int x, int y, int w, int h, Rgb c) {
-    for (int i = 0; i < w; ++i) {
-        double t = w > 1 ? double(i) / (w - 1) : 0.5;
-        double f = 1.25 - 0.55 * t;
-        if (i == 0) f = 1.45;
-        if (i == w - 1) f = 0.55;
-        for (int j = 0; j < h; ++j) p.Set(x + i, y + j, Scale(c, f));
-    }
-}
+// The weapons are seen from behind and above: screen up is forward, the
+// gun's top faces the viewer, y = 0 is the bottom edge of the view.
 
 void Flash(Paint& p, double cx, double cy, double r, int seed) {
     art::Rng rng(art::Seed("muzzle", seed));
@@ -36,90 +29,116 @@ void Flash(Paint& p, double cx, double cy, double r, int seed) {
     p.Disc(cx, cy, r * 0.4, C(255, 255, 230));
 }
 
-// A hand gripping from below: knuckles wrapped round the grip, the wrist,
-// and the sleeved forearm reaching down to the bottom edge toward armX.
-void Hand(Paint& p, double x, double y, double w, double armX) {
-    double wrist = y + 4;
-    for (int yy = int(wrist); yy < 64; ++yy) {
-        double t = (yy - wrist) / std::max(1.0, 64 - wrist);
-        double cx = x + (armX - x) * t, half = w * 0.42 + t * 3;
-        for (int xx = int(std::floor(cx - half)); xx <= int(std::ceil(cx + half)); ++xx) {
-            double u = (xx - (cx - half)) / (2 * half);
-            p.Set(xx, yy, Scale(kSleeve, 1.25 - 0.6 * u));
-        }
+// A hand closed round a grip at `at`, its forearm running down out of the
+// view toward `elbow`; side -1 is the left hand.
+void Hand(Scene& s, V3 at, V3 elbow, double size, int side) {
+    s.Limb(at + V3{0, -3, -2}, elbow, size * 0.95, kSleeve);
+    s.Ball(at + V3{0, -2.5, -1}, V3{1.1, 0.9, 0.9} * size, kHand);
+    for (int k = 0; k < 4; ++k) {
+        double y = at.y + 2.8 - k * 1.9;
+        s.Limb({at.x - side * size * 0.9, y, at.z + 1.5}, {at.x + side * size * 0.5, y, at.z + 2.6}, 1.05,
+               Scale(kHand, 1.0 - 0.05 * k));
     }
-    p.Ellipse(x, y + 3, w * 0.46, 3.2, Scale(kHand, 0.85));
-    for (int k = 0; k < 4; ++k)
-        p.Ellipse(x - w * 0.36 + k * w * 0.24, y, w * 0.14 + 0.5, 2.3, Scale(kHand, 1.08 - 0.07 * k));
+    s.Limb({at.x - side * size * 0.9, at.y - 1, at.z + 1.5}, {at.x - side * size * 0.6, at.y + 4.5, at.z + 2.4}, 1.3,
+           Scale(kHand, 0.92));
 }
 
-void Knife(int frame, Paint& p) {
-    // Idle low at the right; the stab rises toward the centre and shrinks
-    // with the distance of the thrust.
-    static const double hx[5] = {33, 36, 31, 30, 32}, hy[5] = {50, 46, 38, 34, 44};
-    static const double len[5] = {16, 18, 13, 10, 15};
-    double x = hx[frame], y = hy[frame], l = len[frame];
-    double lean = frame == 1 ? 6 : (frame == 0 ? 3 : -1);
-    for (int k = 0; k < 3; ++k)
-        p.Line(x - 1 + k, y, x - 1 + k + lean, y - l, Scale(C(200, 206, 214), 1.15 - 0.2 * k));
-    p.Line(x + lean, y - l, x + lean * 1.05, y - l - 2, C(240, 240, 245));
-    p.Rect(int(x) - 4, int(y), 9, 2, C(120, 100, 40));
-    Hand(p, x, y + 3, 8, x + 6);
+struct Shot {
+    View view;
+    double muzzleY = -1;  // world height of the muzzle, -1 for none
+    double flash = 0;     // radius of the flash to draw there
+};
+
+void Knife(int frame, Scene& s, Shot& shot) {
+    // Idle low; drawn back, then thrust forward (smaller as it goes away)
+    // and brought back.
+    static const double lift[5] = {0, -4, 8, 12, 3}, zoom[5] = {1.5, 1.55, 1.3, 1.1, 1.4};
+    static const double tilt[5] = {-12, -25, 0, 4, -6};
+    s.Box({0, 36, 3}, {2.6, 12, 0.7}, C(205, 210, 220));
+    s.Ball({0, 48, 3}, {2.5, 3.0, 0.7}, C(230, 232, 240));
+    s.Box({0, 23, 3}, {5.5, 1.1, 1.4}, C(170, 140, 60));
+    s.Box({0, 17, 3}, {2.0, 5.5, 2.0}, kWood);
+    Hand(s, {0, 16, 1}, {3, -24, -6}, 4.5, 1);
+    shot.view.roll = tilt[frame];
+    shot.view.pivot = {0, 0, 0};
+    shot.view.dropY = -lift[frame];
+    shot.view.zoom = zoom[frame];
+    shot.view.shiftX = frame == 1 ? 3 : 0;
 }
 
-void Handgun(int frame, Paint& p) {
-    static const int rise[5] = {0, 2, 4, 6, 2};
-    int y = 40 - rise[frame];
-    if (frame == 2) Flash(p, 32, y - 6, 7, 1);
-    Slab(p, 28, y, 8, 9, kMetal);
-    p.Rect(31, y - 1, 2, 1, C(40, 40, 44));
-    Slab(p, 29, y + 9, 6, 8, Scale(kMetal, 0.8));
-    Hand(p, 32, y + 12, 12, 38);
-    Hand(p, 30, y + 15, 9, 24);
+void Handgun(int frame, Scene& s, Shot& shot) {
+    static const double lift[5] = {0, 2, 5, 7, 3};
+    double slideBack = frame == 3 ? 2 : 0;
+    s.Box({0, 27 - slideBack, 2}, {3.0, 10, 2.4}, kMetal);
+    s.Box({0, 27 - slideBack, 4.5}, {1.0, 9.5, 0.3}, Scale(kMetal, 0.6));
+    s.Box({0, 36.5 - slideBack, 4.8}, {0.8, 0.8, 0.6}, Scale(kMetal, 1.5));
+    for (int side = -1; side <= 1; side += 2) s.Box({side * 2.0, 17.5 - slideBack, 4.8}, {0.8, 0.8, 0.6}, Scale(kMetal, 1.5));
+    s.Box({0, 14, 0}, {2.6, 5, 2.6}, Scale(kMetal, 0.8));
+    Hand(s, {0, 13, 1}, {8, -22, -8}, 5.0, 1);
+    Hand(s, {-4.5, 10, -1}, {-14, -22, -8}, 4.6, -1);
+    shot.view.dropY = 9 - lift[frame];
+    shot.view.zoom = 1.45;
+    shot.view.stretchX = 1.2;
+    shot.muzzleY = 38;
+    shot.flash = frame == 2 ? 8 : 0;
 }
 
-void AutoGun(int frame, Paint& p) {
-    static const int rise[5] = {0, 1, 3, 3, 1};
-    int y = 36 - rise[frame];
-    if (frame == 2 || frame == 3) Flash(p, 32, y - 6, frame == 2 ? 8 : 6, frame + 10);
-    Slab(p, 27, y, 10, 14, kMetal);
-    Slab(p, 30, y - 2, 4, 3, Scale(kMetal, 0.7));
-    Slab(p, 25, y + 14, 14, 10, C(120, 76, 40));
-    p.Rect(29, y + 4, 6, 1, C(40, 40, 44));
-    Hand(p, 27, y + 16, 10, 18);
-    Hand(p, 38, y + 20, 11, 46);
+void AutoGun(int frame, Scene& s, Shot& shot) {
+    static const double lift[5] = {0, 1, 3, 3, 1};
+    s.Box({0, 30, 2}, {3.4, 13, 2.8}, kMetal);
+    s.Can({0, 46, 2}, 1.6, 4, Scale(kMetal, 0.8));
+    s.Box({0, 49.5, 3.8}, {0.7, 0.8, 0.6}, Scale(kMetal, 1.6));
+    s.Box({0, 30, 5.1}, {1.2, 11, 0.3}, Scale(kMetal, 0.55));
+    s.Box({6.5, 28, 0}, {3, 6, 1.8}, Scale(kMetal, 0.7));  // magazine out to the side
+    s.Box({0, 10, 1}, {4.2, 8, 2.5}, kWood);
+    Hand(s, {0, 12, 2}, {9, -22, -8}, 5.0, 1);
+    Hand(s, {-2, 34, 0}, {-20, -10, -10}, 4.4, -1);
+    shot.view.dropY = 11 - lift[frame];
+    shot.view.zoom = 1.2;
+    shot.view.stretchX = 1.2;
+    shot.muzzleY = 50;
+    shot.flash = frame == 2 ? 9 : (frame == 3 ? 6 : 0);
 }
 
-void Gatling(int frame, Paint& p) {
-    static const int rise[5] = {0, 1, 2, 2, 1};
-    int y = 32 - rise[frame];
-    if (frame == 2 || frame == 3) Flash(p, 32, y - 5, 9, frame + 20);
-    // Barrels seen end-on around the spindle; they turn between frames.
+void Gatling(int frame, Scene& s, Shot& shot) {
+    static const double lift[5] = {0, 1, 2, 2, 1};
     for (int k = 0; k < 6; ++k) {
         double a = (k * 60 + frame * 30) * 3.14159 / 180;
-        double bx = 32 + 6 * std::cos(a), by = y + 6 + 5 * std::sin(a);
-        p.Disc(bx, by, 2.4, Scale(kMetal, 1.1 + 0.3 * std::sin(a)));
-        p.Disc(bx, by, 1.0, C(20, 20, 22));
+        double x = 4.2 * std::cos(a), z = 2 + 4.2 * std::sin(a);
+        s.Can({x, 36, z}, 1.3, 12, Scale(kMetal, 1.1));
     }
-    Slab(p, 22, y + 12, 20, 14, Scale(kMetal, 1.1));
-    p.Rect(24, y + 16, 16, 2, C(200, 160, 50));
-    Slab(p, 20, y + 26, 24, 12, Scale(kMetal, 0.8));
-    Hand(p, 22, y + 26, 11, 12);
-    Hand(p, 42, y + 26, 11, 52);
+    s.Can({0, 46, 2}, 5.8, 1.0, Scale(kMetal, 0.9));
+    s.Can({0, 30, 2}, 5.8, 1.0, Scale(kMetal, 0.9));
+    s.Box({0, 16, 2}, {8, 8, 5}, Scale(kMetal, 1.2));
+    s.Box({0, 16, 7.1}, {5, 1, 0.3}, C(200, 160, 50));
+    s.Box({-10, 14, 0}, {2, 5, 2}, kWood);
+    s.Box({10, 14, 0}, {2, 5, 2}, kWood);
+    Hand(s, {-10, 13, 2}, {-20, -22, -6}, 4.8, -1);
+    Hand(s, {10, 13, 2}, {20, -22, -6}, 4.8, 1);
+    shot.view.dropY = 9 - lift[frame];
+    shot.view.zoom = 1.25;
+    shot.view.stretchX = 1.1;
+    shot.muzzleY = 48;
+    shot.flash = frame == 2 ? 10 : (frame == 3 ? 8 : 0);
 }
 
 }  // namespace
 
 void DrawWeapon(int weapon, int frame, Paint& out) {
     frame = frame < 0 ? 0 : (frame > 4 ? 4 : frame);
+    Scene s;
+    Shot shot;
     switch (weapon) {
-        case 0: Knife(frame, out); break;
-        case 1: Handgun(frame, out); break;
-        case 2: AutoGun(frame, out); break;
-        default: Gatling(frame, out); break;
+        case 0: Knife(frame, s, shot); break;
+        case 1: Handgun(frame, s, shot); break;
+        case 2: AutoGun(frame, s, shot); break;
+        default: Gatling(frame, s, shot); break;
     }
-    // Drawn small, shown large: the hand fills the lower half of the view.
-    out.Zoom(1.9, 32, 64);
+    if (shot.flash > 0) {
+        double y = shot.view.baseY - (shot.muzzleY - shot.view.dropY) * shot.view.zoom;
+        Flash(out, 32 + shot.view.shiftX * shot.view.zoom, y - shot.flash * 0.6, shot.flash, weapon * 8 + frame);
+    }
+    Render(s, shot.view, out);
     out.Outline(0.6);
 }
 
