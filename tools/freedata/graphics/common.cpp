@@ -190,10 +190,12 @@ void PaintFace(art::Canvas& c, int x, int y, const Colours& col, int hurt, int l
                 if (c.Get(x + xx, y + yy) == background && ((xx + yy) % 3 == 0))
                     c.Set(x + xx, y + yy, col.metal[10]);
     }
-    // Nose.
-    c.Set(cx, cy + 1, sk(7));
-    c.Set(cx, cy + 2, sk(6));
-    c.Set(cx + 1, cy + 3, sk(5));
+    // Nose, turned a little with the look.
+    const int nx = cx + (mood == MoodDead ? 0 : std::clamp(look, -1, 1));
+    c.Set(nx, cy + 1, sk(7));
+    c.Set(nx, cy + 2, sk(6));
+    c.Set(nx + 1, cy + 3, sk(5));
+    c.Set(nx - 1, cy + 3, sk(8));
     // Mouth.
     int my = cy + 6;
     uint8_t lip = skin == col.grey ? col.grey[3] : col.accent[second ? 3 : 5];

@@ -229,6 +229,13 @@ art::Canvas Disk(const PaintContext& ctx, bool turned) {
     return c;
 }
 
+void Shaded(art::Canvas& c, int x, int y, int w, int h, const uint8_t* ramp, int level) {
+    for (int yy = 0; yy < h; ++yy) {
+        int l = level + (yy == 0 ? 4 : (yy == h - 1 ? -3 : 0));
+        c.FillRect(x, y + yy, w, 1, ramp[std::clamp(l, 0, 15)]);
+    }
+}
+
 void Framed(art::Canvas& c, const Colours& col) {
     c.FrameRect(0, 0, c.width, c.height, col.black);
     c.FrameRect(1, 1, c.width - 2, c.height - 2, col.metal[9]);
@@ -240,14 +247,25 @@ void Scene(art::Canvas& c, int x, int y, int w, int h, int kind, const Colours& 
     switch (kind % 8) {
         case 0: {  // fortress at night
             PaintNightSky(c, x, y, w, h, col, seed);
+            c.Disc(x + w - 10, y + 8, 4, col.grey[14]);
             int base = y + h * 3 / 4;
+            int wallTop = base - h / 5;
             for (int xx = x; xx < x + w; ++xx) {
-                int top = base - 4 - ((xx - x) % 10 < 5 ? 2 : 0);
-                if ((xx - x) > w / 3 && (xx - x) < w / 3 + w / 6) top = base - h / 2;
-                for (int yy = top; yy < y + h; ++yy) c.Set(xx, yy, col.stone[yy > base ? 2 : 4]);
+                int top = wallTop - (((xx - x) / 3) % 2 ? 0 : 2);
+                for (int yy = top; yy < base; ++yy) c.Set(xx, yy, col.stone[(yy - top) % 5 == 4 ? 2 : 4]);
             }
-            c.Set(x + w / 3 + w / 12, base - h / 2 + 4, col.metal[14]);
-            c.FillRect(x, base + 2, w, y + h - base - 2, col.green[2]);
+            for (int t = 0; t < 2; ++t) {
+                int tx = x + (t ? w * 2 / 3 : w / 6), tw = std::max(6, w / 7), top = base - h / 2 - t * 3;
+                c.FillRect(tx, top, tw, base - top, col.stone[5]);
+                c.FillRect(tx, top, 1, base - top, col.stone[7]);
+                for (int k = 0; k + 2 <= tw; k += 4) c.FillRect(tx + k, top - 2, 2, 2, col.stone[5]);
+                c.FillRect(tx + tw / 2, top + 4, 2, 3, col.gold[13]);
+                c.FillRect(tx + tw / 2, top - 9, 1, 7, col.grey[10]);
+                c.FillRect(tx + tw / 2 + 1, top - 9, 5, 3, col.accent[10]);
+            }
+            c.FillRect(x + w / 2 - 3, base - 7, 6, 7, col.black);
+            c.FillRect(x, base, w, y + h - base, col.green[3]);
+            for (int xx = x; xx < x + w; xx += 3) c.Set(xx, base + 1 + (xx % 2), col.green[5]);
             break;
         }
         case 1: {  // prison bars
@@ -256,11 +274,26 @@ void Scene(art::Canvas& c, int x, int y, int w, int h, int kind, const Colours& 
             for (int b = x + w / 4 + 2; b < x + w * 3 / 4; b += 4) c.FillRect(b, y + h / 5, 1, h * 3 / 5, col.grey[10]);
             break;
         }
-        case 2: {  // flask in a laboratory
-            c.FillRect(x, y, w, h, col.second ? col.sky[2] : col.wood[2]);
-            c.Disc(x + w / 2, y + h * 3 / 5, std::min(w, h) / 4, col.green[9]);
-            c.FillRect(x + w / 2 - 2, y + h / 5, 5, h / 3, col.grey[12]);
-            c.Disc(x + w / 2 - 2, y + h * 3 / 5 - 2, 1, col.green[14]);
+        case 2: {  // flasks on a laboratory bench
+            PaintStoneWall(c, x, y, w, h, col, seed, 12, 6);
+            int bench = y + h * 3 / 4;
+            c.FillRect(x, bench, w, y + h - bench, col.wood[4]);
+            c.FillRect(x, bench, w, 1, col.wood[8]);
+            // A shelf of jars.
+            c.FillRect(x + 2, y + h / 4, w - 4, 2, col.wood[6]);
+            for (int j = 0; j < (w - 8) / 7; ++j) {
+                uint8_t glass = j % 3 == 0 ? col.green[9] : (j % 3 == 1 ? col.sky[10] : col.accent[9]);
+                c.FillRect(x + 4 + j * 7, y + h / 4 - 5, 4, 5, glass);
+                c.Set(x + 4 + j * 7, y + h / 4 - 5, col.grey[14]);
+            }
+            // The big flask, bubbling.
+            int fx = x + w / 2, fy = bench - std::min(w, h) / 5 - 1;
+            int r = std::min(w, h) / 5;
+            c.Disc(fx, fy, r, col.green[8]);
+            c.Disc(fx - r / 3, fy - r / 3, std::max(1, r / 4), col.green[14]);
+            c.FillRect(fx - 1, fy - r - h / 6, 3, h / 6 + 1, col.grey[12]);
+            c.FillRect(fx - 2, fy - r - h / 6, 5, 1, col.grey[14]);
+            for (int k = 0; k < 4; ++k) c.Set(fx + rng.Range(-1, 1), fy - r - h / 6 - 2 - k * 2, col.green[12 - k]);
             break;
         }
         case 3: {  // tower with a flag
@@ -272,35 +305,59 @@ void Scene(art::Canvas& c, int x, int y, int w, int h, int kind, const Colours& 
             c.FillRect(x + w / 2 - 1, y + h / 2, 2, 4, col.metal[13]);
             break;
         }
-        case 4: {  // map scroll
+        case 4: {  // map on a table, rolled at both ends
             c.FillRect(x, y, w, h, col.wood[3]);
-            c.FillRect(x + 4, y + 3, w - 8, h - 6, col.flesh[13]);
-            for (int i = 0; i < 6; ++i)
-                c.Line(x + rng.Range(6, w - 7), y + rng.Range(5, h - 6), x + rng.Range(6, w - 7),
-                       y + rng.Range(5, h - 6), col.wood[6]);
-            c.Line(x + w / 2 - 2, y + h / 2 - 2, x + w / 2 + 2, y + h / 2 + 2, col.accent[9]);
-            c.Line(x + w / 2 + 2, y + h / 2 - 2, x + w / 2 - 2, y + h / 2 + 2, col.accent[9]);
-            break;
-        }
-        case 5: {  // skull
-            c.FillRect(x, y, w, h, col.grey[2]);
-            int cx = x + w / 2, cy = y + h / 2 - 1;
-            int r = std::min(w, h) / 4;
-            c.Disc(cx, cy, r, col.grey[13]);
-            c.FillRect(cx - r / 2, cy + r - 1, r + 1, r / 2 + 1, col.grey[12]);
-            c.Disc(cx - r / 2, cy, std::max(1, r / 3), col.black);
-            c.Disc(cx + r / 2, cy, std::max(1, r / 3), col.black);
-            break;
-        }
-        case 6: {  // crown
-            c.FillRect(x, y, w, h, col.accent[3]);
-            int cx = x + w / 2, base = y + h * 2 / 3;
-            c.FillRect(cx - w / 4, base - 4, w / 2, 5, col.gold[12]);
-            for (int k = -1; k <= 1; ++k) {
-                int px = cx + k * w / 5;
-                for (int t = 0; t < 6; ++t) c.FillRect(px - (5 - t) / 2, base - 5 - t, 6 - t, 1, col.gold[11 + (t & 1)]);
-                c.Set(px, base - 11, col.accent[13]);
+            for (int yy = y + 3; yy < y + h; yy += 5) c.FillRect(x, yy, w, 1, col.wood[2]);
+            int mx = x + 5, my = y + 3, mw = w - 10, mh = h - 6;
+            c.FillRect(mx, my, mw, mh, col.flesh[13]);
+            for (int k = 0; k < mw; k += 3) c.Set(mx + k, my + (k * 7) % mh, col.flesh[11]);
+            Shaded(c, mx - 3, my - 1, 3, mh + 2, col.flesh, 11);
+            Shaded(c, mx + mw, my - 1, 3, mh + 2, col.flesh, 10);
+            // Rivers, roads and the fortress marked in red.
+            int px = mx + 3, py = my + mh / 2;
+            for (int k = 0; k < mw - 6; ++k) {
+                py += rng.Range(-1, 1);
+                py = std::clamp(py, my + 2, my + mh - 3);
+                c.Set(px + k, py, col.sky[9]);
             }
+            for (int i = 0; i < 4; ++i)
+                c.Line(mx + rng.Range(2, mw - 3), my + rng.Range(2, mh - 3), mx + rng.Range(2, mw - 3),
+                       my + rng.Range(2, mh - 3), col.wood[7]);
+            int tx = mx + mw * 2 / 3, ty = my + mh / 3;
+            c.Line(tx - 2, ty - 2, tx + 2, ty + 2, col.accent[9]);
+            c.Line(tx + 2, ty - 2, tx - 2, ty + 2, col.accent[9]);
+            break;
+        }
+        case 5: {  // skull and bones in a niche
+            PaintStoneWall(c, x, y, w, h, col, seed, 10, 5);
+            int cx = x + w / 2, cy = y + h / 2;
+            int r = std::min(w, h) / 4;
+            c.Ellipse(cx, cy, r + 5, r + 6, col.black);
+            c.Disc(cx, cy - 1, r, col.grey[13]);
+            c.Disc(cx - r / 3, cy - r / 3 - 1, std::max(1, r / 3), col.grey[15]);
+            c.FillRect(cx - r / 2, cy + r - 2, r + 1, r / 2 + 1, col.grey[12]);
+            for (int t = cx - r / 2 + 1; t < cx + r / 2; t += 2) c.Set(t, cy + r - 1, col.grey[4]);
+            c.Disc(cx - r / 2, cy - 1, std::max(1, r / 3), col.black);
+            c.Disc(cx + r / 2, cy - 1, std::max(1, r / 3), col.black);
+            c.Set(cx, cy + r / 3, col.grey[4]);
+            c.Line(cx - r - 3, cy + r + 4, cx + r + 3, cy + r, col.grey[12]);
+            c.Line(cx - r - 3, cy + r, cx + r + 3, cy + r + 4, col.grey[11]);
+            break;
+        }
+        case 6: {  // crown on a cushion
+            for (int yy = y; yy < y + h; ++yy) c.FillRect(x, yy, w, 1, col.accent[2 + (yy - y) * 3 / h]);
+            int cx = x + w / 2, base = y + h * 2 / 3;
+            c.Ellipse(cx, base + 4, w / 3, 4, col.accent[8]);
+            c.Ellipse(cx, base + 3, w / 3 - 2, 2, col.accent[11]);
+            Shaded(c, cx - w / 5, base - 5, w * 2 / 5, 5, col.gold, 9);
+            for (int k = -1; k <= 1; ++k) {
+                int px = cx + k * w / 6;
+                for (int t = 0; t < 7; ++t) c.FillRect(px - (6 - t) / 2, base - 5 - t, 7 - t - ((6 - t) % 2 == 0 ? 0 : 0), 1,
+                                                    col.gold[10 + (t & 1) * 3]);
+                c.Disc(px, base - 12, 1, k == 0 ? col.accent[13] : col.sky[11]);
+            }
+            c.Set(cx - w / 5 + 1, base - 4, col.gold[15]);
+            for (int i = 0; i < 6; ++i) c.Set(cx + rng.Range(-w / 3, w / 3), y + rng.Range(2, h / 3), col.gold[15]);
             break;
         }
         default: {  // torch on a wall
