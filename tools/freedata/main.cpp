@@ -7,6 +7,7 @@
 
 #include "freedata/assemble.h"
 #include "freedata/layouts.h"
+#include "freedata/preview.h"
 
 namespace {
 
@@ -14,18 +15,22 @@ void Usage() {
     std::fprintf(stderr,
                  "Usage: tolvane-freedata OUTDIR [--layout NAME] [--preview DIR]\n"
                  "Writes the free data set into OUTDIR.\n"
-                 "  --layout NAME   one of %s (default: hm6)\n",
+                 "  --layout NAME   one of %s (default: hm6)\n"
+                 "  --preview DIR   also write contact sheets (PNG) of the walls, sprites,\n"
+                 "                  pictures and maps into DIR\n",
                  LayoutNames().c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, layoutName = "hm6";
+    std::string outDir, layoutName = "hm6", previewDir;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--layout" && i + 1 < argc) {
             layoutName = argv[++i];
+        } else if (arg == "--preview" && i + 1 < argc) {
+            previewDir = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error = WriteDataSet(*layout, outDir);
+    if (error.empty() && !previewDir.empty()) error = WritePreview(*layout, previewDir);
     if (!error.empty()) {
         std::fprintf(stderr, "tolvane-freedata: %s\n", error.c_str());
         return 1;
