@@ -376,12 +376,16 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
         case Pose::Stand:
         case Pose::None: break;
         case Pose::Walk: {
-            static const double swing[4] = {26, 6, -26, -6};
-            static const double bend[4] = {10, 38, 10, 0};
-            st.legL = swing[(f - 1) & 3];
-            st.legR = -st.legL;
-            st.kneeL = bend[(f - 1) & 3];
-            st.kneeR = bend[(f + 1) & 3];
+            // Stride, passing (the other foot lifted), stride, passing: the
+            // lifted foot and the bob show the step from the front too.
+            static const double swingL[4] = {32, 4, -22, 14}, kneeL[4] = {18, 4, 12, 62};
+            static const double swingR[4] = {-22, 14, 32, 4}, kneeR[4] = {12, 62, 18, 4};
+            int i = (f - 1) & 3;
+            st.legL = swingL[i];
+            st.kneeL = kneeL[i];
+            st.legR = swingR[i];
+            st.kneeR = kneeR[i];
+            st.lift = (i % 2) ? 1.0 : 0.0;
             if (kind == AK_Escapee) st.lean = -12;
             break;
         }

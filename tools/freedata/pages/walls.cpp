@@ -152,6 +152,43 @@ void Banner(Paint& p, Rgb cloth, Rgb emblem) {
     p.Rect(24, 24, 16, 2, emblem);
 }
 
+// A shield cut into the wall's own material: raised rim, sunken field.
+void CarvedCrest(Paint& p, Rgb stone) {
+    for (int y = 12; y < 52; ++y)
+        for (int x = 16; x < 48; ++x) {
+            double half = y < 36 ? 16 : 16 - (y - 36) * 1.0;
+            double d = half - std::fabs(x - 31.5);
+            if (d < 0) continue;
+            Rgb here = p.Get(x, y);
+            double f = d < 2 || y < 14 ? (x < 32 ? 1.35 : 1.1) : 0.78;
+            p.Set(x, y, Scale(Mix(here, stone, 0.5), f));
+        }
+    for (int y = 18; y < 44; ++y) {
+        p.Set(31, y, Scale(stone, 1.3));
+        p.Set(32, y, Scale(stone, 0.6));
+    }
+    for (int x = 22; x < 42; ++x) {
+        p.Set(x, 27, Scale(stone, 1.3));
+        p.Set(x, 28, Scale(stone, 0.6));
+    }
+}
+
+// Dark wooden panelling: rails and stiles framing raised panels.
+void Panelling(Paint& p, Rgb wood, uint32_t seed) {
+    Planks(p, Scale(wood, 0.8), seed);
+    for (int py : {4, 36})
+        for (int px : {4, 36}) {
+            for (int y = py; y < py + 24; ++y)
+                for (int x = px; x < px + 24; ++x) {
+                    double f = 1.0;
+                    if (x == px || y == py) f = 1.35;
+                    if (x == px + 23 || y == py + 23) f = 0.55;
+                    if (x > px + 3 && x < px + 20 && y > py + 3 && y < py + 20) f = 1.12;
+                    p.Set(x, y, Scale(p.Get(x, y), f));
+                }
+        }
+}
+
 void Flame(Paint& p, double x, double y) {
     p.Ellipse(x, y, 3.5, 6, C(230, 90, 20));
     p.Ellipse(x, y + 1.5, 2.2, 4, C(255, 190, 40));
@@ -376,10 +413,13 @@ void LiftSwitch(Paint& p, bool thrown) {
 }
 
 void LiftWall(Paint& p, bool rail) {
-    Plates(p, C(150, 140, 120), 32, false, 77);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            if ((x % 32 > 3 && x % 32 < 28) && ((x + y) % 4 == 0)) p.Set(x, y, Scale(p.Get(x, y), 0.85));
+    // Brushed metal: fine horizontal streaks on two tall panels.
+    Each(p, [](int x, int y) {
+        double f = 0.9 + 0.12 * Hash(0, y, 77) + 0.06 * Hash(x / 3, y, 78);
+        if (x % 32 == 0) f = 1.3;
+        if (x % 32 == 31) f = 0.55;
+        return Scale(C(170, 174, 182), f);
+    });
     if (rail) {
         p.Rect(0, 36, 64, 4, C(200, 200, 205));
         p.Rect(0, 36, 64, 1, C(250, 250, 255));
@@ -394,9 +434,9 @@ void LiftWall(Paint& p, bool rail) {
 const Rgb kGreyStone = C(140, 140, 140), kMortar = C(70, 70, 68);
 const Rgb kBrick = C(160, 64, 44), kWood = C(140, 92, 50), kBlue = C(50, 70, 175);
 const Rgb kMetal = C(120, 126, 136), kTech = C(90, 100, 112), kConcrete = C(150, 146, 136);
-const Rgb kCave = C(120, 96, 74), kMarble = C(220, 216, 206), kPurple = C(125, 55, 150);
+const Rgb kCave = C(120, 96, 74), kMarble = C(220, 216, 206), kPurple = C(105, 58, 125);
 const Rgb kSand = C(200, 170, 110), kPlaster = C(210, 196, 170), kGreen = C(60, 125, 55);
-const Rgb kTile = C(220, 224, 226), kDarkBrick = C(90, 50, 40);
+const Rgb kTile = C(220, 224, 226), kDarkBrick = C(90, 50, 40), kDarkWood = C(100, 62, 34);
 
 void Design(int code, Paint& p) {
     uint32_t seed = art::Seed("wall", code);
@@ -405,12 +445,12 @@ void Design(int code, Paint& p) {
         case kWallGreyStone: Masonry(p, kGreyStone, kMortar, 4, 2, seed); break;
         case kWallGreyBanner: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Banner(p, C(160, 30, 30), C(230, 190, 60)); break;
         case kWallGreySconce: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Sconce(p, C(90, 90, 96)); break;
-        case kWallGreyCrest: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Crest(p, C(40, 60, 150), C(230, 230, 230)); break;
+        case kWallGreyCrest: Masonry(p, kGreyStone, kMortar, 4, 2, seed); CarvedCrest(p, kGreyStone); break;
         case kWallRedBrick: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); break;
         case kWallBrickBanner: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); Banner(p, C(40, 50, 140), C(230, 230, 230)); break;
-        case kWallBrickCrest: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); Crest(p, C(30, 110, 50), C(230, 190, 60)); break;
-        case kWallWoodPanel: Planks(p, kWood, seed); break;
-        case kWallWoodPainting: Planks(p, kWood, seed); Frame(p, 10, 10, 44, 34, C(200, 160, 50)); Landscape(p, 13, 13, 38, 28, seed); break;
+        case kWallBrickCrest: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); Crest(p, C(150, 156, 168), C(60, 62, 70)); break;
+        case kWallWoodPanel: Panelling(p, kDarkWood, seed); break;
+        case kWallWoodPainting: Panelling(p, kDarkWood, seed); Frame(p, 10, 10, 44, 34, C(200, 160, 50)); Landscape(p, 13, 13, 38, 28, seed); break;
         case kWallWoodShelves: Planks(p, Scale(kWood, 0.7), seed); Shelves(p, seed); break;
         case kWallBlueStone: Masonry(p, kBlue, C(40, 44, 70), 4, 2, seed); break;
         case kWallBlueCellDoor:
@@ -420,7 +460,12 @@ void Design(int code, Paint& p) {
             Bars(p, 22, 12, 20, 14, C(10, 10, 14));
             p.Disc(42, 38, 2, C(60, 60, 60));
             break;
-        case kWallBlueSkull: Masonry(p, kBlue, C(40, 44, 70), 4, 2, seed); Skull(p, 32, 28); break;
+        case kWallBlueSkull:
+            Masonry(p, kBlue, C(40, 44, 70), 4, 2, seed);
+            Arch(p, 18, 46, 10, 50, C(20, 20, 34), Scale(kBlue, 1.2));
+            p.Rect(16, 50, 32, 3, Scale(kBlue, 1.3));
+            Skull(p, 32, 36);
+            break;
         case kWallMetalPlate: Plates(p, kMetal, 32, false, seed); break;
         case kWallMetalRivets: Plates(p, kMetal, 16, true, seed); break;
         case kWallMetalHazard: Plates(p, kMetal, 32, true, seed); Hazard(p, 44, 10); break;
@@ -460,10 +505,13 @@ void Design(int code, Paint& p) {
         case kWallMarble: Marble(p, kMarble, C(130, 126, 120), seed); break;
         case kWallMarbleInlay:
             Marble(p, kMarble, C(130, 126, 120), seed);
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    if (std::abs(std::abs(x - 32) + std::abs(y - 32) - 18) < 2) p.Set(x, y, C(210, 170, 50));
-            p.Disc(32, 32, 6, C(40, 90, 60));
+            p.Rect(0, 26, 64, 12, C(200, 160, 50));
+            p.Rect(0, 26, 64, 1, C(250, 220, 120));
+            p.Rect(0, 37, 64, 1, C(120, 90, 30));
+            for (int x = 0; x < 64; x += 8) {
+                p.Disc(x + 4, 31.5, 3, C(40, 100, 70));
+                p.Disc(x + 4, 31.5, 1.5, C(230, 200, 90));
+            }
             break;
         case kWallMarbleNiche:
             Marble(p, kMarble, C(130, 126, 120), seed);
@@ -499,9 +547,9 @@ void Design(int code, Paint& p) {
         case kWallWhiteTile: Tiles(p, kTile, 8, seed); break;
         case kWallTilePipes: Tiles(p, kTile, 8, seed); Pipes(p, C(160, 160, 170), 2); break;
         case kWallHedge: Leaves(p, seed); break;
-        case kWallArchWindow: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Window(p, C(170, 170, 165), false); break;
-        case kWallIronBars: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Bars(p, 8, 6, 48, 52, C(16, 16, 20)); break;
-        case kWallStainedGlass: Masonry(p, kGreyStone, kMortar, 4, 2, seed); Window(p, C(170, 170, 165), true); break;
+        case kWallArchWindow: Speckle(p, kPlaster, 0.06, seed); Window(p, C(180, 170, 150), false); break;
+        case kWallIronBars: Masonry(p, kDarkBrick, C(40, 30, 26), 8, 4, seed, 0.15); Bars(p, 8, 6, 48, 52, C(12, 10, 10)); break;
+        case kWallStainedGlass: Marble(p, kMarble, C(130, 126, 120), seed); Window(p, C(200, 196, 186), true); break;
         case kWallDarkBrick: Masonry(p, kDarkBrick, C(40, 30, 26), 8, 4, seed, 0.15); break;
         case kWallDarkTorch: Masonry(p, kDarkBrick, C(40, 30, 26), 8, 4, seed, 0.15); Sconce(p, C(70, 70, 76)); break;
         // Codes beyond those the levels name: more faces of the same families.
