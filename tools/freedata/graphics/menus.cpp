@@ -186,9 +186,7 @@ art::Canvas Legend(const PaintContext& ctx) {
             c.FillRect(cx - 5, 4, 1, 3, col.black);
             c.FillRect(cx + 4, 2, 1, 3, col.black);
         } else {
-            art::LetterStyle k = key;
-            art::Canvas label(24, 9, 0);
-            art::DrawLettersCentred(c, cx, 1, caps[i], k);
+            art::DrawLettersCentred(c, cx, 1, caps[i], key);
         }
         art::DrawLettersCentred(c, cx, 9, words[i], word);
     }
@@ -423,8 +421,6 @@ art::Canvas PageFrame(const PaintContext& ctx) {
         c.FillRect(0, 0, 304, 1, col.grey[12]);
         // A parchment plaque under the page number at (213, 183).
         c.Bevel(199, 4, 100, 16, col.flesh[15], col.flesh[13], col.wood[4]);
-        art::LetterStyle s;
-        s.gradient = {col.accent[9]};
         c.Disc(190, 12, 4, col.accent[7]);
         c.Disc(190, 12, 2, col.accent[11]);
     }
@@ -473,7 +469,6 @@ art::Canvas CodePlate(const PaintContext& ctx) {
     s.gradient = {col.black};
     // The code is printed at (241, 72): one pixel in, eight down.
     c.FillRect(1, 8, 38, 12, col.black);
-    art::Canvas word(40, 8);
     art::DrawLettersCentred(c, 20, 1, "CODE", s);
     return c;
 }

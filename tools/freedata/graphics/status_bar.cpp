@@ -27,7 +27,8 @@ constexpr Field fields[] = {
 art::Canvas StatusBar(const Colours& col) {
     art::Canvas c(320, 40);
     art::Rng rng(art::Seed("statusbar", col.second));
-    const uint8_t* plate = col.stone;
+    // Riveted stone-grey plate in the fortress, cold blue steel in the vault.
+    const uint8_t* plate = col.second ? col.metal : col.stone;
     // Riveted metal plate with a little grain.
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 320; ++x) {
@@ -60,9 +61,6 @@ art::Canvas StatusBar(const Colours& col) {
     recess(240, 4, 8, 32);     // keys
     recess(256, 8, 48, 24);    // weapon
     // Decorations in the gaps: an emblem left of the face panel.
-    art::LetterStyle small;
-    small.gradient = {DigitInk(col, 12)};
-    small.shadow = plate[2];
     c.FillRect(306, 8, 10, 24, plate[5]);
     c.FrameRect(306, 8, 10, 24, plate[2]);
     for (int i = 0; i < 3; ++i) c.FillRect(308, 11 + i * 7, 6, 4, DigitInk(col, 6 + i * 3));
