@@ -118,8 +118,9 @@ void DrawStatic(int row, bool secondGame, Paint& out) {
     const double ceiling = 64;  // world height of the top row
     switch (row) {
         case lvl::kRowPuddle:
-            out.Ellipse(32, 61.5, 20, 2.2, C(60, 90, 150));
-            out.Ellipse(28, 61, 9, 1, C(140, 170, 220));
+            out.Ellipse(32, 61.5, 21, 2.4, C(50, 80, 120));
+            out.Ellipse(36, 61.8, 12, 1.4, C(70, 110, 160));
+            out.Ellipse(27, 61.2, 6, 0.8, C(170, 200, 230));
             break;
         case lvl::kRowBarrel: Barrel(s, C(60, 130, 50), C(70, 80, 70)); s.Can({0, 22.5, 0}, 6, 0.3, C(40, 90, 30)); break;
         case lvl::kRowTableChairs:
@@ -306,6 +307,12 @@ void DrawStatic(int row, bool secondGame, Paint& out) {
                 s.Box({16 * std::sin(a), 8, 16 * std::cos(a)}, {3, 8.2, 1}, C(110, 110, 104), RotY(i * 45.0));
             }
             s.Can({0, 16.2, 0}, 13, 0.4, row == lvl::kRowWell ? C(60, 100, 180) : C(40, 34, 30));
+            // Posts, a roof beam with its winch, and the bucket on its rope.
+            for (int sx = -1; sx <= 1; sx += 2) s.Box({sx * 14.0, 28, 0}, {1.5, 12, 1.5}, kWoodS);
+            s.Box({0, 41, 0}, {18, 1.5, 2}, kWoodS);
+            s.Can({0, 38, 0}, 1.6, 11, Scale(kWoodS, 0.8), RotZ(90));
+            s.Limb({0, 38, 0}, {0, 26, 0}, 0.4, C(170, 150, 110));
+            s.Can({0, 24, 0}, 3, 2.5, row == lvl::kRowWell ? C(120, 90, 50) : C(90, 70, 40));
             break;
         case lvl::kRowFlag:
             s.Can({0, 1, 0}, 5, 1, kIron);
