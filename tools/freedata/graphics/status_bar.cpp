@@ -60,7 +60,7 @@ art::Canvas StatusBar(const Colours& col) {
     recess(136, 4, 24, 32);    // face
     recess(240, 4, 8, 32);     // keys
     recess(256, 8, 48, 24);    // weapon
-    // Decorations in the gaps: an emblem left of the face panel.
+    // Three lamps at the right end of the bar.
     c.FillRect(306, 8, 10, 24, plate[5]);
     c.FrameRect(306, 8, 10, 24, plate[2]);
     for (int i = 0; i < 3; ++i) c.FillRect(308, 11 + i * 7, 6, 4, DigitInk(col, 6 + i * 3));
