@@ -3,13 +3,24 @@
 // show that the solver and the rules catch what they should.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 
+#include "actors/actors.h"
+#include "doors/doors.h"
 #include "freedata/layouts.h"
 #include "freedata/levels/level_codes.h"
 #include "freedata/levels/levels.h"
+#include "hm_game/hm_game.h"
+#include "hm_game/level_state.h"
+#include "paths/paths.h"
+#include "startup/clock.h"
+#include "support/test_support.h"
+#include "variants/variants.h"
+#include "zu_ca/ca_maps.h"
+#include "zu_ca/ca_maps_writer.h"
 
 using namespace lvl;
 
@@ -482,4 +493,92 @@ TEST(FreedataLevels, RowNamesAgreeWithTheEnginesStaticTable) {
     EXPECT_EQ(DecodeObject(PatrolCode(kHound, 0, 2), true).dir, 2);
     EXPECT_TRUE(DecodeObject(kObjGatlingChief, false).dropsKey1);
     EXPECT_TRUE(DecodeObject(kObjSovereign, true).endsGame);
+}
+
+// The engine's own level set-up takes every map of both games on the easiest
+// and the hardest difficulty without a fatal error, and spawns what the
+// object plane says.
+TEST(FreedataLevels, TheEngineSetsUpEveryMap) {
+    const std::string savedDir = dataDir, savedExt = fileExtension;
+    const int savedVariant = CurrentVariantIndex();
+    for (const char* name : {"hm6", "cvd"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        const auto& maps = MapsOf(name);
+        test::TempDir dir;
+        std::vector<std::optional<MapLevel>> archive(static_cast<size_t>(layout.mapCount));
+        for (int m = 0; m < layout.mapCount; ++m) {
+            archive[static_cast<size_t>(m)].emplace();
+            MapLevel& ml = *archive[static_cast<size_t>(m)];
+            const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+            ml.planes[0].assign(p.walls.begin(), p.walls.end());
+            ml.planes[1].assign(p.objects.begin(), p.objects.end());
+            ml.name = p.name;
+        }
+        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", archive, MapFileForm::copyCompressed));
+        SetCurrentVariant(layout.variant);
+        dataDir = dir.str();
+        fileExtension = "tst";
+        savedGameLoaded = playingDemo = recordingDemo = false;
+        CA_OpenMaps();
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+            int doors = 0, statics = 0, actors[4] = {0, 0, 0, 0};
+            for (int i = 0; i < kTiles; ++i) {
+                doors += IsDoorCode(p.walls[static_cast<size_t>(i)]);
+                ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], layout.secondGame);
+                if (o.cls == ObjClass::Static) ++statics;
+                if (o.cls == ObjClass::Soldier) ++actors[o.minDifficulty];
+                if (o.cls == ObjClass::Single) ++actors[0];
+            }
+            for (int difficulty : {0, 3}) {
+                SCOPED_TRACE(std::string(name) + " map " + std::to_string(m) + " difficulty " +
+                             std::to_string(difficulty));
+                gameProgress = {};
+                gameProgress.difficulty = static_cast<int16_t>(difficulty);
+                gameProgress.episode = static_cast<int16_t>(layout.secondGame ? 0 : m / 10);
+                gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
+                EXPECT_EQ(test::FatalMessageOf([] { Level_Build(); }), "<none>");
+                EXPECT_EQ(doorCount, doors);
+                EXPECT_EQ(laststatobj - staticList, statics);
+                int spawned = actors[0] + (difficulty >= 2 ? actors[2] : 0) + (difficulty >= 3 ? actors[3] : 0);
+                EXPECT_EQ(actorCount - 1, spawned);
+                int start = StartTile(p);
+                EXPECT_EQ(playerActor->cellX, start % kSide);
+                EXPECT_EQ(playerActor->cellY, start / kSide);
+            }
+            // Patrols walk their loops: with the player cut off from every
+            // area nobody sees him, and after some laps every patrolling
+            // soldier is still on its way. The clock seeds the random start
+            // of each animation; a virtual one makes the runs repeatable.
+            for (uint32_t run = 0; run < 3; ++run) {
+                virtual_clock::Install(run * 977 + static_cast<uint32_t>(m) * 31);
+                gameProgress = {};
+                gameProgress.difficulty = 3;
+                gameProgress.episode = static_cast<int16_t>(layout.secondGame ? 0 : m / 10);
+                gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
+                Level_Build();
+                for (bool& a : playerAreas) a = false;
+                const int32_t savedTics = frameTics;
+                frameTics = 4;
+                EXPECT_EQ(test::FatalMessageOf([] {
+                              for (int frame = 0; frame < 1200; ++frame)
+                                  for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) RunActor(a);
+                          }),
+                          "<none>")
+                    << name << " map " << m;
+                frameTics = savedTics;
+                virtual_clock::Uninstall();
+                for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) {
+                    if (!a->curState || !a->curState->name || !std::strstr(a->curState->name, "Patrol")) continue;
+                    EXPECT_NE(a->heading, HD_None) << name << " map " << m << ": " << ActorKindName(a->kind)
+                                                   << " stopped at " << a->cellX << "," << a->cellY;
+                    EXPECT_TRUE(IsAreaCode(p.walls[static_cast<size_t>(Idx(a->cellX, a->cellY))]));
+                }
+            }
+        }
+        CA_CloseMaps();
+    }
+    dataDir = savedDir;
+    fileExtension = savedExt;
+    SetCurrentVariant(savedVariant);
 }

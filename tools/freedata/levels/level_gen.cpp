@@ -718,12 +718,12 @@ void Builder::Furnish(int ri) {
                 obj[static_cast<size_t>(Idx(lp.x1, lp.y1))] = ArrowCode(2);
                 obj[static_cast<size_t>(Idx(lp.x0, lp.y1))] = ArrowCode(1);
                 obj[static_cast<size_t>(Idx(lp.x0, lp.y0))] = ArrowCode(0);
-                obj[static_cast<size_t>(Idx(lp.x0 + 1, lp.y0))] = EnemyCode(0, true, 0);
+                // One soldier per loop: the engine starts each actor at a
+                // random point of its walking animation, which changes its
+                // average pace, so two on one loop would catch up and stall.
+                obj[static_cast<size_t>(Idx(lp.x0 + 1, lp.y0))] =
+                    EnemyCode(rng.Chance(35 + 5 * spec.progress) ? rng.Range(1, 2) : 0, true, 0);
                 ++actors;
-                if (lp.W() >= 5 && actors < 95) {
-                    obj[static_cast<size_t>(Idx(lp.x1 - 1, lp.y1))] = EnemyCode(2, true, 2);
-                    ++actors;
-                }
             }
         }
         // Props in the middle, apart from each other so the floor stays one piece.
