@@ -152,6 +152,33 @@ TEST_P(PageContentTest, TwoBuildsAreIdentical) {
     EXPECT_EQ(a.transparent, b.transparent);
 }
 
+// Packed the way the data-set writer packs it, the content gives a page file
+// whose sections start where the edition's tables expect them.
+TEST_P(PageContentTest, PacksIntoAPageFile) {
+    const PageContent& c = ContentOf(GetParam());
+    PageFileWriter writer;
+    for (const Image64& w : c.walls) writer.AddWall(w.pixels);
+    writer.BeginSprites();
+    for (const std::optional<Image64>& s : c.sprites) {
+        if (s)
+            writer.AddSprite(s->pixels, c.transparent);
+        else
+            writer.AddEmptyPage();
+    }
+    writer.BeginSounds();
+    for (const std::vector<uint8_t>& s : c.sounds) writer.AddSound(s);
+    std::vector<uint8_t> file = writer.Build();
+    auto u16 = [&](size_t at) { return static_cast<int>(file[at] | (file[at + 1] << 8)); };
+    EXPECT_EQ(u16(2), 134);  // first sprite page: walls and door pages before it
+    EXPECT_EQ(u16(4), 134 + static_cast<int>(c.sprites.size()));
+    // The sound index is the last page: four bytes a sound.
+    int pages = u16(0);
+    size_t offsetAt = 6 + 4 * static_cast<size_t>(pages - 1);
+    uint32_t indexOffset = file[offsetAt] | (file[offsetAt + 1] << 8) | (file[offsetAt + 2] << 16) |
+                           (static_cast<uint32_t>(file[offsetAt + 3]) << 24);
+    EXPECT_EQ(file.size() - indexOffset, 4 * c.sounds.size());
+}
+
 // What the pictures show, checked through the roles of one edition per game.
 TEST_P(PageContentTest, PicturesFollowTheirRoles) {
     const std::string layout = GetParam();
