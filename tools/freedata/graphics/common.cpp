@@ -169,7 +169,7 @@ void PaintFace(art::Canvas& c, int x, int y, const Colours& col, int hurt, int l
             c.Set(px, eyeY, col.black);
             continue;
         }
-        int open = hurt >= 5 ? 1 : 2;
+        int open = hurt >= 5 || (hurt >= 4 && side < 0) ? 1 : 2;
         if (mood == MoodOuch) open = 3;
         if (mood == MoodGrin) open = 1;
         c.FillRect(px - 1, eyeY - (open > 1 ? 1 : 0), 3, open, col.white);
@@ -231,14 +231,39 @@ void PaintFace(art::Canvas& c, int x, int y, const Colours& col, int hurt, int l
             }
             if (mood == MoodStern) c.FillRect(cx - 4, my - 2, 9, 1, col.wood[3]);  // moustache
     }
-    // Wounds grow with the damage taken.
-    int cuts = mood == MoodDead ? 12 : hurt * 3;
-    for (int i = 0; i < cuts; ++i) {
-        int bx = cx + rng.Range(-7, 7), byy = cy + rng.Range(-6, 9);
-        uint8_t red = col.accent[second ? 4 : rng.Range(5, 9)];
-        if (second) red = art::Nearest(170, 10, 10, true);
-        if (c.Get(bx, byy) != col.white) c.Set(bx, byy, red);
-        if (i % 2 && c.Get(bx, byy + 1) != col.white) c.Set(bx, byy + 1, red);
+    // Wounds grow with the damage taken: a scratch, a bruise, then blood
+    // running from under the helmet, more of it at every level.
+    const int wounds = mood == MoodDead ? 6 : hurt;
+    const uint8_t blood = second ? art::Nearest(180, 10, 10, true) : col.accent[8];
+    const uint8_t darkBlood = second ? art::Nearest(110, 0, 0, true) : col.accent[5];
+    auto stain = [&](int px, int py, uint8_t colour) {
+        if (c.Get(px, py) != col.white && c.Get(px, py) != col.black) c.Set(px, py, colour);
+    };
+    auto trickle = [&](int px, int py, int length) {
+        for (int k = 0; k < length; ++k) {
+            stain(px + (k * 7 / 5) % 2 * (px < cx ? -1 : 1) * (k > length / 2), py + k, k < 2 ? darkBlood : blood);
+            if (k == length - 1) stain(px, py + k + 1, darkBlood);
+        }
+    };
+    if (wounds >= 1) {
+        stain(cx + 4, cy + 4, blood);
+        stain(cx + 5, cy + 3, blood);
+        stain(cx + 6, cy + 2, darkBlood);
+    }
+    if (wounds >= 2)
+        for (int k = -1; k <= 1; ++k) stain(cx - 4 + k, cy + 2, sk(5));
+    if (wounds >= 3) trickle(cx - 7, cy - 4, 7);
+    if (wounds >= 4) trickle(cx + 7, cy - 4, 10);
+    if (wounds >= 5) {
+        trickle(cx - 1, cy - 4, 3);
+        trickle(cx - 8, cy - 2, 11);
+        stain(cx + 3, cy + 7, blood);
+        stain(cx + 3, cy + 8, darkBlood);
+    }
+    if (wounds >= 6) {
+        for (int k = -6; k <= 6; k += 2) stain(cx + k, cy - 4, k % 4 ? blood : darkBlood);
+        trickle(cx + 1, cy + 4, 3);
+        trickle(cx + 5, cy - 3, 12);
     }
 }
 
