@@ -102,8 +102,7 @@ void PaintNightSky(art::Canvas& c, int x, int y, int w, int h, const Colours& co
 }
 
 void PaintFace(art::Canvas& c, int x, int y, const Colours& col, int hurt, int look, int mood,
-               uint32_t seed) {
-    art::Rng rng(seed);
+               uint32_t) {
     const uint8_t background = c.Get(x, y);
     const bool second = col.second;
     const uint8_t* skin = col.flesh;
