@@ -26,3 +26,9 @@ void StatusScore();
 void StatusWeapon();
 void DrawFaceStatus();
 void StatusFace(int picture);
+
+// The sum of this frame's thrust speeds; enemies aim worse at a player whose
+// sum reaches 6000 (running).
+extern int32_t thrustTotal;
+// Adds points to the score.
+void AddScore(int points);
