@@ -314,7 +314,7 @@ void Hound(const Stance& st, bool dead, Scene& s) {
     M3 pitch = RotX(st.lean);  // leaping rears the body up
     V3 body{0, 17 + up, 0};
     auto U = [&](V3 p) { return pitch * (p - body) + body; };
-    s.Ball(body, {5.2, 6.0, 13}, fur, pitch);
+    s.Ball(body, {6.2, 6.4, 13}, fur, pitch);
     V3 head = U({0, 24 + up, 14});
     s.Ball(head, {4.6, 4.6, 4.8}, fur);
     s.Ball(head + V3{0, -1.5, 5.0}, {2.5, 2.3, 3.6}, dark);
@@ -446,7 +446,10 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
         double pool = 6 + 22 * t;
         out.Ellipse(32 + view.shiftX * 0.6, 62.5, pool, 1.5 + 1.5 * t, Scale(kBlood, 0.8));
     }
-    if (kind != AK_Hound) view.stretchX = 1.3 - 0.3 * fall;
+    if (kind != AK_Hound)
+        view.stretchX = 1.3 - 0.3 * fall;
+    else
+        view.zoom = 1.3;  // a big dog
     Render(s, view, out);
     // Wounds.
     if (role.pose == Pose::Pain) {
