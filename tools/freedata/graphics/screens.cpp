@@ -69,17 +69,39 @@ art::Canvas Victor(const Colours& col) {
     art::Canvas face(24, 32, tallyBackground);
     PaintFace(face, 0, 0, col, 1, 0, MoodGrin, art::Seed("victor"));
     const uint8_t* cloth = col.second ? col.sky : col.green;
-    // Body and raised arm holding a flag.
-    c.FillRect(26, 60, 36, 60, cloth[5]);
-    c.FillRect(26, 60, 8, 60, cloth[7]);
-    c.FillRect(40, 84, 8, 36, cloth[3]);
-    for (int i = 0; i < 30; ++i) c.FillRect(60 + i / 4, 62 - i, 6, 2, cloth[6]);
-    c.Disc(69, 30, 4, col.flesh[10]);
+    // Tunic widening to the shoulders, shaded from the left.
+    for (int y = 58; y < 96; ++y) {
+        int half = std::min(22, 12 + (y - 58));
+        if (y > 80) half = 22 - (y - 80) / 4;
+        for (int x = 44 - half; x < 44 + half; ++x) {
+            int level = 7 - (x - 44 + half) * 4 / (2 * half) + (x < 44 - half + 3 ? 2 : 0);
+            c.Set(x, y, cloth[std::clamp(level, 1, 15)]);
+        }
+    }
+    // Belt and buckle, then the legs.
+    c.FillRect(24, 90, 40, 4, col.wood[4]);
+    c.FillRect(24, 90, 40, 1, col.wood[7]);
+    c.FillRect(41, 89, 6, 6, col.gold[12]);
+    c.FillRect(43, 91, 2, 2, col.wood[4]);
+    for (int leg = 0; leg < 2; ++leg) {
+        int lx = leg ? 46 : 28;
+        c.FillRect(lx, 94, 14, 20, cloth[leg ? 3 : 5]);
+        c.FillRect(lx - 1, 114, 16, 6, col.grey[2]);
+        c.FillRect(lx - 1, 114, 16, 1, col.grey[5]);
+    }
+    // The raised arm with a pennant.
+    for (int i = 0; i < 30; ++i) c.FillRect(58 + i / 4, 64 - i, 6, 2, cloth[6 - i / 12]);
+    c.Disc(68, 32, 4, col.flesh[10]);
+    c.Set(66, 30, col.flesh[13]);
     c.FillRect(70, 2, 2, 34, col.wood[8]);
+    c.FillRect(70, 2, 1, 34, col.wood[11]);
     for (int y = 2; y < 20; ++y) {
-        int len = 14 - std::abs(y - 11) / 3;
+        int len = 15 - std::abs(y - 11) / 2;
         c.FillRect(72, y, len, 1, (y / 3) % 2 ? col.accent[11] : col.accent[9]);
     }
+    // The other arm on the hip.
+    for (int i = 0; i < 14; ++i) c.FillRect(20 - i / 5, 64 + i, 5, 1, cloth[8]);
+    c.Disc(19, 80, 3, col.flesh[9]);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 24; ++x) {
             uint8_t p = face.Get(x, y);
