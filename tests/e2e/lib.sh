@@ -16,8 +16,22 @@ done
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/tolvane-e2e.XXXXXX")"
 XVFB_PID=""
 GAME_PID=""
+# The game is asked to quit first and given time to, while its X server
+# still runs: a client that loses its server in the middle of shutting down
+# can hang in the X library.
+stop_game() {
+    [ -n "$GAME_PID" ] || return 0
+    kill "$GAME_PID" 2>/dev/null || true
+    local i
+    for i in $(seq 1 30); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$GAME_PID" 2>/dev/null || true
+    GAME_PID=""
+}
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+    stop_game
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$WORK"
