@@ -395,6 +395,19 @@ TEST_P(EveryLayout, BuildingTwiceGivesTheSameContent) {
 INSTANTIATE_TEST_SUITE_P(Freedata, EveryLayout, ::testing::ValuesIn(AllLayouts()),
                          [](const ::testing::TestParamInfo<LayoutInfo>& info) { return info.param.name; });
 
+TEST(FreedataGraphicsCatalogue, PicturesWithAFixedPlaceFitTheScreen) {
+    for (bool second : {false, true})
+        for (const gfx::Entry& e : gfx::Catalogue(second)) {
+            if (e.kind != gfx::Kind::Picture || e.x < 0) continue;
+            EXPECT_LE((e.x & ~7) + e.width, 320) << e.id << " " << e.role;
+            EXPECT_LE(e.y + e.height, 200) << e.id << " " << e.role;
+        }
+    // The level-start plate is centred above the status bar.
+    const gfx::Entry* ready = gfx::FindEntry(false, 182);
+    EXPECT_EQ(ready->x * 2 + ready->width, 320);
+    EXPECT_LE(ready->y + ready->height, 160);
+}
+
 TEST(FreedataGraphicsCatalogue, BothGamesDescribeEveryIdentifierOfTheirEditions) {
     for (int v = 0; v < variantCount; ++v) {
         for (int id = 1; id < graphicsIds; ++id) {

@@ -26,6 +26,10 @@ struct Entry {
     int height;        // pictures only
     const char* role;  // what it shows
     const char* drawn; // where and how the engine draws it
+    // The logical screen point the engine draws it at (pictures drawn with
+    // their left edge rounded down to 8), or -1 where it varies.
+    int x = -1;
+    int y = -1;
 };
 
 // Every identifier the game can hold (first or second game), in id order.

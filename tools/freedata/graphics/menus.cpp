@@ -25,25 +25,19 @@ struct Placement {
     bool banner;
 };
 Placement PlaceOf(int id, bool second) {
+    const Entry* e = FindEntry(second, id);
+    // Spare headings have no place of their own; they are painted as if
+    // under the banner's left half.
+    Placement p{112, 20, true};
+    if (e && e->x >= 0) p = {e->x & ~7, e->y, false};
     switch (id) {
-        case 23: case 40: case 41: return {80, 0, true};
-        case 42: case 43: return {56, 0, true};
-        case 28: return {96, 0, false};
-        case 29: return {96, 65, false};
-        case 30: return {96, 130, false};
-        case 31: return {64, 68, false};
-        case 32: return {112, 184, false};
-        case 52: return {160, 68, true};
-        case 53: return {32, 68, true};
-        case 54: return {224, 68, true};
-        case 55: return {112, 20, true};
-        case 56: return {112, 20, true};
-        case 57: return {128, 48, true};
-        case 58: return {40, 88, true};
-        case 59: return {112, 42, true};
-        case 126: return second ? Placement{0, 0, true} : Placement{48, 0, true};
-        default: return {0, 0, false};
+        case 23: case 40: case 41: case 42: case 43: case 52: case 53: case 54:
+        case 55: case 56: case 57: case 58: case 59: case 126:
+            p.banner = true;
+            break;
+        default: break;
     }
+    return p;
 }
 
 }  // namespace
