@@ -52,8 +52,9 @@ constexpr KindEntry entries[] = {
     {AK_Abomination, ST_AbominationShoot1,  W::Switched, GS_Both, "ChaseAndShoot"},
     {AK_Abomination, ST_AbominationDie1,    W::Switched, GS_Both, "SlayActor"},
 
-    // Hounds only patrol: there is no standing hound.
+    // There is no standing hound: a standing one waits in its walking frames.
     {AK_Hound, ST_HoundPatrol1, W::Placed,   GS_Both, "SpawnPatrolSoldier"},
+    {AK_Hound, ST_HoundPatrol1, W::Placed,   GS_Both, "SpawnStandingSoldier"},
     {AK_Hound, ST_HoundChase1,  W::Switched, GS_Both, "AlertActor"},
     {AK_Hound, ST_HoundLeap1,   W::Switched, GS_Both, "HoundChase"},
     {AK_Hound, ST_HoundDie1,    W::Switched, GS_Both, "SlayActor"},
