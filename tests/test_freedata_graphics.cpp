@@ -204,6 +204,28 @@ TEST_P(EveryLayout, StatusBarElementsLandInsideTheBar) {
     EXPECT_EQ(g.pictures.at(182).height, 48);
 }
 
+// Pictures drawn onto engine-filled areas carry that area's colour at their
+// corners, so they sit on the screen without a visible box: status-bar
+// elements on the bar's panels, large letters on the tally fill (127), the
+// menu cursor and faces on the menu background, the disk on the busy box (23).
+TEST_P(EveryLayout, PicturesBlendWithWhatTheyAreDrawnOn) {
+    const LayoutInfo& layout = GetParam();
+    const GraphicsContent& g = ContentOf(layout);
+    const PictureArt& bar = g.pictures.at(gfx::gfxStatusBar);
+    auto corner = [&](int id) { return g.pictures.at(id).pixels[0]; };
+    struct OnBar {
+        int id, x, y;
+    };
+    for (OnBar e : {OnBar{151, 136, 4}, OnBar{137, 240, 4}, OnBar{139, 240, 20}, OnBar{133, 256, 8},
+                    OnBar{140, 48, 16}, OnBar{141, 16, 16}})
+        EXPECT_EQ(corner(e.id), bar.pixels[e.y * 320 + e.x]) << e.id;
+    for (int id : {61, 62, 73, 98, 99, 100}) EXPECT_EQ(corner(id), 127) << id;
+    const uint8_t menuBackground = layout.secondGame ? 157 : 45;
+    for (int id : {24, 25, 33, 36}) EXPECT_EQ(corner(id), menuBackground) << id;
+    EXPECT_EQ(corner(38), 23);
+    EXPECT_EQ(corner(39), 23);
+}
+
 // Faces must change as health falls: each level of hurt differs from the
 // one before it.
 TEST_P(EveryLayout, FacesChangeWithHealth) {
