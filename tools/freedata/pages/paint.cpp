@@ -239,6 +239,7 @@ void Render(const Scene& scene, const View& view, Paint& out) {
         const Prim* p;
         V3 c;
         M3 m;
+        int x0, y0, x1, y1;  // screen rectangle the shape can cover
     };
     std::vector<Placed> placed;
     placed.reserve(scene.prims.size());
@@ -246,7 +247,12 @@ void Render(const Scene& scene, const View& view, Paint& out) {
         V3 c = roll * (yaw * p.centre - view.pivot) + view.pivot;
         c.y -= view.dropY;
         c.x += view.shiftX;
-        placed.push_back({&p, c, roll * (yaw * p.frame)});
+        double reach = p.shape == Shape::Ball ? std::max({p.radius.x, p.radius.y, p.radius.z})
+                                              : std::sqrt(Dot(p.radius, p.radius));
+        double sx = view.zoom * view.stretchX, sy = view.zoom;
+        int x0 = int(std::floor(32.0 + (c.x - reach) * sx)) - 1, x1 = int(std::ceil(32.0 + (c.x + reach) * sx)) + 1;
+        int y0 = int(std::floor(view.baseY - (c.y + reach) * sy)) - 1, y1 = int(std::ceil(view.baseY - (c.y - reach) * sy)) + 1;
+        placed.push_back({&p, c, roll * (yaw * p.frame), x0, y0, x1, y1});
     }
     const V3 light = Norm({-0.45, 0.65, 0.6});
     for (int py = 0; py < 64; ++py)
@@ -257,6 +263,7 @@ void Render(const Scene& scene, const View& view, Paint& out) {
             const Placed* hit = nullptr;
             V3 hitN;
             for (const Placed& pl : placed) {
+                if (px < pl.x0 || px > pl.x1 || py < pl.y0 || py > pl.y1) continue;
                 const Prim& p = *pl.p;
                 V3 lo = Local(pl.m, o - pl.c), ld = Local(pl.m, d);
                 lo = {lo.x / p.radius.x, lo.y / p.radius.y, lo.z / p.radius.z};
