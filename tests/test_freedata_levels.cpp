@@ -495,16 +495,20 @@ TEST(FreedataLevels, RowNamesAgreeWithTheEnginesStaticTable) {
     EXPECT_TRUE(DecodeObject(kObjSovereign, true).endsGame);
 }
 
-// The engine's own level set-up takes every map of both games on the easiest
-// and the hardest difficulty without a fatal error, and spawns what the
-// object plane says.
-TEST(FreedataLevels, TheEngineSetsUpEveryMap) {
-    const std::string savedDir = dataDir, savedExt = fileExtension;
-    const int savedVariant = CurrentVariantIndex();
-    for (const char* name : {"hm6", "cvd"}) {
-        const LayoutInfo layout = *FindLayout(name);
-        const auto& maps = MapsOf(name);
-        test::TempDir dir;
+// The engine's own level set-up, patrol walking and push walls over the maps
+// of both games (the first game's other layouts hold the same maps).
+class FreedataLevelsInEngine : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CA_CloseMaps();
+        dataDir = savedDir;
+        fileExtension = savedExt;
+        SetCurrentVariant(savedVariant);
+    }
+    // Writes the layout's maps into an archive and opens it.
+    const std::vector<std::optional<LevelPlanes>>& Open(const LayoutInfo& layout) {
+        CA_CloseMaps();
+        const auto& maps = MapsOf(layout.name);
         std::vector<std::optional<MapLevel>> archive(static_cast<size_t>(layout.mapCount));
         for (int m = 0; m < layout.mapCount; ++m) {
             archive[static_cast<size_t>(m)].emplace();
@@ -514,12 +518,38 @@ TEST(FreedataLevels, TheEngineSetsUpEveryMap) {
             ml.planes[1].assign(p.objects.begin(), p.objects.end());
             ml.name = p.name;
         }
-        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", archive, MapFileForm::copyCompressed));
+        EXPECT_TRUE(CA_WriteMapArchive(dir.str(), layout.name, archive, MapFileForm::copyCompressed));
         SetCurrentVariant(layout.variant);
         dataDir = dir.str();
-        fileExtension = "tst";
+        fileExtension = layout.name;
         savedGameLoaded = playingDemo = recordingDemo = false;
         CA_OpenMaps();
+        return maps;
+    }
+    static void Build(const LayoutInfo& layout, int m, int difficulty) {
+        gameProgress = {};
+        gameProgress.difficulty = static_cast<int16_t>(difficulty);
+        gameProgress.episode = static_cast<int16_t>(layout.secondGame ? 0 : m / 10);
+        gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
+        Level_Build();
+    }
+    static std::vector<LayoutInfo> Layouts() {
+        std::vector<LayoutInfo> v;
+        for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) v.push_back(*FindLayout(name));
+        return v;
+    }
+
+    test::TempDir dir;
+    const std::string savedDir = dataDir, savedExt = fileExtension;
+    const int savedVariant = CurrentVariantIndex();
+};
+
+// Every map is set up on the easiest and the hardest difficulty without a
+// fatal error, with the doors, statics and actors its planes ask for.
+TEST_F(FreedataLevelsInEngine, SetsUpEveryMap) {
+    for (const LayoutInfo& layout : Layouts()) {
+        const char* name = layout.name.c_str();
+        const auto& maps = Open(layout);
         for (int m = 0; m < layout.mapCount; ++m) {
             const LevelPlanes& p = *maps[static_cast<size_t>(m)];
             int doors = 0, statics = 0, actors[4] = {0, 0, 0, 0};
@@ -533,11 +563,7 @@ TEST(FreedataLevels, TheEngineSetsUpEveryMap) {
             for (int difficulty : {0, 3}) {
                 SCOPED_TRACE(std::string(name) + " map " + std::to_string(m) + " difficulty " +
                              std::to_string(difficulty));
-                gameProgress = {};
-                gameProgress.difficulty = static_cast<int16_t>(difficulty);
-                gameProgress.episode = static_cast<int16_t>(layout.secondGame ? 0 : m / 10);
-                gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
-                EXPECT_EQ(test::FatalMessageOf([] { Level_Build(); }), "<none>");
+                EXPECT_EQ(test::FatalMessageOf([&] { Build(layout, m, difficulty); }), "<none>");
                 EXPECT_EQ(doorCount, doors);
                 EXPECT_EQ(laststatobj - staticList, statics);
                 int spawned = actors[0] + (difficulty >= 2 ? actors[2] : 0) + (difficulty >= 3 ? actors[3] : 0);
@@ -546,17 +572,23 @@ TEST(FreedataLevels, TheEngineSetsUpEveryMap) {
                 EXPECT_EQ(playerActor->cellX, start % kSide);
                 EXPECT_EQ(playerActor->cellY, start / kSide);
             }
-            // Patrols walk their loops: with the player cut off from every
-            // area nobody sees him, and after some laps every patrolling
-            // soldier is still on its way. The clock seeds the random start
-            // of each animation; a virtual one makes the runs repeatable.
+        }
+    }
+}
+
+// Patrols walk their loops: with the player cut off from every area nobody
+// sees him, and after some laps every patrolling soldier is still on its
+// way. The clock seeds the random start of each animation; a virtual one
+// makes the runs repeatable.
+TEST_F(FreedataLevelsInEngine, PatrolsKeepWalking) {
+    for (const LayoutInfo& layout : Layouts()) {
+        const char* name = layout.name.c_str();
+        const auto& maps = Open(layout);
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *maps[static_cast<size_t>(m)];
             for (uint32_t run = 0; run < 3; ++run) {
                 virtual_clock::Install(run * 977 + static_cast<uint32_t>(m) * 31);
-                gameProgress = {};
-                gameProgress.difficulty = 3;
-                gameProgress.episode = static_cast<int16_t>(layout.secondGame ? 0 : m / 10);
-                gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
-                Level_Build();
+                Build(layout, m, 3);
                 for (bool& a : playerAreas) a = false;
                 const int32_t savedTics = frameTics;
                 frameTics = 4;
@@ -576,9 +608,68 @@ TEST(FreedataLevels, TheEngineSetsUpEveryMap) {
                 }
             }
         }
-        CA_CloseMaps();
     }
-    dataDir = savedDir;
-    fileExtension = savedExt;
-    SetCurrentVariant(savedVariant);
+}
+
+// Every push wall, pushed from the side the player comes from, slides where
+// the solver expects: two tiles, or one when the second is taken, and it
+// leaves floor behind.
+TEST_F(FreedataLevelsInEngine, PushWallsSlideAsTheSolverExpects) {
+    for (const LayoutInfo& layout : Layouts()) {
+        const char* name = layout.name.c_str();
+        const auto& maps = Open(layout);
+        int pushed = 0;
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+            // The side the player comes from: floor he reaches, every key
+            // in hand, before any wall is pushed.
+            LevelPlanes unpushed = p;
+            for (uint16_t& o : unpushed.objects)
+                if (o == kObjPushWall) o = 0;
+            SolveOptions all;
+            all.secondGame = layout.secondGame;
+            all.startKeys = 3;
+            const std::bitset<kTiles> before = ExploreLevel(unpushed, all).reached;
+            for (int i = 0; i < kTiles; ++i) {
+                if (p.objects[static_cast<size_t>(i)] != kObjPushWall) continue;
+                const int px = i % kSide, py = i / kSide;
+                const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+                for (int dir = 0; dir < 4; ++dir) {
+                    const int fx = px - dx[dir], fy = py - dy[dir];
+                    if (!before.test(static_cast<size_t>(Idx(fx, fy)))) continue;
+                    ++pushed;
+                    auto open = [&](int x, int y) {
+                        int t = Idx(x, y);
+                        ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(t)], layout.secondGame);
+                        bool actor = o.cls == ObjClass::Soldier || o.cls == ObjClass::Single;
+                        return IsAreaCode(p.walls[static_cast<size_t>(t)]) && !actor &&
+                               !(o.cls == ObjClass::Static && StaticKind(o.value, layout.secondGame) == IK_Block);
+                    };
+                    SCOPED_TRACE(std::string(name) + " map " + std::to_string(m) + " push wall at " +
+                                 std::to_string(px) + "," + std::to_string(py) + " dir " + std::to_string(dir));
+                    if (!open(px + dx[dir], py + dy[dir])) continue;  // it would not move at all
+                    const bool two = open(px + 2 * dx[dir], py + 2 * dy[dir]);
+                    Build(layout, m, 0);
+                    playerActor->posX = (fx << 16) + 0x8000;
+                    playerActor->posY = (fy << 16) + 0x8000;
+                    playerActor->cellX = static_cast<uint16_t>(fx);
+                    playerActor->cellY = static_cast<uint16_t>(fy);
+                    const uint8_t code = tileGrid[px][py];
+                    StartPushBlock(px, py, dir);
+                    ASSERT_NE(pushTics, 0);
+                    const int32_t savedTics = frameTics;
+                    frameTics = 4;
+                    for (int frame = 0; frame < 200 && pushTics != 0; ++frame) AdvancePushBlock();
+                    frameTics = savedTics;
+                    const int restX = px + (two ? 2 : 1) * dx[dir], restY = py + (two ? 2 : 1) * dy[dir];
+                    EXPECT_EQ(tileGrid[px][py], 0);
+                    EXPECT_EQ(tileGrid[restX][restY], code);
+                    if (two) {
+                        EXPECT_EQ(tileGrid[px + dx[dir]][py + dy[dir]], 0);
+                    }
+                }
+            }
+        }
+        EXPECT_GE(pushed, layout.mapCount) << name;
+    }
 }
