@@ -395,7 +395,8 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
             if (kind == AK_Alchemist || kind == AK_Bombardier || kind == AK_Grenadier) st.flash = f >= 2;
             if (kind == AK_Vial || look.gun == Gun::Vial) st.flash = false;
             if (kind == AK_Escapee) {
-                st.aim = false; st.flash = false; st.armsUp = true; st.lift = 4.0 * f; st.legL = 30; st.legR = -20;
+                st.aim = false; st.flash = false; st.armsUp = true; st.lift = 2.0 * f; st.legL = 30; st.legR = -20;
+                st.kneeL = 40; st.kneeR = 20;
             }
             if (kind == AK_Hound) { st.lift = f == 2 ? 6 : 2; st.lean = -12.0 * f; st.flash = false; }
             break;
