@@ -1,4 +1,0 @@
-#include "playloop/playloop.h"
-
-// The play loop does not exist yet.
-void BuildFlashPalettes() {}

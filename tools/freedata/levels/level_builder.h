@@ -1,0 +1,156 @@
+// The level generator's working state, shared by its parts: the layout of
+// rooms, corridors, cabins and secrets (level_layout.cpp), their furniture,
+// items and enemies (level_furnish.cpp), and the order of the whole build
+// (level_gen.cpp). Only the generator includes this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "freedata/levels/level_codes.h"
+#include "freedata/levels/level_gen.h"
+
+namespace lvl::gen {
+
+inline constexpr int kDX[4] = {0, 1, 0, -1};  // north, east, south, west
+inline constexpr int kDY[4] = {-1, 0, 1, 0};
+
+struct Rng {
+    uint64_t state;
+    uint32_t Next() {
+        state += 0x9E3779B97F4A7C15ull;
+        uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<uint32_t>((z ^ (z >> 31)) >> 16);
+    }
+    int Range(int lo, int hi) {  // inclusive
+        if (hi <= lo) return lo;
+        return lo + static_cast<int>(Next() % static_cast<uint32_t>(hi - lo + 1));
+    }
+    bool Chance(int percent) { return Range(0, 99) < percent; }
+    template <class T>
+    void Shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<size_t>(Range(0, static_cast<int>(i) - 1))]);
+    }
+};
+
+struct Rect {
+    int x0, y0, x1, y1;  // interior, inclusive
+    int W() const { return x1 - x0 + 1; }
+    int H() const { return y1 - y0 + 1; }
+    int CX() const { return (x0 + x1) / 2; }
+    int CY() const { return (y0 + y1) / 2; }
+    bool Has(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+enum class Kind : uint8_t { Main, Cabin, Secret };
+
+struct Room {
+    Rect in{};
+    Kind kind = Kind::Main;
+    int area = 0;
+    int family = 0;
+    int cell = -1;
+    int parent = -1;  // tree parent (main rooms) or host (attachments)
+    int depth = 0;
+    int zone = 0;
+    int theme = 0;
+    int decoSpacing = 4;
+    int decoOffset = 0;
+    bool patrol = false;
+    bool ambush = false;
+    bool cut = false;  // a corner is cut away, making the room an L
+    // Where a hole may go in each side's ring (north, east, south, west):
+    // along x for north and south, along y for east and west.
+    int lo[4] = {0, 0, 0, 0}, hi[4] = {0, 0, 0, 0};
+    void ResetSides() {
+        lo[0] = lo[2] = in.x0 + 1;
+        hi[0] = hi[2] = in.x1 - 1;
+        lo[1] = lo[3] = in.y0 + 1;
+        hi[1] = hi[3] = in.y1 - 1;
+    }
+};
+
+// Static rows by room theme: props against the walls, props in the middle,
+// things on the floor or ceiling that do not block.
+struct Theme {
+    std::vector<int> wall;
+    std::vector<int> centre;
+    std::vector<int> decor;
+};
+
+const std::vector<Theme>& Themes(bool second);
+std::vector<int> FamilyPool(const LevelSpec& s);
+
+struct Builder {
+    const LevelSpec& spec;
+    Rng rng;
+    std::array<uint8_t, kTiles> solid;
+    std::array<int16_t, kTiles> owner;       // room of a floor tile
+    std::array<uint8_t, kTiles> corridor{};  // floor that belongs to a corridor
+    std::array<uint8_t, kTiles> hole{};      // an opening or door in a room's ring
+    std::array<uint8_t, kTiles> reserved{};  // keep free of objects and props
+    std::array<uint8_t, kTiles> wallCode{};  // walls chosen up front (lifts)
+    std::array<uint16_t, kTiles> door{};     // door codes
+    std::array<uint16_t, kTiles> obj{};
+    std::array<uint8_t, kTiles> blocked{};
+    std::array<uint8_t, kTiles> ambush{};
+    std::vector<Room> rooms;
+    std::vector<int> pool;
+    int corridorFamily = 0;
+    int nextArea = 1;
+    int actors = 0;
+    int startRoom = 0, exitRoom = 0;
+    int startTile = -1;
+    int relicTile = -1;
+
+    Builder(const LevelSpec& s, uint64_t seed) : spec(s), rng{seed} {
+        solid.fill(1);
+        owner.fill(-1);
+    }
+
+    bool Floor(int i) const { return !solid[static_cast<size_t>(i)] && door[static_cast<size_t>(i)] == 0; }
+    bool Free(int i) const {
+        return Floor(i) && !reserved[static_cast<size_t>(i)] && obj[static_cast<size_t>(i)] == 0 &&
+               !blocked[static_cast<size_t>(i)];
+    }
+
+    void Carve(int x, int y, int room, bool isCorridor) {
+        int i = Idx(x, y);
+        solid[static_cast<size_t>(i)] = 0;
+        owner[static_cast<size_t>(i)] = static_cast<int16_t>(room);
+        corridor[static_cast<size_t>(i)] = isCorridor;
+    }
+
+    void Reserve(int x, int y) {
+        if (x >= 0 && y >= 0 && x < kSide && y < kSide) reserved[static_cast<size_t>(Idx(x, y))] = 1;
+    }
+
+    // Marks the tiles just inside a hole so nothing blocks the way in.
+    void ReserveFront(int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) Reserve(x + dx, y + dy);
+    }
+
+    // ---- cells, tree and rooms ------------------------------------------
+
+    int cols = 4, rows = 4, cw = 15, ch = 15;
+    std::vector<int> cellRoom;
+
+    bool Build();
+    void ChooseGrid();
+    bool LayRooms();
+    void Connect(int a, int b, int lock);
+    bool Attach(int host, Kind kind, bool viaPush, int area, int* made);
+    void Furnish(int r);
+    void PlaceEnemies(int r);
+    void Paint(LevelPlanes& out);
+    int FreeTileIn(const Rect& rc, bool nearCentre);
+    int SwitchTile(int d, int py, const Rect& in, int side) const;
+    void PutObject(int i, uint16_t code, bool blocks);
+    uint16_t EnemyCode(int group, bool patrol, int dir);
+};
+
+}  // namespace lvl::gen

@@ -1,0 +1,191 @@
+// The generator's furniture: props, lights and pick-ups of each room by its
+// theme, patrol loops, and the enemies of the three difficulty groups.
+#include <algorithm>
+#include <vector>
+
+#include "freedata/levels/level_builder.h"
+
+namespace lvl::gen {
+
+
+const std::vector<Theme>& Themes(bool second) {
+    static const std::vector<Theme> first = {
+        {{kRowArmour, kRowFlag, kRowPlant, kRowUrn}, {kRowColumn}, {kRowChandelier, kRowCeilingLight}},     // hall
+        {{kRowFloorLamp, kRowPlant, kRowBarrel}, {kRowTableChairs, kRowTable}, {kRowChandelier, kRowBasket}},  // dining
+        {{kRowBunk, kRowBasin, kRowFloorLamp}, {kRowTable}, {kRowCeilingLight, kRowPuddle}},             // barracks
+        {{kRowBarrel, kRowBarrelWood}, {kRowBarrelWood, kRowBarrel}, {kRowRubble, kRowBasket, kRowCeilingLight}},  // store
+        {{kRowCage, kRowCageBones, kRowHangingChains}, {kRowWellDry, kRowWell}, {kRowSkeleton, kRowBones, kRowBonesPile, kRowBonesBlood, kRowPuddle}},  // dungeon
+        {{kRowStove, kRowBasin, kRowBarrel}, {kRowTable}, {kRowPans, kRowBasket, kRowCeilingLight}},      // kitchen
+        {{kRowSpears, kRowArmour, kRowFlag}, {kRowColumn}, {kRowCeilingLight}},                           // armoury
+        {{kRowTree, kRowPlant}, {kRowWell, kRowTree}, {kRowVines, kRowPuddle}},                           // garden
+    };
+    static const std::vector<Theme> second_ = {
+        {{kRowArmour, kRowFlag, kRowUrn}, {kRowPillar, kRowColumn}, {kRowChandelier, kRowCeilingLight}},
+        {{kRowFloorLamp, kRowPlant}, {kRowTableChairs, kRowTable}, {kRowChandelier, kRowBasket}},
+        {{kRowBunk, kRowBasin, kRowFloorLamp}, {kRowTable}, {kRowCeilingLight, kRowPuddle}},
+        {{kRowCrates, kRowBarrel, kRowBarrelWood}, {kRowCrates}, {kRowRubble, kRowCeilingLight}},
+        {{kRowCage, kRowCageBones, kRowHangingChains}, {kRowWellDry}, {kRowSkeleton, kRowBones, kRowBonesPile, kRowBonesBlood}},
+        {{kRowStove, kRowPans, kRowPots}, {kRowTable}, {kRowBasket, kRowCeilingLight}},
+        {{kRowSpears, kRowArmour, kRowCrates}, {kRowPillar}, {kRowCeilingLight}},
+        {{kRowTree, kRowPlant}, {kRowWell}, {kRowVines, kRowPuddle}},
+    };
+    return second ? second_ : first;
+}
+
+int Builder::FreeTileIn(const Rect& rc, bool nearCentre) {
+    std::vector<int> tiles;
+    for (int y = rc.y0; y <= rc.y1; ++y)
+        for (int x = rc.x0; x <= rc.x1; ++x)
+            if (Free(Idx(x, y))) tiles.push_back(Idx(x, y));
+    if (tiles.empty()) return -1;
+    if (nearCentre) {
+        int cx = rc.CX(), cy = rc.CY();
+        std::stable_sort(tiles.begin(), tiles.end(), [&](int a, int b) {
+            int da = std::abs(a % kSide - cx) + std::abs(a / kSide - cy);
+            int db = std::abs(b % kSide - cx) + std::abs(b / kSide - cy);
+            return da < db;
+        });
+        return tiles[static_cast<size_t>(rng.Range(0, std::min<int>(3, static_cast<int>(tiles.size())) - 1))];
+    }
+    return tiles[static_cast<size_t>(rng.Range(0, static_cast<int>(tiles.size()) - 1))];
+}
+
+void Builder::PutObject(int i, uint16_t code, bool blocks) {
+    obj[static_cast<size_t>(i)] = code;
+    if (blocks) blocked[static_cast<size_t>(i)] = 1;
+}
+
+// Props, lights and pick-ups of a room.
+void Builder::Furnish(int ri) {
+    Room& r = rooms[static_cast<size_t>(ri)];
+    const Rect in = r.in;
+    const Theme& th = Themes(spec.secondGame)[static_cast<size_t>(r.theme)];
+    const bool second = spec.secondGame;
+    auto pick = [&](const std::vector<int>& v) { return v[static_cast<size_t>(rng.Range(0, static_cast<int>(v.size()) - 1))]; };
+    auto place = [&](int i, int row) {
+        PutObject(i, StaticCode(row), StaticKind(row, second) == IK_Block);
+    };
+
+    if (r.kind == Kind::Main) {
+        // A patrol loop one tile in from the walls, turning at the corners.
+        if (ri != startRoom && in.W() >= 6 && in.H() >= 6 && rng.Chance(45 + spec.progress * 4) &&
+            !(ri == exitRoom && spec.exit == ExitKind::ExitSpot)) {
+            Rect lp{in.x0 + 1, in.y0 + 1, in.x1 - 1, in.y1 - 1};
+            bool ok = true;
+            for (int y = lp.y0; y <= lp.y1; ++y)
+                for (int x = lp.x0; x <= lp.x1; ++x)
+                    if ((x == lp.x0 || x == lp.x1 || y == lp.y0 || y == lp.y1) &&
+                        (!Floor(Idx(x, y)) || obj[static_cast<size_t>(Idx(x, y))] || blocked[static_cast<size_t>(Idx(x, y))]))
+                        ok = false;
+            if (ok) {
+                r.patrol = true;
+                for (int y = lp.y0; y <= lp.y1; ++y)
+                    for (int x = lp.x0; x <= lp.x1; ++x)
+                        if (x == lp.x0 || x == lp.x1 || y == lp.y0 || y == lp.y1) Reserve(x, y);
+                // Clockwise: east along the top, south, west, north.
+                obj[static_cast<size_t>(Idx(lp.x1, lp.y0))] = ArrowCode(3);
+                obj[static_cast<size_t>(Idx(lp.x1, lp.y1))] = ArrowCode(2);
+                obj[static_cast<size_t>(Idx(lp.x0, lp.y1))] = ArrowCode(1);
+                obj[static_cast<size_t>(Idx(lp.x0, lp.y0))] = ArrowCode(0);
+                // One soldier per loop: the engine starts each actor at a
+                // random point of its walking animation, which changes its
+                // average pace, so two on one loop would catch up and stall.
+                obj[static_cast<size_t>(Idx(lp.x0 + 1, lp.y0))] =
+                    EnemyCode(rng.Chance(35 + 5 * spec.progress) ? rng.Range(1, 2) : 0, true, 0);
+                ++actors;
+            }
+        }
+        // Props in the middle, apart from each other so the floor stays one piece.
+        if (in.W() >= 7 && in.H() >= 7 && rng.Chance(60)) {
+            int row = pick(th.centre);
+            int step = rng.Range(2, 3);
+            for (int y = in.y0 + 2; y <= in.y1 - 2; y += step)
+                for (int x = in.x0 + 2; x <= in.x1 - 2; x += step)
+                    if (Free(Idx(x, y)) && (x - in.x0) % step == 2 % step) place(Idx(x, y), row);
+        }
+        // Props along the walls.
+        int wallRow = pick(th.wall);
+        for (int x = in.x0 + 2; x <= in.x1 - 2; x += 3) {
+            if (Free(Idx(x, in.y0)) && rng.Chance(55)) place(Idx(x, in.y0), wallRow);
+            if (Free(Idx(x, in.y1)) && rng.Chance(55)) place(Idx(x, in.y1), wallRow);
+        }
+        for (int y = in.y0 + 2; y <= in.y1 - 2; y += 3) {
+            if (Free(Idx(in.x0, y)) && rng.Chance(55)) place(Idx(in.x0, y), wallRow);
+            if (Free(Idx(in.x1, y)) && rng.Chance(55)) place(Idx(in.x1, y), wallRow);
+        }
+        // Lights and floor clutter.
+        int lights = std::max(1, in.W() * in.H() / 24);
+        for (int k = 0; k < lights; ++k) {
+            int t = FreeTileIn(in, false);
+            if (t >= 0) place(t, pick(th.decor));
+        }
+        // Pick-ups.
+        if (rng.Chance(70)) {
+            int t = FreeTileIn(in, false);
+            if (t >= 0) place(t, kRowClip);
+        }
+        if (rng.Chance(45)) {
+            int t = FreeTileIn(in, false);
+            int food[] = {kRowSnack, kRowMeal, kRowMedkit, kRowMeal};
+            if (t >= 0) place(t, food[rng.Range(0, 3)]);
+        }
+        if (second && rng.Chance(25)) {
+            int t = FreeTileIn(in, false);
+            if (t >= 0) place(t, kRowAmmoCrate);
+        }
+        if (rng.Chance(20 + 10 * r.zone)) {
+            int t = FreeTileIn(in, false);
+            int loot[] = {kRowCup, kRowCup, kRowChalice, kRowCasket};
+            if (t >= 0) place(t, loot[rng.Range(0, 3)]);
+        }
+    } else if (r.kind == Kind::Secret) {
+        int n = rng.Range(2, 4);
+        int loot[] = {kRowCup, kRowChalice, kRowCasket, kRowCrown, kRowChalice};
+        for (int k = 0; k < n; ++k) {
+            int t = FreeTileIn(in, false);
+            if (t >= 0) place(t, loot[rng.Range(0, 4)]);
+        }
+        int t = FreeTileIn(in, false);
+        int extra[] = {kRowMedkit, kRowClip, kRowMeal, kRowClip};
+        if (t >= 0) place(t, extra[rng.Range(0, 3)]);
+    }
+}
+
+uint16_t Builder::EnemyCode(int group, bool patrol, int dir) {
+    // Kinds by how far into the campaign the map lies.
+    std::vector<int> kinds = {kRifleman, kRifleman, kRifleman, kHound};
+    if (spec.progress >= 1 || spec.map >= 1) kinds.push_back(kTrooper);
+    if (spec.progress >= 2) kinds.push_back(kLieutenant);
+    if (spec.progress >= 4) kinds.push_back(kTrooper);
+    if ((!spec.secondGame && spec.episode >= 1) || (spec.secondGame && spec.map >= 5)) kinds.push_back(kAbomination);
+    if (spec.progress >= 6) kinds.push_back(kLieutenant);
+    int type = kinds[static_cast<size_t>(rng.Range(0, static_cast<int>(kinds.size()) - 1))];
+    if (!patrol && type == kHound) type = kRifleman;  // hounds only patrol
+    return patrol ? PatrolCode(type, group, dir) : StandCode(type, group, dir);
+}
+
+void Builder::PlaceEnemies(int ri) {
+    Room& r = rooms[static_cast<size_t>(ri)];
+    if (r.kind != Kind::Main || ri == startRoom) return;
+    const Rect in = r.in;
+    // Every difficulty group adds to the one before: group 1 spawns from
+    // difficulty 2, group 2 from difficulty 3.
+    int base = std::max(1, in.W() * in.H() / 40);
+    int counts[3] = {std::max(1, base * (5 + spec.progress) / 9), (base + 1) / 2, base / 2 + 1 + spec.progress / 5};
+    r.ambush = rng.Chance(30);
+    for (int g = 0; g < 3; ++g) {
+        for (int k = 0; k < counts[g] && actors < 100; ++k) {
+            int t = FreeTileIn(in, false);
+            if (t < 0) return;
+            int x = t % kSide, y = t / kSide;
+            int dx = in.CX() - x, dy = in.CY() - y;
+            int dir = std::abs(dx) >= std::abs(dy) ? (dx >= 0 ? 0 : 2) : (dy >= 0 ? 3 : 1);
+            obj[static_cast<size_t>(t)] = EnemyCode(g, false, dir);
+            if (r.ambush && rng.Chance(60)) ambush[static_cast<size_t>(t)] = 1;
+            ++actors;
+        }
+    }
+}
+
+
+}  // namespace lvl::gen
