@@ -74,6 +74,8 @@ bool IN_HasJoystick();
 // Stick position, each -128..127, with the chosen hat added; (0, 0) without
 // a joystick.
 void IN_JoystickAxes(int* x, int* y);
+// The mouse's relative motion since the last read (0, 0 without video).
+void IN_ReadMouseMotion(int* dx, int* dy);
 // Pumps events and reads the cursor keys, Ctrl and Alt as a controller.
 void IN_ReadKeyboardCursor(CursorSample* out);
 

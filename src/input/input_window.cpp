@@ -51,6 +51,11 @@ void IN_UpdateMouseGrab() {
         Release();
 }
 
+void IN_ReadMouseMotion(int* dx, int* dy) {
+    *dx = *dy = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetRelativeMouseState(dx, dy);
+}
+
 void IN_SetPlaying(bool playing) {
     playerPlaying = playing;
     IN_UpdateMouseGrab();

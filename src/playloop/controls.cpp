@@ -1,0 +1,225 @@
+// The controls of one frame: the frame's tics from the 70 Hz clock, then the
+// buttons and the movement amounts from the keyboard, the mouse and the
+// joystick through the binding tables, or from the demo being played back.
+//
+// The binding tables start from the compiled-in defaults below; the settings
+// file and the control menus overwrite the same tables.
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "actors/actors.h"
+#include "hm_game/hm_game.h"
+#include "input/input.h"
+#include "playloop/controls_internal.h"
+#include "playloop/playloop.h"
+#include "startup/clock.h"
+
+uint8_t buttonsDown[buttonCount] = {};
+uint8_t buttonsHeld[buttonCount] = {};
+int32_t turnInput = 0;
+int32_t moveInput = 0;
+int32_t lastTicCount = 0;
+
+int32_t movementKeys[movementKeyCount];
+int32_t buttonKeys[buttonCount];
+int32_t mouseBindings[mouseBindingCount];
+int32_t joystickBindings[joystickBindingCount];
+bool mouseEnabled = true;
+bool joystickEnabled = true;
+int32_t mouseSensitivityX = 5;
+int32_t mouseSensitivityY = 5;
+bool alwaysRun = false;
+
+namespace {
+
+// The compiled-in bindings.
+constexpr int32_t defaultMovementKeys[movementKeyCount] = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN,
+                                                           SDLK_LEFT};
+constexpr int32_t defaultButtonKeys[buttonCount] = {SDLK_LCTRL, SDLK_LALT, SDLK_LSHIFT, SDLK_SPACE,
+                                                    SDLK_1,     SDLK_2,    SDLK_3,      SDLK_4};
+constexpr int32_t defaultMouseBindings[mouseBindingCount] = {BTN_Fire, BTN_Sidestep, BTN_Interact,
+                                                             BTN_None};
+// Joystick buttons 0..9; the rest are unbound.
+constexpr int32_t defaultJoystickBindings[] = {
+    BTN_Fire,          BTN_Sidestep, BTN_Interact, BTN_Sprint,     BTN_SidestepLeft,
+    BTN_SidestepRight, BTN_Menu,     BTN_Pause,    BTN_WeaponPrev, BTN_WeaponNext};
+
+// Joystick deflection beyond which the stick counts as pushed.
+constexpr int stickThreshold = 64;
+// Keyboard movement per tic, walking and running.
+constexpr int32_t walkPerTic = 35;
+constexpr int32_t runPerTic = 70;
+// Largest movement amount per tic of the frame.
+constexpr int32_t maxInputPerTic = 100;
+
+uint32_t NowTics() { return ticClock(); }
+
+// The first millisecond at which the tic clock shows tic t.
+uint32_t FirstMillisecondOf(uint32_t t) {
+    return static_cast<uint32_t>((static_cast<uint64_t>(t) * 100 + 6) / 7);
+}
+
+void SetButton(int32_t id) {
+    if (id >= 0 && id < buttonCount) buttonsDown[id] = 1;
+}
+
+// Fixed 4-tic frames while a demo is recorded or played back; a clock that
+// has fallen far behind is re-based instead of being caught up.
+void DemoFrameTiming() {
+    lastTicCount += demoFrameTics;
+    const uint32_t target = FirstMillisecondOf(static_cast<uint32_t>(lastTicCount));
+    const uint32_t now = SYS_Milliseconds();
+    if (static_cast<int32_t>(now - target) > 8)
+        lastTicCount = static_cast<int32_t>(TicsFromMilliseconds(now));
+    else if (static_cast<int32_t>(target - now) > 0)
+        SYS_Sleep(target - now);
+    frameTics = demoFrameTics;
+}
+
+void ReadDemoFrame() {
+    uint8_t bits = 0;
+    int8_t turn = 0, move = 0;
+    if (Demo_ReadFrame(&bits, &turn, &move)) {
+        for (int i = 0; i < demoButtonCount; ++i) buttonsDown[i] = (bits >> i) & 1;
+        turnInput = turn * frameTics;
+        moveInput = move * frameTics;
+    }
+    if (demoPosition >= demoEnd) playOutcome = 1;
+}
+
+void RecordDemoFrame() {
+    turnInput /= frameTics;
+    moveInput /= frameTics;
+    uint8_t bits = 0;
+    for (int i = 0; i < demoButtonCount; ++i)
+        if (buttonsDown[i]) bits = static_cast<uint8_t>(bits | (1 << i));
+    if (!Demo_WriteFrame(bits, static_cast<int8_t>(turnInput & 0xFF),
+                         static_cast<int8_t>(moveInput & 0xFF))) {
+        playOutcome = 1;
+        return;
+    }
+    turnInput *= frameTics;
+    moveInput *= frameTics;
+}
+
+MouseMotionReader mouseMotionReader = IN_ReadMouseMotion;
+
+}  // namespace
+
+void ResetControlBindings() {
+    std::copy(std::begin(defaultMovementKeys), std::end(defaultMovementKeys), movementKeys);
+    std::copy(std::begin(defaultButtonKeys), std::end(defaultButtonKeys), buttonKeys);
+    std::copy(std::begin(defaultMouseBindings), std::end(defaultMouseBindings), mouseBindings);
+    std::fill(std::begin(joystickBindings), std::end(joystickBindings), BTN_None);
+    std::copy(std::begin(defaultJoystickBindings), std::end(defaultJoystickBindings),
+              joystickBindings);
+}
+
+namespace {
+// The tables hold the defaults from the start.
+[[maybe_unused]] const bool bindingsReady = (ResetControlBindings(), true);
+}  // namespace
+
+bool RunningThisFrame() { return (buttonsDown[BTN_Sprint] != 0) != alwaysRun; }
+
+void SetMouseMotionReader(MouseMotionReader reader) {
+    mouseMotionReader = reader ? reader : IN_ReadMouseMotion;
+}
+
+int32_t MouseTurnAmount(int dx, int32_t sensitivity) {
+    if (sensitivity <= 0) return 0;
+    return dx * 10 / (13 - std::min<int32_t>(sensitivity, 9));
+}
+
+int32_t MouseMoveAmount(int dy, int32_t sensitivity) {
+    if (sensitivity <= 0) return 0;
+    return dy * 20 / (13 - std::min<int32_t>(sensitivity, 9));
+}
+
+void RetimeFrameClock() { lastTicCount = static_cast<int32_t>(NowTics()); }
+
+void MeasureFrameTics() {
+    const int32_t now = static_cast<int32_t>(NowTics());
+    if (static_cast<uint32_t>(now) < static_cast<uint32_t>(lastTicCount)) lastTicCount = now;
+    frameTics = now - lastTicCount;
+    if (frameTics == 0) {
+        // Nothing has passed: sleep to the next tic boundary and count it.
+        const uint32_t boundary =
+            static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(lastTicCount)) * 100 +
+                                   100) / 7);
+        const uint32_t ms = SYS_Milliseconds();
+        if (boundary > ms) SYS_Sleep(boundary - ms);
+        lastTicCount += 1;
+        frameTics = 1;
+        return;
+    }
+    lastTicCount = now;
+    frameTics = std::min(frameTics, maxFrameTics);
+}
+
+void ReadControls() {
+    IN_PumpEvents();
+
+    if (playingDemo || recordingDemo)
+        DemoFrameTiming();
+    else
+        MeasureFrameTics();
+
+    std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
+    turnInput = moveInput = 0;
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
+
+    if (playingDemo) {
+        ReadDemoFrame();
+        return;
+    }
+
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttonKeys[i] != 0 && IN_KeyDown(buttonKeys[i])) buttonsDown[i] = 1;
+
+    if (mouseEnabled) {
+        const uint32_t mask = IN_MouseButtonMask();
+        for (int i = 0; i < 3; ++i)
+            if (mask & (1u << i)) SetButton(mouseBindings[i]);
+    }
+
+    if (joystickEnabled) {
+        const uint64_t mask = IN_JoystickButtonMask();
+        for (int i = 0; i < joystickBindingCount; ++i)
+            if (mask & (uint64_t{1} << i)) SetButton(joystickBindings[i]);
+    }
+
+    const int32_t delta = frameTics * (RunningThisFrame() ? runPerTic : walkPerTic);
+    if (IN_KeyDown(movementKeys[MOVE_Forward])) moveInput -= delta;
+    if (IN_KeyDown(movementKeys[MOVE_Backward])) moveInput += delta;
+    if (IN_KeyDown(movementKeys[MOVE_TurnLeft])) turnInput -= delta;
+    if (IN_KeyDown(movementKeys[MOVE_TurnRight])) turnInput += delta;
+
+    if (mouseEnabled) {
+        int dx = 0, dy = 0;
+        mouseMotionReader(&dx, &dy);
+        turnInput += MouseTurnAmount(dx, mouseSensitivityX);
+        moveInput += MouseMoveAmount(dy, mouseSensitivityY);
+    }
+
+    // The stick, and the movement buttons (which a key or a joystick button
+    // may be bound to), move like the movement keys.
+    int x = 0, y = 0;
+    if (joystickEnabled) IN_JoystickAxes(&x, &y);
+    if (x > stickThreshold || buttonsDown[BTN_TurnRight])
+        turnInput += delta;
+    else if (x < -stickThreshold || buttonsDown[BTN_TurnLeft])
+        turnInput -= delta;
+    if (y > stickThreshold || buttonsDown[BTN_Backward])
+        moveInput += delta;
+    else if (y < -stickThreshold || buttonsDown[BTN_Forward])
+        moveInput -= delta;
+
+    const int32_t limit = frameTics * maxInputPerTic;
+    turnInput = std::clamp(turnInput, -limit, limit);
+    moveInput = std::clamp(moveInput, -limit, limit);
+
+    if (recordingDemo) RecordDemoFrame();
+}
