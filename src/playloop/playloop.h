@@ -131,6 +131,11 @@ inline constexpr int32_t idleFaceDelay = 2100;
 void HandleGameKeys();
 // Whether the debug keys have been unlocked this run.
 extern bool debugKeysEnabled;
+// The key held to give a debug command (Tab).
+inline constexpr int32_t debugModifierKey = 9;
+// Runs the debug command whose key is held; true when the view frame needs
+// redrawing.
+bool RunDebugKey();
 
 // Debug pacing settings: each frame waits singleStepDelay x 8 ms (and does
 // not count the wait as game time) and extraFrameDelay x 8 ms.
