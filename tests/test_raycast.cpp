@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,7 @@ protected:
     // the tangent table holds the middle of each tenth of a degree.
     static double RayAngle(int col) {
         const double fine = playerActor->facing * 10 + columnAngles[static_cast<size_t>(col)] + 0.5;
-        return fine / 10.0 * M_PI / 180.0;
+        return fine / 10.0 * std::numbers::pi / 180.0;
     }
     static double EyeX() { return eyeX / double(tile); }
     static double EyeY() { return eyeY / double(tile); }
@@ -204,7 +205,7 @@ protected:
     }
     // The height a ray meeting (x, y) should give, from the geometry.
     static int32_t ExpectedHeight(double x, double y) {
-        const double f = playerActor->facing * M_PI / 180.0;
+        const double f = playerActor->facing * std::numbers::pi / 180.0;
         const double depth = (x - EyeX()) * std::cos(f) - (y - EyeY()) * std::sin(f);
         return HeightAtDepth(Fixed(depth));
     }
@@ -281,7 +282,8 @@ TEST_F(RaycastTest, ColumnAnglesOfASmallView) {
     }
     // Angles fall steadily from the left edge to the right edge.
     for (int i = 1; i < 32; ++i)
-        EXPECT_LT(columnAngles[static_cast<size_t>(i)], columnAngles[static_cast<size_t>(i - 1)] + (i == 16))
+        EXPECT_LT(columnAngles[static_cast<size_t>(i)],
+                  columnAngles[static_cast<size_t>(i - 1)] + (i == 16))
             << "column " << i;
 
     // 640 columns: the outermost columns look 36 degrees aside.
@@ -939,7 +941,8 @@ protected:
         pendingTexels = strip;
         EmitColumn();
         std::vector<int> rows(static_cast<size_t>(viewRows));
-        for (int r = 0; r < viewRows; ++r) rows[static_cast<size_t>(r)] = ViewAt(10, r) ? ViewAt(10, r) - 100 : -1;
+        for (int r = 0; r < viewRows; ++r)
+            rows[static_cast<size_t>(r)] = ViewAt(10, r) ? ViewAt(10, r) - 100 : -1;
         return rows;
     }
     uint8_t strip[64];

@@ -61,7 +61,8 @@ int32_t RoundedProduct(int32_t a, int32_t b) {
 uint8_t CeilingColour() {
     const int index = gameProgress.episode * 10 + gameProgress.levelIndex;
     if (CurrentVariant().isSecondGame) {
-        if (index < 0 || index >= static_cast<int>(secondGameCeilings.size())) return defaultCeiling;
+        if (index < 0 || index >= static_cast<int>(secondGameCeilings.size()))
+            return defaultCeiling;
         return secondGameCeilings[static_cast<size_t>(index)];
     }
     if (index < 0 || index >= static_cast<int>(firstGameCeilings.size())) return defaultCeiling;
