@@ -34,11 +34,14 @@ const std::vector<std::optional<LevelPlanes>>& MapsOf(const std::string& layout)
     return it->second;
 }
 
-// Maps whose lift switch leads to a secret level, by layout.
+// Maps whose lift switch leads to a secret level, by the engine's campaign
+// rules: in the first game the map before the one the secret level returns
+// to, in the second game every level whose secret exit does not simply
+// start it again.
 bool HasSecretLift(const LayoutInfo& l, int map) {
-    if (l.secondGame) return map == 3 || map == 11;
-    static const int secretMap[6] = {0, 0, 6, 2, 4, 2};
-    return map % 10 == secretMap[map / 10];
+    if (l.secondGame) return Game_NextLevel(true, 0, map, 9) != map;
+    const int episode = map / 10, inEpisode = map % 10;
+    return inEpisode < 8 && inEpisode == Game_NextLevel(false, episode, 9, 1) - 1;
 }
 
 int CountObjects(const LevelPlanes& p, bool second, ObjClass cls) {
