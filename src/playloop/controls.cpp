@@ -95,11 +95,11 @@ void RecordDemoFrame() {
     uint8_t bits = 0;
     for (int i = 0; i < demoButtonCount; ++i)
         if (buttonsDown[i]) bits = static_cast<uint8_t>(bits | (1 << i));
+    // The recording ends when the buffer is nearly full; this frame is still
+    // played with the rounded amounts, as playback will play it.
     if (!Demo_WriteFrame(bits, static_cast<int8_t>(turnInput & 0xFF),
-                         static_cast<int8_t>(moveInput & 0xFF))) {
+                         static_cast<int8_t>(moveInput & 0xFF)))
         playOutcome = 1;
-        return;
-    }
     turnInput *= frameTics;
     moveInput *= frameTics;
 }
@@ -145,12 +145,10 @@ void MeasureFrameTics() {
     if (static_cast<uint32_t>(now) < static_cast<uint32_t>(lastTicCount)) lastTicCount = now;
     frameTics = now - lastTicCount;
     if (frameTics == 0) {
-        // Nothing has passed: sleep to the next tic boundary and count it.
-        const uint32_t boundary =
-            static_cast<uint32_t>((static_cast<uint64_t>(static_cast<uint32_t>(lastTicCount)) * 100 +
-                                   100) / 7);
+        // Nothing has passed: sleep to the start of the next tic and count it.
+        const uint32_t boundary = FirstMillisecondOf(static_cast<uint32_t>(lastTicCount) + 1);
         const uint32_t ms = SYS_Milliseconds();
-        if (boundary > ms) SYS_Sleep(boundary - ms);
+        if (static_cast<int32_t>(boundary - ms) > 0) SYS_Sleep(boundary - ms);
         lastTicCount += 1;
         frameTics = 1;
         return;
