@@ -1,11 +1,112 @@
-// The play screen around the 3D view, and the player's death sequence.
+// The 3D frame after the walls: sprites, the weapon, the on-screen marks and
+// the presentation; the play screen around the view, the view sizes and the
+// player's death sequence.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "config/config.h"
+
+struct ActorObj;
+
+// ---- settings and state of the play screen ----
+
+// The configured view size: 21 whole screen without the status bar, 20 full
+// width above the status bar, below that a smaller framed view. It is the
+// settings file's view size under the name the view code uses.
+inline int& viewSizeStep = viewSize;
+// Palette index of the play-screen border (changed only by the debug keys).
+extern int borderColour;
+inline constexpr int normalBorderColour = 127;
+// The crosshair setting, and the debug frames-per-second counter.
+extern bool crosshairOn;
+extern bool fpsCounterOn;
 // The next 3D frame is brought in with a dissolve (set when a level starts).
 extern bool dissolveInPending;
 
+// The status bar: logical picture 114, 320 x 40 logical pixels, centred at
+// the bottom of the display.
+inline constexpr int statusBarPicture = 114;
+inline constexpr int statusBarRows = 40;
+
+// ---- sprites ----
+
+// One sprite to draw this frame. Heights are in 1/8 device pixels; they are
+// kept in 32 bits so that very wide displays cannot overflow them.
+struct DrawListEntry {
+    int32_t x;       // screen column of the sprite's centre
+    int32_t height;  // 0 once drawn
+    int16_t sprite;  // logical sprite
+    uint32_t flags;  // the static's or the actor's flags (not used for drawing)
+};
+inline constexpr int drawListSize = 250;
+// At most drawListSize - 1 entries are filled per frame.
+extern std::array<DrawListEntry, drawListSize> drawList;
+extern int drawListCount;
+
+// Logical sprite of each weapon's idle frame; the attack frame is added.
+inline constexpr std::array<int, 4> weaponSprites = {514, 519, 524, 529};
+
+// Which of the eight images of a rotating state an actor shows: 0..7 from
+// the viewer's facing, the actor's screen column and the actor's own
+// direction (its facing for missiles, else the compass angle of its heading,
+// 360 for none).
+int SpriteRotation(int viewerFacing, int screenX, int actorDirection);
+int ActorDirection(const ActorObj& actor);
+
+// Gathers the visible statics and actors into drawList (collecting the
+// bonus items the player touches) and draws them far to near.
+void DrawSprites();
+// One sprite in the world, centred on screen column cx, height h in 1/8
+// device pixels, clipped against columnHeights. Flags are not used.
+void DrawScaledSprite(int cx, int sprite, int h, uint32_t flags);
+// One sprite h device pixels tall without wall clipping (weapon and marks).
+void DrawScreenSprite(int cx, int sprite, unsigned h);
+
+// ---- the frame ----
+
+// Draws the weapon, or the demo mark, or the blinking mark of a boss's
+// death view.
+void DrawWeaponAndMarks();
+// The crosshair in the middle of the view, coloured by health.
+void DrawCrosshair();
+// One complete 3D frame (walls, sprites, weapon, marks) and its
+// presentation; skipped when the frame buffer gives no pixel access.
+void RenderFrame3D();
+
+// The frames-per-second counter: frames and tics counted since the value
+// shown was last worked out.
+extern int32_t fpsFramesCounted;
+extern int32_t fpsTicsCounted;
+extern int32_t fpsShown;
+
+// ---- view size and the play screen ----
+
+// Sets viewSizeStep and the view geometry for it.
+void ApplyViewSize(int step);
+// Draws the border a view size would have, then restores the current view.
+void PreviewViewSize(int step);
+// Fills the play area with borderColour and draws the bevel around the view.
+void DrawViewFrame();
+// Refills only the border strips outside the view and the bevel.
+void RedrawViewFrameEdges();
+// Fills the screen around the status-bar picture with colour c and its
+// three darker neighbours.
+void FillAroundStatusBar(int colour);
 // The status-bar picture, the view frame and every status-bar field.
 void DrawPlayScreenAll();
-// The death sequence; it takes one of the player's spare lives and, when
-// one was left, restores the player's health, ammunition and weapons.
+// The status bar over a whole-screen view (while Tab is held).
+void OverlayStatusBar();
+
+// ---- the death sequence ----
+
+// The angle (degrees) the dead player turns to, and the turn toward it.
+int DeathTurnTarget();
+// One step of the turn from facing f toward t by at most `degrees`, the
+// short way round (decreasing on a tie); returns the new facing.
+int DeathTurnStep(int facing, int target, int degrees);
+// The death sequence: the turn toward the killer, the red dissolve, the
+// wait; then it takes one of the player's spare lives and, when one was
+// left, restores the player's health, ammunition and weapons.
 void PlayDeathTurn();

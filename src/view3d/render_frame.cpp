@@ -1,0 +1,66 @@
+// One complete 3D frame: walls, sprites, weapon and marks, then the
+// presentation, dissolved in when a level has just started.
+#include "actors/actors.h"
+#include "hm_game/level_state.h"
+#include "input/input.h"
+#include "playloop/playloop.h"
+#include "text/text.h"
+#include "view3d/frame.h"
+#include "view3d/view3d.h"
+#include "zu_vl/zu_vl.h"
+
+bool dissolveInPending = false;
+int32_t fpsFramesCounted = 0;
+int32_t fpsTicsCounted = 0;
+int32_t fpsShown = 0;
+
+namespace {
+
+constexpr int32_t tabKey = 9;
+constexpr int levelStartDissolveFrames = 20;
+// The counter is worked out every half second.
+constexpr int32_t fpsInterval = 35;
+
+void DrawFpsCounter() {
+    activeFont = 0;
+    inkColour = 7;
+    paperColour = 127;
+    printCol = 4;
+    printRow = 1;
+    VL_FillRectScaled(0, 0, 50, 10, borderColour);
+    US_PrintInt(fpsShown);
+    US_PrintText(" fps");
+}
+
+void CountFrame() {
+    ++fpsFramesCounted;
+    fpsTicsCounted += frameTics;
+    if (fpsTicsCounted > fpsInterval) {
+        fpsTicsCounted -= fpsInterval;
+        fpsShown = 2 * fpsFramesCounted;
+        fpsFramesCounted = 0;
+    }
+}
+
+}  // namespace
+
+void RenderFrame3D() {
+    if (!DrawWalls3D()) return;
+    DrawSprites();
+    DrawWeaponAndMarks();
+    DrawCrosshair();
+    if (viewSizeStep == 21 && gameProgress.weaponInHand != -1 && IN_KeyDown(tabKey))
+        OverlayStatusBar();
+    VL_EndPixelAccess(frameBuffer);
+
+    if (dissolveInPending) {
+        VL_Dissolve(frameBuffer, 0, 0, frameBuffer->w, frameBuffer->h, levelStartDissolveFrames,
+                    false);
+        dissolveInPending = false;
+        RetimeFrameClock();
+    } else {
+        if (fpsCounterOn) DrawFpsCounter();
+        VL_ShowFrame();
+    }
+    if (fpsCounterOn) CountFrame();
+}
