@@ -173,6 +173,52 @@ TEST_F(Enemies, StandingGuardWakesBySightOrByNoiseThroughJoinedAreas) {
     }
 }
 
+TEST_F(Enemies, EveryKindAnswersAnAlertWithItsSoundChaseAndPace) {
+    struct Case {
+        ActorKind kind;
+        int sound;  // -1 none
+        bool positioned;
+        StateId chase;
+        int32_t pace;  // from 512
+    };
+    const Case cases[] = {
+        {AK_Rifleman, 22, true, ST_RiflemanChase1, 1536},
+        {AK_Lieutenant, 68, true, ST_LieutenantChase1, 2560},
+        {AK_Trooper, 52, true, ST_TrooperChase1, 2048},
+        {AK_Hound, 42, true, ST_HoundChase1, 1024},
+        {AK_GatlingChief, 56, false, ST_GatlingChiefChase1, 1536},
+        {AK_Alchemist, 66, false, ST_AlchemistChase1, 1536},
+        {AK_Impostor, 64, false, ST_ImpostorChase1, 1536},
+        {AK_Juggernaut, 54, false, ST_JuggernautChase1, 1536},
+        {AK_Abomination, -1, false, ST_AbominationChase1, 1536},
+        {AK_Tyrant, 54, false, ST_TyrantChase1, 2560},
+        {AK_Warden, 98, false, ST_WardenChase1, 1536},
+        {AK_Bombardier, 96, false, ST_BombardierChase1, 1536},
+        {AK_Quartermaster, 97, false, ST_QuartermasterChase1, 1536},
+        {AK_Wraith, 3, false, ST_WraithChase1, 800},
+        {AK_Sovereign, 94, false, ST_SovereignChase1, 1536},
+        {AK_Jailer, 72, false, ST_JailerChase1, 1536},
+        {AK_Brawler, -1, false, ST_BrawlerChase1, 3000},
+        {AK_Grenadier, 74, false, ST_GrenadierChase1, 2048},
+        {AK_Colonel, 77, false, ST_ColonelChase1, 2048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ActorKindName(c.kind));
+        Room(12, 5);
+        ActorObj* a = PutActor(3, 3, c.kind);
+        a->pace = 512;
+        AlertActor(a);
+        EXPECT_EQ(StateIndexOf(a->curState), c.chase);
+        EXPECT_EQ(a->ticsLeft, stateTable[c.chase].duration);
+        EXPECT_EQ(a->pace, c.pace);
+        if (c.sound < 0) {
+            EXPECT_TRUE(heardSounds.empty());
+        } else {
+            EXPECT_EQ(heardSounds, (std::vector<HeardSound>{{c.sound, c.positioned}}));
+        }
+    }
+}
+
 TEST_F(Enemies, AmbushGuardWaitsUntilItSeesThePlayer) {
     Room(12, 3);
     SetFloorCode(3, 3, ambushCode);
