@@ -463,6 +463,14 @@ TEST_F(RaycastTest, EyeOnAGridLineEntersTheRowAheadFirst) {
     EXPECT_EQ(PageAt(320), 2 * 4 - 1);
     EXPECT_EQ(PageAt(321), 2 * 5 - 1);
     EXPECT_EQ(PageAt(330), 2 * 5 - 1);
+
+    // A wall in the row ahead at the eye's own column: the rays leaning
+    // north meet its face where the eye stands, at the near height.
+    tileGrid[32][31] = 8;
+    Render();
+    EXPECT_EQ(PageAt(319), 2 * 8 - 2) << Frame("grid_line_wall");
+    EXPECT_EQ(HeightAt(319), HeightAtDepth(0));
+    EXPECT_EQ(PageAt(321), 2 * 5 - 1);
 }
 
 TEST_F(RaycastTest, HeightsStepInGroupsOfFourColumns) {
@@ -493,6 +501,53 @@ TEST_F(RaycastTest, HeightsStepInGroupsOfFourColumns) {
     }
     EXPECT_GT(reused, 20);
     EXPECT_GT(fresh, 0);
+}
+
+TEST_F(RaycastTest, AfterARowTheColumnIsTestedFirstOnATie) {
+    // Facing north from just east of the line x = 32, the centre ray drifts
+    // west by 57/65536 per row: it is still in column 32 at y = 32 and has
+    // crossed into column 31 when it reaches y = 31 (at y = 31.72). Its
+    // crossing of row 31 then lies in column cx itself, so the vertical
+    // line is tested first and the ray meets the east face of (31, 31),
+    // not the tile (31, 30) beyond the row.
+    Level(2, 29, 28,
+          {"2.......",
+           "2.......",
+           "2.6.....",
+           "2.4.....",
+           "2.......",
+           "22222222"});
+    playerActor->posX = (32 << 16) + 0x40;
+    playerActor->posY = Fixed(32.5);
+    playerActor->cellX = 32;
+    playerActor->cellY = 32;
+    playerActor->facing = 90;
+    Render();
+    ASSERT_EQ(tileGrid[31][31], 4);
+    ASSERT_EQ(tileGrid[31][30], 6);
+    EXPECT_EQ(seenTiles[32][31], 1);
+    EXPECT_EQ(PageAt(319), 2 * 4 - 1) << Frame("column_tie");
+    // Seen from the east the face is mirrored: y 31.72 -> 63 - 46.
+    EXPECT_NEAR(TexelColumnAt(319), 63 - 46, 1);
+}
+
+TEST_F(RaycastTest, AWallVeryCloseKeepsTheNearHeight) {
+    // Walking 0.2 tile from the north wall of a corridor: the leftmost
+    // column meets that wall at a depth of 0.275 tile, raised to 0x5800.
+    // Its height is 447488 / 88 = 5085 (half 635 rows, taller than the
+    // view), and the strip is cropped by skipping texels: row 0 shows texel
+    // 21, row 399 texel 42 (row u of the strip shows ceil(32 (u + 1) / 635)
+    // - 1, and row 0 is u = 435).
+    Level(2, 29, 32, {"...3"});
+    Place(32.5, 32.2, 0);
+    Render();
+    EXPECT_EQ(HeightAt(0), 5085);
+    EXPECT_EQ(HeightAtDepth(0x10000), 1748);  // one tile away: 218 rows each way
+    ASSERT_EQ(PageAt(0), 2 * 2 - 2) << Frame("very_close");
+    const uint8_t* page = PM_GetPage(2 * 2 - 2);
+    const int texelColumn = TexelColumnAt(0);
+    EXPECT_EQ(ViewAt(0, 0), page[texelColumn * 64 + 21]);
+    EXPECT_EQ(ViewAt(0, 399), page[texelColumn * 64 + 42]);
 }
 
 // ---- seen tiles ----
@@ -656,6 +711,26 @@ TEST_F(RaycastTest, DoorPagesByLockKindAndEntryLine) {
         EXPECT_EQ(PageAt(319), c.horizontalPage) << Frame("door_horizontal");
         EXPECT_EQ(HeightAt(319), HeightAtDepth(eyeY - Fixed(28.5)));
     }
+}
+
+TEST_F(RaycastTest, WallsBesideAHorizontalDoorShowTheFrameOnVerticalFaces) {
+    // A door across a north-south corridor at (32, 28), the tiles west and
+    // east of it beside a door. Rays that lean aside inside the door tile
+    // meet their faces on vertical lines: page S - 5, never the wall's own.
+    std::memset(tileGrid, 2, sizeof tileGrid);
+    for (int y = 22; y <= 34; ++y) tileGrid[32][y] = 0;
+    tileGrid[31][28] = tileGrid[33][28] = 0x47;
+    AddDoor(32, 28, false, 0, 0xFFFF);
+    Place(32.5, 32.5, 90);
+    Render();
+    int frameLeft = 0, frameRight = 0;
+    for (int col = 0; col < 640; ++col) {
+        EXPECT_NE(PageAt(col), 2 * 7 - 2) << col << Frame("door_side_vertical");
+        EXPECT_NE(PageAt(col), 2 * 7 - 1) << col;
+        if (PageAt(col) == firstSprite - 5) ++(col < 320 ? frameLeft : frameRight);
+    }
+    EXPECT_GT(frameLeft, 0) << Frame("door_side_vertical");
+    EXPECT_GT(frameRight, 0);
 }
 
 TEST_F(RaycastTest, ADoorSeenLastInOneFrameStartsAfreshInTheNext) {
