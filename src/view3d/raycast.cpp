@@ -1,6 +1,5 @@
 // The ray caster: one ray per view column, stepped from grid line to grid
 // line until it meets a wall face, a door panel or the moving push wall.
-#include "actors/actors.h"
 #include "doors/doors.h"
 #include "hm_game/level_state.h"
 #include "startup/startup.h"
