@@ -3,5 +3,3 @@
 // in the player or enemy modules.
 #include "actors/routines.h"
 
-void PlayerTick(ActorObj*) {}
-void PlayerAttackTick(ActorObj*) {}
