@@ -1,0 +1,66 @@
+#!/bin/bash
+# The real program on the free data set, started straight into the first
+# level: keys move the player and fire, the view and the status bar follow,
+# and a minute of random keys does not bring it down.
+source "$(dirname "$0")/lib.sh" "$1"
+
+start_x
+make_data hm6 >/dev/null || fail "the free data set could not be written"
+start_game --zevlevel 0 --nowait --baby
+WIN=$(wait_window) || fail "no game window"
+
+window_shot() { import -window "$WIN" "$WORK/$1.png"; }
+# The 3D view (top 80%) and the status bar (bottom 20%) of a window shot.
+view_of() { convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
+bar_of() { convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage "$WORK/$1-bar.png"; }
+hold() { xdotool keydown --window "$WIN" "$1"; sleep "$2"; xdotool keyup --window "$WIN" "$1"; }
+
+sleep 2
+game_alive || fail "the game ended on entering the level"
+window_shot start
+[ "$(colours start)" -ge 16 ] || fail "the level's view is nearly blank"
+
+# Turning changes the view.
+hold Left 0.7
+sleep 0.3
+window_shot turned
+view_of start; view_of turned
+[ "$(difference start-view turned-view)" != "0" ] || fail "turning left did not change the view"
+
+# Walking changes it too.
+hold Up 0.8
+sleep 0.3
+window_shot walked
+view_of walked
+[ "$(difference turned-view walked-view)" != "0" ] || fail "walking did not change the view"
+
+# Firing the pistol uses a bullet: the ammunition field changes.
+bar_of walked
+xdotool key --window "$WIN" Control_L
+sleep 0.6
+window_shot fired
+bar_of fired
+[ "$(difference walked-bar fired-bar)" != "0" ] || fail "firing did not change the status bar"
+
+# A minute of random play.
+keys=(Up Up Up Down Left Right Left Right Control_L space Alt_L 1 2 3 4 Shift_L)
+end=$((SECONDS + ${TOLVANE_E2E_RANDOM_SECONDS:-60}))
+RANDOM=4242
+# Losing the last life ends a warped game normally; only a failure counts.
+ended_normally() {
+    local status=0
+    wait "$GAME_PID" || status=$?
+    GAME_PID=""
+    [ "$status" -eq 0 ] || fail "the game ended with status $status during random play"
+    echo "the game ended normally during random play"
+}
+while [ $SECONDS -lt $end ]; do
+    if ! game_alive; then ended_normally; break; fi
+    key=${keys[$((RANDOM % ${#keys[@]}))]}
+    xdotool keydown --window "$WIN" "$key" 2>/dev/null || true
+    sleep "0.$((RANDOM % 4 + 1))"
+    xdotool keyup --window "$WIN" "$key" 2>/dev/null || true
+done
+if [ -n "$GAME_PID" ] && ! game_alive; then ended_normally; fi
+[ -n "${TOLVANE_E2E_KEEP:-}" ] && cp -r "$WORK" "$TOLVANE_E2E_KEEP"
+echo "level played: view and status bar follow the keys; random play survived"
