@@ -42,10 +42,11 @@ const std::vector<std::string> openRoom = {
     "################",
 };
 
-// One frame of the play loop's actor pass.
+// One frame of the play loop's actor pass. The player himself is moved by
+// the tests, so his own routines are not run.
 void RunFrame(bool noise = false) {
     playerMadeNoise = noise ? 1 : 0;
-    for (ActorObj* a = playerActor; a;) {
+    for (ActorObj* a = playerActor->nextActor; a;) {
         actorCursor = a;
         RunActor(a);
         a = a->nextActor;
