@@ -734,14 +734,18 @@ TEST_F(Enemies, SoldiersShowAPainFrameByTheParityOfTheirHealth) {
 }
 
 TEST_F(Enemies, TrooperDropsTheAutoGunOnlyToAPlayerWithoutOne) {
-    for (int32_t best : {0, 1, 2, 3}) {
-        Room(12, 5);
-        gameProgress.strongestWeapon = best;
-        SpawnStandingSoldier(2, 4, 3, 0);
-        SlayActor(lastSpawned);
-        const StaticObj* item = ItemAt(4, 3);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->itemKind, best < 2 ? IK_AutoGun : IK_SmallClip) << best;
+    for (int variant : {firstGame, secondGame}) {
+        for (int32_t best : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(variant) + " best weapon " + std::to_string(best));
+            SetCurrentVariant(variant);
+            Room(12, 5);
+            gameProgress.strongestWeapon = best;
+            SpawnStandingSoldier(2, 4, 3, 0);
+            SlayActor(lastSpawned);
+            const StaticObj* item = ItemAt(4, 3);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->itemKind, best < 2 ? IK_AutoGun : IK_SmallClip);
+        }
     }
 }
 
