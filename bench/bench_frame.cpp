@@ -1,0 +1,203 @@
+// A whole 3D frame with sprites: walls, 80 statics and 24 rotating actors in
+// a pillared hall, the weapon and the crosshair, at three output sizes.
+// "Compose" is everything drawn into the frame buffer; "Render" is
+// RenderFrame3D, which also presents the frame. Each iteration looks a
+// different way from a different spot, so the figures average over views
+// into crowds and along the walls.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "actors/actors.h"
+#include "doors/doors.h"
+#include "enemies/state_table.h"
+#include "hm_game/level_state.h"
+#include "options/options.h"
+#include "paths/paths.h"
+#include "startup/startup.h"
+#include "variants/variants.h"
+#include "view3d/frame.h"
+#include "view3d/view3d.h"
+#include "zu_pm/pm_writer.h"
+#include "zu_pm/zu_pm.h"
+#include "zu_vl/zu_vl.h"
+
+namespace {
+
+constexpr int hallFirst = 8, hallLast = 40;  // open tiles, walls around
+
+// A round figure with a darker rim, transparent (255) outside.
+std::array<uint8_t, spritePixels> FigureImage(int n) {
+    std::array<uint8_t, spritePixels> img;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int dx = x - 32, dy = y - 36;
+            const int r2 = dx * dx * 3 + dy * dy;
+            uint8_t c = 255;
+            if (r2 < 27 * 27 * 2) c = static_cast<uint8_t>(r2 < 22 * 22 * 2 ? 32 + (n + y / 4) % 64 : 20);
+            img[static_cast<size_t>(y * 64 + x)] = c;
+        }
+    return img;
+}
+
+struct FrameWorld {
+    std::string dir;
+    ActorState walking{1, 0, 0, nullptr, nullptr, 0, "walk"};
+
+    FrameWorld() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) std::abort();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tolvane-bench-frame-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir = pattern;
+        SetCurrentVariant(0);
+
+        PageFileWriter w;
+        std::array<uint8_t, spritePixels> img;
+        for (int k = 0; k < 24; ++k) {
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    img[static_cast<size_t>(y * 64 + x)] =
+                        static_cast<uint8_t>(((x / 8 + y / 8) & 1) ? 16 + k : 80 + ((x ^ y) & 31));
+            w.AddWall(img);
+        }
+        w.BeginSprites();
+        int sprites = 0;
+        for (int l = 0; l < spriteIds; ++l) sprites = std::max(sprites, SpriteNumberOf(l) + 1);
+        for (int n = 0; n < sprites; ++n) w.AddSprite(FigureImage(n), 255);
+        if (!w.WriteTo(dir + "/vswap.frm")) std::abort();
+        ComputeTrigTables();
+        BuildWallPageTables();
+    }
+
+    // The other benchmarks share the level and the page file: each run of
+    // these starts by putting its own back.
+    void Prepare() {
+        SetCurrentVariant(0);
+        dataDir = dir;
+        fileExtension = "frm";
+        PM_LoadPageFile();
+        BuildHall();
+    }
+    ~FrameWorld() {
+        PM_ReleasePageFile();
+        VL_CloseDisplay();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    void BuildHall() {
+        std::memset(tileGrid, 1, sizeof tileGrid);
+        for (int x = hallFirst; x <= hallLast; ++x)
+            for (int y = hallFirst; y <= hallLast; ++y)
+                tileGrid[x][y] = (x % 6 == 0 && y % 6 == 0) ? static_cast<uint8_t>(2 + (x + y) % 8) : 0;
+        ResetStatics();
+        for (int i = 0; i < 80; ++i) {
+            const int x = hallFirst + 1 + (i * 7) % (hallLast - hallFirst - 1);
+            const int y = hallFirst + 1 + (i * 11) % (hallLast - hallFirst - 1);
+            if (tileGrid[x][y]) continue;
+            StaticObj* s = laststatobj++;
+            s->cellX = static_cast<uint8_t>(x);
+            s->cellY = static_cast<uint8_t>(y);
+            s->sprite = static_cast<int16_t>(2 + i % 40);
+            s->seenCell = &seenTiles[x][y];
+            s->staticFlags = 0;
+            s->itemKind = 0;
+        }
+        // The first eight consecutive sprites the edition has.
+        for (int l = 100; l + 8 < spriteIds; ++l) {
+            bool all = true;
+            for (int r = 0; r < 8; ++r) all = all && SpriteNumberOf(l + r) >= 0;
+            if (all) {
+                walking.sprite = static_cast<int16_t>(l);
+                break;
+            }
+        }
+        ResetActorList();
+        playerActor->curState = &stateTable[ST_PlayerIdle];
+        for (int i = 0; i < 24; ++i) {
+            ActorObj* a = GetNewActor();
+            a->kind = AK_Rifleman;
+            a->curState = &walking;
+            a->heading = static_cast<Heading>(i % 8);
+            a->posX = ((hallFirst + 2 + (i * 5) % 28) << 16) + 0x8000;
+            a->posY = ((hallFirst + 3 + (i * 13) % 26) << 16) + 0x4000;
+            a->cellX = static_cast<uint16_t>(a->posX >> 16);
+            a->cellY = static_cast<uint16_t>(a->posY >> 16);
+        }
+        gameProgress = GameProgress{};
+        gameProgress.health = 100;
+        gameProgress.weaponInHand = 1;
+        crosshairOn = true;
+    }
+};
+
+FrameWorld& World() {
+    static FrameWorld world;
+    return world;
+}
+
+void OpenDisplay(unsigned width, unsigned height) {
+    World().Prepare();
+    if (!frameBuffer || static_cast<unsigned>(frameBuffer->w) != width ||
+        static_cast<unsigned>(frameBuffer->h) != height) {
+        VL_CloseDisplay();
+        launchOptions.displayWidth = width;
+        launchOptions.displayHeight = height;
+        launchOptions.fullScreen = false;
+        VL_OpenDisplay();
+    }
+    ApplyViewSize(21);
+}
+
+// Standing at one of a few spots near the hall's middle, turned by a
+// different angle each frame.
+void Aim(int frame) {
+    const int spot = (frame / 360) % 4;
+    playerActor->posX = ((hallFirst + 9 + 5 * (spot & 1)) << 16) + 0x8000;
+    playerActor->posY = ((hallFirst + 10 + 4 * (spot >> 1)) << 16) + 0x8000;
+    playerActor->cellX = static_cast<uint16_t>(playerActor->posX >> 16);
+    playerActor->cellY = static_cast<uint16_t>(playerActor->posY >> 16);
+    playerActor->facing = static_cast<int16_t>((frame * 7) % 360);
+}
+
+void Compose(benchmark::State& state) {
+    OpenDisplay(static_cast<unsigned>(state.range(0)), static_cast<unsigned>(state.range(1)));
+    int frame = 0, drawn = 0;
+    for (auto _ : state) {
+        Aim(frame++);
+        if (!DrawWalls3D()) {
+            state.SkipWithError("no pixel access");
+            break;
+        }
+        DrawSprites();
+        DrawWeaponAndMarks();
+        DrawCrosshair();
+        VL_EndPixelAccess(frameBuffer);
+        drawn += drawListCount;
+        benchmark::DoNotOptimize(frameBuffer->pixels);
+    }
+    state.counters["sprites"] = benchmark::Counter(frame ? double(drawn) / frame : 0);
+}
+
+void Render(benchmark::State& state) {
+    OpenDisplay(static_cast<unsigned>(state.range(0)), static_cast<unsigned>(state.range(1)));
+    int frame = 0;
+    for (auto _ : state) {
+        Aim(frame++);
+        RenderFrame3D();
+    }
+}
+
+BENCHMARK(Compose)->Args({640, 400})->Args({1920, 1200})->Args({3840, 2400})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Render)->Args({640, 400})->Args({1920, 1200})->Args({3840, 2400})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
