@@ -213,7 +213,7 @@ TEST_F(LevelBuild, LoadedGameKeepsItsCounts) {
 // smallest difficulty on which it does.
 struct SoldierGroup {
     uint16_t first;
-    ActorKind kind;  // AK_Empty: places nothing
+    ActorKind kind;
     bool patrol;
     int minDifficulty;
 };
@@ -222,15 +222,15 @@ constexpr SoldierGroup soldierGroups[] = {
     {108, AK_Rifleman, false, 0},     {112, AK_Rifleman, true, 0},
     {116, AK_Lieutenant, false, 0},   {120, AK_Lieutenant, true, 0},
     {126, AK_Trooper, false, 0},      {130, AK_Trooper, true, 0},
-    {134, AK_Empty, false, 0},        {138, AK_Hound, true, 0},
+    {134, AK_Hound, false, 0},        {138, AK_Hound, true, 0},
     {144, AK_Rifleman, false, 2},     {148, AK_Rifleman, true, 2},
     {152, AK_Lieutenant, false, 2},   {156, AK_Lieutenant, true, 2},
     {162, AK_Trooper, false, 2},      {166, AK_Trooper, true, 2},
-    {170, AK_Empty, false, 2},        {174, AK_Hound, true, 2},
+    {170, AK_Hound, false, 2},        {174, AK_Hound, true, 2},
     {180, AK_Rifleman, false, 3},     {184, AK_Rifleman, true, 3},
     {188, AK_Lieutenant, false, 3},   {192, AK_Lieutenant, true, 3},
     {198, AK_Trooper, false, 3},      {202, AK_Trooper, true, 3},
-    {206, AK_Empty, false, 3},        {210, AK_Hound, true, 3},
+    {206, AK_Hound, false, 3},        {210, AK_Hound, true, 3},
     {216, AK_Abomination, false, 0},  {220, AK_Abomination, true, 0},
     {234, AK_Abomination, false, 2},  {238, AK_Abomination, true, 2},
     {252, AK_Abomination, false, 3},  {256, AK_Abomination, true, 3},
@@ -249,13 +249,16 @@ TEST_F(LevelBuild, SoldierGroupsSpawnByDifficulty) {
             gameProgress = {};
             gameProgress.difficulty = static_cast<int16_t>(difficulty);
             Level_Build();
-            const bool spawns = group.kind != AK_Empty && difficulty >= group.minDifficulty;
+            const bool spawns = difficulty >= group.minDifficulty;
             const std::vector<ActorObj*> actors = Actors();
             ASSERT_EQ(actors.size(), spawns ? 4u : 0u);
             EXPECT_EQ(gameProgress.enemiesOnLevel, spawns ? 4 : 0);
             for (int d = 0; d < static_cast<int>(actors.size()); ++d) {
                 EXPECT_EQ(actors[d]->kind, group.kind);
-                EXPECT_EQ(actors[d]->heading, static_cast<Heading>(HD_East + 2 * d));
+                // A standing hound waits on its tile without a heading.
+                const bool waitingHound = group.kind == AK_Hound && !group.patrol;
+                EXPECT_EQ(actors[d]->heading,
+                          waitingHound ? HD_None : static_cast<Heading>(HD_East + 2 * d));
                 EXPECT_EQ(actors[d]->posX, ((10 + 4 * d) << 16) + 0x8000);
             }
             CA_CloseMaps();

@@ -57,8 +57,6 @@ void SpawnSoldier(const SoldierRun& run, uint16_t code, int x, int y) {
         SpawnPatrolSoldier(run.type, x, y, d);
         return;
     }
-    // The hound has no standing form; a standing hound code places nothing.
-    if (run.type == 3) return;
     SpawnStandingSoldier(run.type, x, y, d);
 }
 
