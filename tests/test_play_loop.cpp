@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "actors/actors.h"
+#include "freedata/assemble.h"
+#include "freedata/layouts.h"
 #include "doors/doors.h"
 #include "hm_game/hm_game.h"
 #include "input/input.h"
@@ -28,6 +30,7 @@
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/ca_maps_writer.h"
+#include "zu_ca/zu_ca.h"
 #include "zu_vl/zu_vl.h"
 
 namespace {
@@ -551,6 +554,52 @@ TEST_F(PlayLoop, DebugKeysUnlockOnlyWithTheDebugOption) {
         EXPECT_EQ(debugKeysEnabled, debug);
     }
     debugKeysEnabled = false;
+}
+
+// The built-in demos of the free data set play through the play loop to
+// their end, the same way each time.
+TEST_F(PlayLoop, BuiltInDemosPlayToTheirEnd) {
+    const std::optional<LayoutInfo> layout = FindLayout("hm6");
+    ASSERT_TRUE(layout);
+    test::TempDir data;
+    ASSERT_EQ(WriteDataSet(*layout, data.str()), "");
+    dataDir = data.str();
+    fileExtension = layout->fileExt;
+    graphicsExtension = audioExtension = layout->baseExt;
+    SetCurrentVariant(layout->variant);
+    ApplyVariantSettings(layout->baseExt, layout->fileExt);
+
+    const std::string fatal = test::FatalMessageOf([&] {
+        CA_OpenMaps();
+        CA_OpenGraphics();
+        for (int demo = 0; demo < builtInDemoCount; ++demo) {
+            SCOPED_TRACE(demo);
+            CA_LoadGraphic(firstDemoChunk + demo);
+            const DemoHeader header = Demo_ParseHeader(graphicsChunks[firstDemoChunk + demo],
+                                                       graphicsChunkBytes[firstDemoChunk + demo]);
+            CA_FreeGraphic(firstDemoChunk + demo);
+            ASSERT_GT(header.playableEnd, demoHeaderBytes);
+            const int32_t frames =
+                static_cast<int32_t>((header.playableEnd - demoHeaderBytes) / demoFrameBytes);
+            std::vector<std::pair<int32_t, int32_t>> ends;
+            for (int run = 0; run < 2; ++run) {
+                test::InputScript script(1000 + 777 * run);
+                const int outcome = Demo_RunPlayback(demo);
+                EXPECT_TRUE(outcome == 1 || outcome == 2 || outcome == 9) << outcome;
+                if (outcome == 1) {
+                    EXPECT_LE(gameProgress.levelTime, frames * 4);
+                }
+                EXPECT_GT(gameProgress.levelTime, 0);
+                EXPECT_FALSE(playingDemo);
+                ends.emplace_back(playerActor->posX, playerActor->posY);
+                ends.emplace_back(gameProgress.levelTime, outcome);
+            }
+            EXPECT_EQ(ends[0], ends[2]);
+            EXPECT_EQ(ends[1], ends[3]);
+        }
+    });
+    EXPECT_EQ(fatal, "<none>");
+    CA_Shutdown();
 }
 
 }  // namespace
