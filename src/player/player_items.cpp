@@ -1,10 +1,10 @@
 // What the player picks up, and the score, lives, ammunition, health,
 // weapons and keys that pick-ups, kills and the level tally give him.
-#include "config/config.h"
 #include "doors/doors.h"
 #include "hm_game/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
+#include "view3d/frame.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void TakeEffect(ItemKind kind) {
         case IK_GatlingGun:
             grinTics = grinFrames;
             AddWeapon(WPN_GatlingGun);
-            if (viewSize != 21) StatusFace(picFaceGrin);
+            if (viewSizeStep != 21) StatusFace(picFaceGrin);
             faceTics = 0;
             break;
         case IK_Meal: AddHealth(10); break;

@@ -4,13 +4,13 @@
 #include <SDL.h>
 
 #include "actors/actors.h"
-#include "config/config.h"
 #include "hm_game/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
 #include "text/text.h"
 #include "variants/variants.h"
+#include "view3d/frame.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
 
@@ -58,7 +58,7 @@ void DrawField(FieldAt at, int picture) {
 
 }  // namespace
 
-bool StatusBarHidden() { return viewSize == 21 && levelInPlay; }
+bool StatusBarHidden() { return viewSizeStep == 21 && levelInPlay; }
 
 void StatusNumber(int column, int row, int width, int32_t value) {
     if (width <= 0) return;
