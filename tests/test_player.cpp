@@ -981,6 +981,8 @@ TEST_F(Player, AnExtraLifeEvery40000Points) {
         {"reaching it exactly", 39900, 40000, 3, 100, 4, 80000, 1},
         {"a large bonus passes several", 30000, 40000, 3, 100000, 6, 160000, 3},
         {"at nine lives the sound still plays", 79000, 80000, 9, 5000, 9, 120000, 1},
+        {"at the top of the range the score and the mark stop there", INT32_MAX - 10,
+         INT32_MAX - 50000, 3, 100, 4, INT32_MAX - 10000, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -990,7 +992,7 @@ TEST_F(Player, AnExtraLifeEvery40000Points) {
         g.lives = c.lives;
         heardSounds.clear();
         AddScore(c.points);
-        EXPECT_EQ(g.score, c.score + c.points);
+        EXPECT_EQ(g.score, std::min<int64_t>(int64_t{c.score} + c.points, INT32_MAX));
         EXPECT_EQ(g.lives, c.livesAfter);
         EXPECT_EQ(g.extraLifeScore, c.nextAfter);
         EXPECT_EQ(TimesHeard(45), c.lifeSounds);

@@ -1,5 +1,8 @@
 // What the player picks up, and the score, lives, ammunition, health,
 // weapons and keys that pick-ups, kills and the level tally give him.
+#include <algorithm>
+#include <cstdint>
+
 #include "doors/doors.h"
 #include "hm_game/level_state.h"
 #include "player/player.h"
@@ -118,8 +121,10 @@ void CollectItem(StaticObj* item) {
 
 void AddScore(int points) {
     GameProgress& g = gameProgress;
-    g.score += points;
-    while (g.score >= g.extraLifeScore) {
+    // A restored record may hold any values; the sums stay in range.
+    const int64_t score = int64_t{g.score} + points;
+    g.score = static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
+    while (g.score >= g.extraLifeScore && g.extraLifeScore <= INT32_MAX - extraLifePoints) {
         g.extraLifeScore += extraLifePoints;
         AddLife();
     }
