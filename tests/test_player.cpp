@@ -504,6 +504,24 @@ TEST_F(Player, PlayerTickUsesOnlyWhileTheButtonIsDown) {
     EXPECT_EQ(doorList[0].doorAction, DA_Opening);
 }
 
+TEST_F(Player, AClosedDoorStopsThePlayerUntilItIsOpen) {
+    BuildGrid({"#######", "#..|..#", "#######"});
+    PutPlayer(2, 1);
+    playerActor->facing = 0;
+    moveInput = -60;  // 9000 a frame toward the door
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(playerActor->cellX, 2);
+    EXPECT_LE(playerActor->posX + 0x5800, 3 << 16) << "the body stops short of the door";
+
+    moveInput = 0;
+    Frame({BTN_Interact});
+    for (int i = 0; i < 200 && doorList[0].doorAction != DA_Open; ++i) AdvanceDoors();
+    ASSERT_EQ(doorList[0].doorAction, DA_Open);
+    moveInput = -60;
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(playerActor->cellX, 5) << "through the doorway and on to the far wall";
+}
+
 // ---- weapon choice ----
 
 TEST_F(Player, WeaponKeysChooseAmongTheWeaponsCarried) {
