@@ -1,9 +1,8 @@
 // A whole 3D frame with sprites: walls, 80 statics and 24 rotating actors in
 // a pillared hall, the weapon and the crosshair, at three output sizes.
 // "Compose" is everything drawn into the frame buffer; "Render" is
-// RenderFrame3D, which also presents the frame. Each iteration looks a
-// different way from a different spot, so the figures average over views
-// into crowds and along the walls.
+// RenderFrame3D, which also presents the frame. The figures average over a
+// fixed tour of views into crowds and along the walls.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -158,15 +157,18 @@ void OpenDisplay(unsigned width, unsigned height) {
     ApplyViewSize(21);
 }
 
-// Standing at one of a few spots near the hall's middle, turned by a
-// different angle each frame.
+// A tour of 48 views: four spots near the hall's middle, twelve headings
+// each. Every benchmark runs the tour whole, so all sizes see the same views.
+constexpr int tourFrames = 48;
+
 void Aim(int frame) {
-    const int spot = (frame / 360) % 4;
+    frame %= tourFrames;
+    const int spot = frame / 12;
     playerActor->posX = ((hallFirst + 9 + 5 * (spot & 1)) << 16) + 0x8000;
     playerActor->posY = ((hallFirst + 10 + 4 * (spot >> 1)) << 16) + 0x8000;
     playerActor->cellX = static_cast<uint16_t>(playerActor->posX >> 16);
     playerActor->cellY = static_cast<uint16_t>(playerActor->posY >> 16);
-    playerActor->facing = static_cast<int16_t>((frame * 7) % 360);
+    playerActor->facing = static_cast<int16_t>((frame % 12) * 30 + spot * 7);
 }
 
 void Compose(benchmark::State& state) {
@@ -197,7 +199,17 @@ void Render(benchmark::State& state) {
     }
 }
 
-BENCHMARK(Compose)->Args({640, 400})->Args({1920, 1200})->Args({3840, 2400})->Unit(benchmark::kMicrosecond);
-BENCHMARK(Render)->Args({640, 400})->Args({1920, 1200})->Args({3840, 2400})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Compose)
+    ->Args({640, 400})
+    ->Args({1920, 1200})
+    ->Args({3840, 2400})
+    ->Iterations(4 * tourFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Render)
+    ->Args({640, 400})
+    ->Args({1920, 1200})
+    ->Args({3840, 2400})
+    ->Iterations(2 * tourFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Scaled, transparent sprites: a sprite page's texel columns stretched over
-// screen columns and its posts over screen rows, drawn into the view.
+// screen columns and its texel rows over screen rows, drawn into the view.
 //
 // A sprite page starts with its first and last texel column that has
 // anything to draw and one offset per such column; each offset leads to a
@@ -7,7 +7,17 @@
 // Texel row k of a post is the page byte at base + k. Everything read from
 // the page is checked against its size, so a damaged page draws what lies
 // within it and nothing else.
+//
+// Texel column i covers the screen columns from x0 + (i * width >> 6) up to
+// the next column's start, and texel row k the rows from top + (k * width
+// >> 6) likewise. Which screen columns show which texel column (and whether
+// the wall there hides the sprite) is worked out first; the sprite is then
+// written row by row: each texel row is built once as runs of opaque
+// pixels and copied to every screen row it covers. Writing rows rather than
+// columns keeps large sprites on large displays from touching a new cache
+// line and memory page with every pixel.
 #include <cstring>
+#include <vector>
 
 #include "view3d/frame.h"
 #include "view3d/view3d.h"
@@ -20,100 +30,146 @@ uint16_t Word(const uint8_t* page, uint32_t offset) {
     return static_cast<uint16_t>(page[offset] | (page[offset + 1] << 8));
 }
 
-struct SpritePage {
-    const uint8_t* bytes;
-    uint32_t size;
+// A sprite's texels by row, with a mark for every texel a post covers.
+struct SpriteTexels {
+    uint8_t texel[spriteSide][spriteSide];   // [row][column]
+    uint8_t opaque[spriteSide][spriteSide];  // 1 where a post covers it
+    bool rowUsed[spriteSide];
     int leftColumn;
     int rightColumn;  // below leftColumn when nothing can be drawn
 };
 
-SpritePage OpenSpritePage(int sprite) {
-    const int page = SpritePageOf(sprite);
-    SpritePage s{PM_GetPage(page), PM_GetPageSize(page), 0, -1};
-    if (s.size < 4) return s;
-    s.leftColumn = Word(s.bytes, 0);
-    s.rightColumn = Word(s.bytes, 2);
-    if (s.rightColumn >= spriteSide) s.rightColumn = spriteSide - 1;
+SpriteTexels decoded;
+
+void DecodeSprite(int page, SpriteTexels& out) {
+    const uint8_t* bytes = PM_GetPage(page);
+    const uint32_t size = PM_GetPageSize(page);
+    std::memset(out.opaque, 0, sizeof out.opaque);
+    std::memset(out.rowUsed, 0, sizeof out.rowUsed);
+    out.leftColumn = 0;
+    out.rightColumn = -1;
+    if (size < 4) return;
+    out.leftColumn = Word(bytes, 0);
+    out.rightColumn = Word(bytes, 2);
+    if (out.rightColumn >= spriteSide) out.rightColumn = spriteSide - 1;
     // Only the columns whose offsets the page holds.
-    const int held = static_cast<int>((s.size - 4) / 2);
-    if (s.rightColumn - s.leftColumn + 1 > held) s.rightColumn = s.leftColumn + held - 1;
-    return s;
-}
+    const int held = static_cast<int>((size - 4) / 2);
+    if (out.rightColumn - out.leftColumn + 1 > held) out.rightColumn = out.leftColumn + held - 1;
 
-// Where a sprite is placed on screen: x0 and top are the device position of
-// texel (0, 0) in view coordinates, width the size of the 64 texels.
-struct Placement {
-    int32_t x0;
-    int32_t top;
-    int32_t width;
-};
-
-// Fills screen column `column` with the posts of texel column `texelColumn`.
-void DrawPosts(const SpritePage& s, int texelColumn, const Placement& p, int column) {
-    const uint32_t listOffset = Word(s.bytes, 4 + 2 * static_cast<uint32_t>(texelColumn - s.leftColumn));
-    const int32_t rows = viewRows;
-    uint8_t* const columnTop = viewPixels + column;
-    for (uint32_t post = listOffset; post + 6 <= s.size; post += 6) {
-        const int endRow2 = Word(s.bytes, post);
-        if (endRow2 == 0) break;
-        const int32_t base = static_cast<int16_t>(Word(s.bytes, post + 2));
-        int a = Word(s.bytes, post + 4) / 2;
-        int b = endRow2 / 2;
-        if (b > spriteSide) b = spriteSide;
-        // Texels outside the page are not drawn.
-        if (base + a < 0) a = -base;
-        if (base + b > static_cast<int32_t>(s.size)) b = static_cast<int>(s.size) - base;
-        if (a >= b) continue;
-        int32_t y = p.top + ((a * p.width) >> 6);
-        for (int k = a; k < b; ++k) {
-            const int32_t next = p.top + (((k + 1) * p.width) >> 6);
-            if (next != y && next > 0) {
-                const uint8_t texel = s.bytes[base + k];
-                const int32_t from = y > 0 ? y : 0;
-                const int32_t to = next < rows ? next : rows;
-                uint8_t* pixel = columnTop + static_cast<ptrdiff_t>(from) * viewPitch;
-                for (int32_t row = from; row < to; ++row, pixel += viewPitch) *pixel = texel;
-                if (next >= rows) break;
+    for (int i = out.leftColumn; i <= out.rightColumn; ++i) {
+        const uint32_t list = Word(bytes, 4 + 2 * static_cast<uint32_t>(i - out.leftColumn));
+        for (uint32_t post = list; post + 6 <= size; post += 6) {
+            const int endRow2 = Word(bytes, post);
+            if (endRow2 == 0) break;
+            const int32_t base = static_cast<int16_t>(Word(bytes, post + 2));
+            int a = Word(bytes, post + 4) / 2;
+            int b = endRow2 / 2;
+            if (b > spriteSide) b = spriteSide;
+            // Texels outside the page are not drawn.
+            if (base + a < 0) a = -base;
+            if (base + b > static_cast<int32_t>(size)) b = static_cast<int>(size) - base;
+            for (int k = a; k < b; ++k) {
+                out.texel[k][i] = bytes[base + k];
+                out.opaque[k][i] = 1;
+                out.rowUsed[k] = true;
             }
-            y = next;
         }
     }
 }
 
-// Walks the texel columns left to right, spreading each over the screen
-// columns it covers; with wallTest, a screen column is drawn only where the
-// wall there is not nearer than the sprite (its height not above `height`).
-void DrawPlaced(const SpritePage& s, const Placement& p, bool wallTest, int32_t height) {
-    const int32_t columns = viewColumns;
+// Where a sprite is placed on screen: x0 and top are the view position of
+// texel (0, 0), width the size of the 64 texels in device pixels.
+struct Placement {
+    int64_t x0;
+    int64_t top;
+    int64_t width;
+
+    // Start of texel column or row n on screen (n = 64 is the end).
+    int64_t Column(int n) const { return x0 + ((n * width) >> 6); }
+    int64_t Row(int n) const { return top + ((n * width) >> 6); }
+};
+
+// The texel column each screen column shows, -1 where none does or the
+// wall hides it; and one texel row as it appears on screen.
+struct Run {
+    int32_t start, end;
+};
+std::vector<int8_t> columnTexel;
+std::vector<uint8_t> rowValue;
+std::vector<Run> runs;
+
+// wallTest: a screen column is drawn only where the wall there is not
+// nearer than the sprite (its height not above `height`).
+void DrawPlaced(const SpriteTexels& s, const Placement& p, bool wallTest, int32_t height) {
+    const int32_t columns = viewColumns, rows = viewRows;
+    if (columns <= 0 || s.rightColumn < s.leftColumn) return;
+    const auto n = static_cast<size_t>(columns);
+    if (columnTexel.size() < n) {
+        columnTexel.resize(n);
+        rowValue.resize(n);
+    }
+
+    // Screen columns, left to right; [first, last) is the span touched.
+    int32_t first = columns, last = 0;
     for (int i = s.leftColumn; i <= s.rightColumn; ++i) {
-        int32_t left = p.x0 + ((i * p.width) >> 6);
+        int64_t left = p.Column(i);
         if (left >= columns) break;
-        int32_t right = p.x0 + (((i + 1) * p.width) >> 6);
+        int64_t right = p.Column(i + 1);
         if (left == right || right <= 0) continue;
         if (left < 0) left = 0;
-        const bool last = right > columns;
-        if (last) right = columns;
-        for (int32_t j = left; j < right; ++j) {
-            if (wallTest && columnHeights[static_cast<size_t>(j)] > height) continue;
-            DrawPosts(s, i, p, j);
+        if (right > columns) right = columns;
+        if (left < first) first = static_cast<int32_t>(left);
+        for (auto j = static_cast<int32_t>(left); j < right; ++j) {
+            const bool hidden = wallTest && columnHeights[static_cast<size_t>(j)] > height;
+            columnTexel[static_cast<size_t>(j)] = static_cast<int8_t>(hidden ? -1 : i);
         }
-        if (last) break;
+        last = static_cast<int32_t>(right);
+    }
+    if (first >= last) return;
+
+    for (int k = 0; k < spriteSide; ++k) {
+        int64_t from = p.Row(k);
+        int64_t to = p.Row(k + 1);
+        if (from >= rows) break;
+        if (to <= 0 || to == from || !s.rowUsed[k]) continue;
+        if (from < 0) from = 0;
+        if (to > rows) to = rows;
+
+        // The texel row on screen, as runs of opaque pixels.
+        runs.clear();
+        for (int32_t j = first; j < last; ++j) {
+            const int i = columnTexel[static_cast<size_t>(j)];
+            if (i < 0 || !s.opaque[k][i]) continue;
+            rowValue[static_cast<size_t>(j)] = s.texel[k][i];
+            if (!runs.empty() && runs.back().end == j)
+                ++runs.back().end;
+            else
+                runs.push_back({j, j + 1});
+        }
+        if (runs.empty()) continue;
+        const uint8_t* value = rowValue.data();
+        for (int64_t r = from; r < to; ++r) {
+            uint8_t* line = viewPixels + static_cast<ptrdiff_t>(r) * viewPitch;
+            for (const Run& run : runs)
+                std::memcpy(line + run.start, value + run.start, static_cast<size_t>(run.end - run.start));
+        }
     }
 }
 
 }  // namespace
 
 void DrawScaledSprite(int cx, int sprite, int h, uint32_t /*flags*/) {
-    const SpritePage s = OpenSpritePage(sprite);
+    const int page = SpritePageOf(sprite);
     if (static_cast<unsigned>(h) < 8) return;
-    const int32_t scale = h >> 3;
+    DecodeSprite(page, decoded);
+    const int64_t scale = h >> 3;
     const Placement p{cx - scale, viewRows / 2 - scale, 2 * scale};
-    DrawPlaced(s, p, true, h);
+    DrawPlaced(decoded, p, true, h);
 }
 
 void DrawScreenSprite(int cx, int sprite, unsigned h) {
-    const SpritePage s = OpenSpritePage(sprite);
-    const auto half = static_cast<int32_t>(h / 2);
-    const Placement p{cx - half, viewRows / 2 - half, static_cast<int32_t>(h & ~1u)};
-    DrawPlaced(s, p, false, 0);
+    DecodeSprite(SpritePageOf(sprite), decoded);
+    const int64_t half = h / 2;
+    const Placement p{cx - half, viewRows / 2 - half, int64_t{h & ~1u}};
+    DrawPlaced(decoded, p, false, 0);
 }
