@@ -556,6 +556,76 @@ TEST_F(PlayLoop, DebugKeysUnlockOnlyWithTheDebugOption) {
     debugKeysEnabled = false;
 }
 
+// What the control panel was opened with, and what it did.
+std::vector<int32_t> panelKeys;
+enum class PanelDoes { nothing, startsGame, loadsGame };
+PanelDoes panelDoes = PanelDoes::nothing;
+void FakePanel(int32_t key) {
+    panelKeys.push_back(key);
+    if (panelDoes == PanelDoes::startsGame) newGameRequested = true;
+    if (panelDoes == PanelDoes::loadsGame) savedGameLoaded = true;
+    // Time passes in the menu.
+    virtual_clock::Advance(5000);
+}
+
+TEST_F(PlayLoop, ControlPanelKeys) {
+    struct Case {
+        const char* name;
+        SDL_Keycode key;  // pressed, or 0 for the menu button
+        PanelDoes does;
+        int32_t panelKey;  // what the panel is opened with, 0 for not at all
+        int outcome;
+    };
+    const Case cases[] = {
+        {"Escape", SDLK_ESCAPE, PanelDoes::nothing, SDLK_ESCAPE, 0},
+        {"F1", SDLK_F1, PanelDoes::nothing, SDLK_F1, 0},
+        {"F6", SDLK_F6, PanelDoes::startsGame, SDLK_F6, 0},
+        {"F7 directly", SDLK_F7, PanelDoes::nothing, SDLK_F7, 0},
+        {"F10 directly", SDLK_F10, PanelDoes::nothing, SDLK_F10, 0},
+        {"menu button", 0, PanelDoes::nothing, SDLK_ESCAPE, 0},
+        {"a game loaded from the panel", SDLK_ESCAPE, PanelDoes::loadsGame, SDLK_ESCAPE, 7},
+        {"F11 is no panel key", SDLK_F11, PanelDoes::nothing, 0, 0},
+        {"a letter", SDLK_q, PanelDoes::nothing, 0, 0},
+    };
+    SetControlPanelOpener(FakePanel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::InputScript script(10000);
+        panelKeys.clear();
+        panelDoes = c.does;
+        newGameRequested = savedGameLoaded = false;
+        paletteFadedOut = false;
+        playOutcome = 0;
+        IN_ForgetKeys();
+        std::memset(buttonsDown, 0, sizeof buttonsDown);
+        if (c.key) {
+            test::Push({test::KeyPress(c.key)});
+            IN_PumpEvents();
+        } else {
+            buttonsDown[BTN_Menu] = 1;
+        }
+        RetimeFrameClock();
+        HandleGameKeys();
+        if (c.panelKey) {
+            ASSERT_EQ(panelKeys.size(), 1u);
+            EXPECT_EQ(panelKeys[0], c.panelKey);
+            // The menu's time is not game time, and the keys are forgotten.
+            EXPECT_EQ(lastTicCount, static_cast<int32_t>(ticClock()));
+            EXPECT_EQ(lastKey, 0);
+            // The full panel leaves the screen faded out for the next frame
+            // to fade in; F7..F10 draw over the play screen.
+            const bool direct = c.key >= SDLK_F7 && c.key <= SDLK_F10;
+            EXPECT_EQ(paletteFadedOut, !direct);
+        } else {
+            EXPECT_TRUE(panelKeys.empty());
+        }
+        EXPECT_EQ(playOutcome, c.outcome);
+    }
+    SetControlPanelOpener(nullptr);
+    newGameRequested = savedGameLoaded = false;
+    paletteFadedOut = false;
+}
+
 // The built-in demos of the free data set play through the play loop to
 // their end, the same way each time.
 TEST_F(PlayLoop, BuiltInDemosPlayToTheirEnd) {

@@ -27,9 +27,9 @@ void ResetPrintColours() {
     paperColour = 15;
 }
 
-// The control panel, opened by the key that asked for it (Escape for the menu
-// button).
-void OpenControlPanel(int32_t) { CP_Enter(); }
+// The control panel does not yet take the key that opened it.
+void EnterControlPanel(int32_t) { CP_Enter(); }
+ControlPanelOpener openControlPanel = EnterControlPanel;
 
 void Pause() {
     IN_UpdateMouseGrab();
@@ -51,10 +51,12 @@ bool MenuKey(int32_t key) { return key == SDLK_ESCAPE || (key >= SDLK_F1 && key 
 void DirectPanel() {
     SD_HaltEffects();
     US_ResetTextBox();
-    OpenControlPanel(lastKey);
+    openControlPanel(lastKey);
     RedrawViewFrameEdges();
     ResetPrintColours();
     IN_ForgetKeys();
+    // Time in the menu is not game time.
+    RetimeFrameClock();
 }
 
 void FullPanel() {
@@ -62,7 +64,7 @@ void FullPanel() {
     const int32_t position = StopLevelMusic();
     SD_HaltEffects();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
-    OpenControlPanel(key);
+    openControlPanel(key);
     ResetPrintColours();
     IN_ForgetKeys();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
@@ -75,6 +77,10 @@ void FullPanel() {
 }
 
 }  // namespace
+
+void SetControlPanelOpener(ControlPanelOpener opener) {
+    openControlPanel = opener ? opener : EnterControlPanel;
+}
 
 void HandleGameKeys() {
     if (paletteFadedOut || playingDemo) return;

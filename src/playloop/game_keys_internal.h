@@ -21,3 +21,9 @@ extern const KeyCombination fullSupplyCombination;
 extern const KeyCombination debugUnlockCombination;
 extern const KeyCombination easterEggCombination;
 bool CombinationHeld(const KeyCombination& combination);
+
+// Opens the control panel from play with the key that asked for it (Escape
+// for the menu button). Tests install their own; nullptr restores the
+// control panel.
+using ControlPanelOpener = void (*)(int32_t key);
+void SetControlPanelOpener(ControlPanelOpener opener);
