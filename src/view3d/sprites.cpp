@@ -8,8 +8,8 @@
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "hm_game/level_state.h"
+#include "player/player.h"
 #include "view3d/frame.h"
-#include "view3d/frame_links.h"
 #include "view3d/view3d.h"
 
 std::array<DrawListEntry, drawListSize> drawList;
