@@ -328,6 +328,16 @@ protected:
         return Capture();
     }
 
+    // Plays a demo of `frames` frames in which the player stands still.
+    Outcome PlayStandingDemo(int frames) {
+        if (ownBuffer) std::free(ownBuffer);
+        ownBuffer = static_cast<uint8_t*>(std::calloc(demoCaptureBytes, 1));
+        const uint32_t length = demoHeaderBytes + static_cast<uint32_t>(frames) * demoFrameBytes;
+        ownBuffer[1] = static_cast<uint8_t>(length & 0xFF);
+        ownBuffer[2] = static_cast<uint8_t>(length >> 8);
+        return Playback();
+    }
+
     static Outcome Capture() {
         Outcome o;
         o.playOutcome = playOutcome;
@@ -441,6 +451,49 @@ TEST_F(PlayLoop, LiftSwitchEndsTheLevel) {
         std::free(ownBuffer);
         ownBuffer = nullptr;
     }
+}
+
+TEST_F(PlayLoop, SecondGameFaceLooksAroundAfterHalfAMinuteStill) {
+    struct Case {
+        bool secondGame;
+        int frames;
+        int32_t idleAfter;
+    };
+    // 525 frames of 4 tics reach 2100; the next one passes it and starts over.
+    for (Case c : {Case{true, 525, 2100}, Case{true, 530, 16}, Case{false, 530, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.secondGame << " " << c.frames);
+        SetCurrentVariant(VariantIndex(c.secondGame));
+        TestLevel level;
+        level.Object(10, 10) = 20;
+        Open(level);
+        test::InputScript script(3000);
+        EXPECT_EQ(PlayStandingDemo(c.frames).playOutcome, 1);
+        EXPECT_EQ(idleFaceTics, c.idleAfter);
+        CA_CloseMaps();
+    }
+}
+
+TEST_F(PlayLoop, DebugPacingSlowsFramesButNotGameTime) {
+    TestLevel level;
+    level.Object(10, 10) = 20;
+    Open(level);
+    struct Case {
+        int32_t singleStep, extra;
+    };
+    std::vector<uint32_t> elapsed;
+    // Demo frames sleep to their own pace; the debug waits come on top.
+    for (Case c : {Case{0, 0}, Case{5, 0}, Case{0, 8}}) {
+        singleStepDelay = c.singleStep;
+        extraFrameDelay = c.extra;
+        test::InputScript script(3000);
+        PlayStandingDemo(20);
+        elapsed.push_back(virtual_clock::Now() - 3000);
+        EXPECT_EQ(gameProgress.levelTime, 20 * 4);
+    }
+    singleStepDelay = extraFrameDelay = 0;
+    EXPECT_GE(elapsed[1], elapsed[0] + 20 * 25);
+    EXPECT_GE(elapsed[2], 19u * 64);  // 64 ms a frame, beyond the demo's 57
+    EXPECT_GT(elapsed[2], elapsed[0]);
 }
 
 TEST_F(PlayLoop, HookReplacesThePlayOfALevel) {
