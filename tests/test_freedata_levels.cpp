@@ -249,6 +249,89 @@ TEST(FreedataLevels, DemoMapsStartInOpenSpaceAndTheRelicLeadsToTheLastLevel) {
     }
 }
 
+// The maps that open with a fight (the first game's second map, every
+// mission's second level): a standing soldier, spawned on every difficulty
+// and not lying in ambush, faces the player five tiles straight ahead with
+// bare floor between, and a patrol of every difficulty walks a beat across
+// that line, close in front of the player.
+struct OpeningFight {
+    int startX = 0, startY = 0, dx = 0, dy = 0;
+    int guard = -1;   // tile
+    int patrol = -1;  // tile the patrolling soldier starts on
+    std::set<int> beat;  // tiles it walks
+};
+
+OpeningFight FindOpeningFight(const LevelPlanes& p, bool second) {
+    OpeningFight f;
+    const int s = StartTile(p);
+    if (s < 0) return f;
+    const int stepX[4] = {0, 1, 0, -1}, stepY[4] = {-1, 0, 1, 0};  // start facings: north, east, south, west
+    const int facing = p.objects[static_cast<size_t>(s)] - kObjStartNorth;
+    f.startX = s % kSide, f.startY = s / kSide, f.dx = stepX[facing], f.dy = stepY[facing];
+    for (int d = 1; d <= 6 && f.guard < 0; ++d) {
+        const int t = Idx(f.startX + d * f.dx, f.startY + d * f.dy);
+        if (!IsAreaCode(p.walls[static_cast<size_t>(t)])) break;  // a wall or an ambush tile ends the look
+        const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(t)], second);
+        if (o.cls == ObjClass::Soldier && !o.patrol && o.minDifficulty == 0 && d >= 4) {
+            // Soldier directions: 0 east, 1 north, 2 west, 3 south.
+            const int sdx[4] = {1, 0, -1, 0}, sdy[4] = {0, -1, 0, 1};
+            if (sdx[o.dir] == -f.dx && sdy[o.dir] == -f.dy) f.guard = t;
+        }
+        if (o.cls != ObjClass::Nothing && f.guard < 0) break;  // something in between
+    }
+    // A patrol whose beat crosses the line of fire two to four tiles out.
+    for (int i = 0; i < kTiles && f.patrol < 0; ++i) {
+        const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
+        if (o.cls != ObjClass::Soldier || !o.patrol || o.minDifficulty != 0) continue;
+        const int sdx[4] = {1, 0, -1, 0}, sdy[4] = {0, -1, 0, 1};
+        int x = i % kSide, y = i / kSide, h = o.dir;
+        std::set<int> beat{i};
+        for (int step = 0; step < 200; ++step) {
+            x += sdx[h], y += sdy[h];
+            beat.insert(Idx(x, y));
+            const ObjInfo a = DecodeObject(p.objects[static_cast<size_t>(Idx(x, y))], second);
+            if (a.cls == ObjClass::Arrow) h = a.value / 2;
+        }
+        bool crosses = false;
+        for (int d = 2; d <= 4; ++d) crosses |= beat.count(Idx(f.startX + d * f.dx, f.startY + d * f.dy)) > 0;
+        if (crosses) {
+            f.patrol = i;
+            f.beat = beat;
+        }
+    }
+    return f;
+}
+
+std::vector<std::pair<std::string, int>> OpeningFightMaps() {
+    return {{"hm6", 1}, {"hm1", 1}, {"cvd", 1}, {"cvm", 1}, {"cv1", 1}, {"cv2", 1}, {"cv3", 1}};
+}
+
+TEST(FreedataLevels, SecondMapsOpenWithAFightInFrontOfTheStart) {
+    for (const auto& [name, m] : OpeningFightMaps()) {
+        const bool second = FindLayout(name)->secondGame;
+        const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+        const OpeningFight f = FindOpeningFight(p, second);
+        SCOPED_TRACE(name + " map " + std::to_string(m) + "\n" + RenderLevelAscii(p, second));
+        EXPECT_GE(f.guard, 0) << "no guard facing the start four to six tiles ahead";
+        ASSERT_GE(f.patrol, 0) << "no patrol across the line of fire";
+        // The beat runs across the view: it leaves the line of fire on both
+        // sides, and stays in the start room, clear of the tiles around the start.
+        const int start = Idx(f.startX, f.startY);
+        bool left = false, right = false;
+        for (int t : f.beat) {
+            const int side = (t % kSide - f.startX) * -f.dy + (t / kSide - f.startY) * f.dx;
+            left |= side < 0;
+            right |= side > 0;
+            EXPECT_EQ(p.walls[static_cast<size_t>(t)], p.walls[static_cast<size_t>(start)]);
+            EXPECT_GT(std::max(std::abs(t % kSide - f.startX), std::abs(t / kSide - f.startY)), 1);
+        }
+        EXPECT_TRUE(left && right);
+    }
+    // The other maps keep their start rooms empty.
+    for (const char* name : {"hm6", "cvd"})
+        for (int m : {0, 2, 3}) EXPECT_LT(FindOpeningFight(*MapsOf(name)[static_cast<size_t>(m)], false).guard, 0);
+}
+
 TEST(FreedataLevels, SolverFollowsKeysDoorsAndLifts) {
     // A plain door and a lift switch: finished.
     EXPECT_TRUE(SolveLevel(TwoRooms(kLockNone).p, First()).solved);
@@ -575,6 +658,34 @@ TEST_F(FreedataLevelsInEngine, SetsUpEveryMap) {
                 EXPECT_EQ(playerActor->cellX, start % kSide);
                 EXPECT_EQ(playerActor->cellY, start / kSide);
             }
+        }
+    }
+}
+
+// The opening fight's soldiers spawn on every difficulty, the guard awake
+// (not in ambush) on his tile, the patrol on its beat (a patrol is set up
+// already on its way to the next tile).
+TEST_F(FreedataLevelsInEngine, OpeningFightSpawnsOnEveryDifficulty) {
+    for (const auto& [name, m] : OpeningFightMaps()) {
+        const LayoutInfo layout = *FindLayout(name);
+        const LevelPlanes& p = *Open(layout)[static_cast<size_t>(m)];
+        const OpeningFight f = FindOpeningFight(p, layout.secondGame);
+        ASSERT_GE(f.guard, 0) << name;
+        ASSERT_GE(f.patrol, 0) << name;
+        for (int difficulty = 0; difficulty <= 3; ++difficulty) {
+            SCOPED_TRACE(name + " difficulty " + std::to_string(difficulty));
+            Build(layout, m, difficulty);
+            const ActorObj* guard = nullptr;
+            const ActorObj* patrol = nullptr;
+            for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) {
+                const int t = Idx(a->cellX, a->cellY);
+                if (t == f.guard) guard = a;
+                if (f.beat.count(t) && a->curState->name && std::strstr(a->curState->name, "Patrol")) patrol = a;
+            }
+            ASSERT_TRUE(guard && patrol) << "guard tile " << f.guard << ", patrol tile " << f.patrol;
+            EXPECT_EQ(guard->actorFlags & AF_Ambush, 0u);
+            EXPECT_TRUE(guard->curState->name && std::strstr(guard->curState->name, "Stand"))
+                << guard->curState->name;
         }
     }
 }

@@ -143,6 +143,7 @@ struct Builder {
     void ChooseGrid();
     bool LayRooms();
     void Connect(int a, int b, int lock);
+    bool PlaceOpeningFight(int sx, int sy, bool facesEast);
     bool Attach(int host, Kind kind, bool viaPush, int area, int* made);
     void Furnish(int r);
     void PlaceEnemies(int r);

@@ -116,6 +116,12 @@ bool Builder::LayRooms() {
             w = std::max(w, std::min(maxW, 8));
             h = std::max(h, std::min(maxH, 8));
         }
+        if (c == startCell && spec.actionStart) {
+            // Room for the opening fight: the guard five tiles ahead of a
+            // start one tile in from the wall, the patrol's beat across it.
+            w = std::max(w, std::min(maxW, 9));
+            h = std::max(h, std::min(maxH, 7));
+        }
         int x0lo = ox + 2, x0hi = ox + cw - 3 - (w - 1);
         int y0lo = oy + 2, y0hi = oy + ch - 3 - (h - 1);
         if (spec.forcedStart && c == startCell) {
@@ -263,14 +269,43 @@ bool Builder::LayRooms() {
         sx = *spec.forcedStart % kSide;
         sy = *spec.forcedStart / kSide;
     }
+    const bool facesEast = sx < 32;
+    if (spec.actionStart && !spec.forcedStart) sx = facesEast ? s.in.x0 + 1 : s.in.x1 - 1;
     startTile = Idx(sx, sy);
-    obj[static_cast<size_t>(startTile)] = static_cast<uint16_t>(kObjStartNorth + (sx < 32 ? 1 : 3));
+    obj[static_cast<size_t>(startTile)] = static_cast<uint16_t>(kObjStartNorth + (facesEast ? 1 : 3));
     ReserveFront(sx, sy);
+    if (spec.actionStart && !spec.forcedStart && !PlaceOpeningFight(sx, sy, facesEast)) return false;
 
     if (goldNode >= 0 && !(goldNode == exitRoom && spec.boss && spec.bossDropsKey))
         if (!placeKey(goldNode, kRowKey1)) return false;
     if (silverNode >= 0)
         if (!placeKey(silverNode, kRowKey2)) return false;
+    return true;
+}
+
+// The opening fight of the start room: a standing rifleman facing the
+// player five tiles straight ahead, the row between them kept bare, and a
+// patrolling rifleman walking up and down a column three tiles ahead,
+// across the player's view and the line of fire. Both spawn on every
+// difficulty.
+bool Builder::PlaceOpeningFight(int sx, int sy, bool facesEast) {
+    const Rect& in = rooms[static_cast<size_t>(startRoom)].in;
+    const int dx = facesEast ? 1 : -1;
+    const int gx = sx + 5 * dx, px = sx + 3 * dx;
+    const int ya = std::max(in.y0, sy - 3), yb = std::min(in.y1, sy + 3);
+    if (!in.Has(gx, sy) || yb - ya < 4) return false;
+    for (int x = sx + dx; x != gx + dx; x += dx)
+        if (!Floor(Idx(x, sy)) || obj[static_cast<size_t>(Idx(x, sy))]) return false;
+    for (int y = ya; y <= yb; ++y)
+        if (!Floor(Idx(px, y)) || obj[static_cast<size_t>(Idx(px, y))]) return false;
+    for (int x = sx + dx; x != gx + 2 * dx; x += dx) Reserve(x, sy);
+    for (int y = ya; y <= yb; ++y) Reserve(px, y);
+    obj[static_cast<size_t>(Idx(gx, sy))] = StandCode(kRifleman, 0, facesEast ? 2 : 0);
+    // The beat: south from the top arrow to the bottom one and back.
+    obj[static_cast<size_t>(Idx(px, ya))] = ArrowCode(3);
+    obj[static_cast<size_t>(Idx(px, yb))] = ArrowCode(1);
+    obj[static_cast<size_t>(Idx(px, ya + 1))] = PatrolCode(kRifleman, 0, 3);
+    actors += 2;
     return true;
 }
 

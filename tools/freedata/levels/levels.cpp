@@ -68,6 +68,7 @@ LevelSpec FirstGameSpec(int episode, int map) {
     s.seed = Mix(1, static_cast<uint32_t>(episode * 10 + map));
     s.progress = std::min(9, (episode * 10 + map) / 6);
     s.name = MapName(s.seed, false);
+    s.actionStart = episode == 0 && map == 1;
     if (map == 8) {
         const EpisodeBoss& b = kFirstBosses[episode];
         s.boss = b.code;
@@ -95,6 +96,7 @@ LevelSpec SecondGameSpec(int mission, int level) {
     s.progress = std::min(9, level * 10 / 21);
     s.name = MapName(s.seed, true);
     s.secretLift = level == 3 || level == 11;
+    s.actionStart = level == 1;
     switch (level) {
         case 4: s.boss = kObjJailer; s.bossDropsKey = true; s.name = "Jailer's Block"; break;
         case 9: s.boss = kObjGrenadier; s.bossDropsKey = true; s.name = "Grenadier Yard"; break;
