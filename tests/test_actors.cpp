@@ -14,18 +14,6 @@ namespace {
 
 using namespace world;
 
-const std::vector<std::string> openRoom = {
-    "###########",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "###########",
-};
-
 int IndexOf(const ActorObj* a) { return static_cast<int>(a - objlist); }
 
 std::vector<int> ForwardOrder() {

@@ -15,6 +15,7 @@
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
 #include "player/player.h"
+#include "support/test_level.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
@@ -27,19 +28,7 @@ using Plane = std::vector<uint16_t>;
 constexpr uint16_t wall = 1;
 constexpr uint16_t area0 = 107;
 
-// A walled 64 x 64 level whose inside is area 0.
-struct TestLevel {
-    Plane walls = Plane(mapPlaneWords, area0);
-    Plane objects = Plane(mapPlaneWords, 0);
-    TestLevel() {
-        for (int i = 0; i < mapSide; ++i) {
-            Wall(i, 0) = Wall(i, mapSide - 1) = wall;
-            Wall(0, i) = Wall(mapSide - 1, i) = wall;
-        }
-    }
-    uint16_t& Wall(int x, int y) { return walls[y * mapSide + x]; }
-    uint16_t& Object(int x, int y) { return objects[y * mapSide + x]; }
-};
+using test::TestLevel;
 
 class LevelBuild : public ::testing::Test {
 protected:

@@ -26,6 +26,7 @@
 #include "startup/clock.h"
 #include "startup/startup.h"
 #include "support/input_script.h"
+#include "support/test_level.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
@@ -189,19 +190,7 @@ constexpr uint16_t area0 = 107;
 constexpr uint16_t area1 = 108;
 constexpr uint16_t liftSwitch = 21;
 
-// A walled 64 x 64 level of area 0 and its map archive.
-struct TestLevel {
-    Plane walls = Plane(mapPlaneWords, area0);
-    Plane objects = Plane(mapPlaneWords, 0);
-    TestLevel() {
-        for (int i = 0; i < mapSide; ++i) {
-            Wall(i, 0) = Wall(i, mapSide - 1) = wall;
-            Wall(0, i) = Wall(mapSide - 1, i) = wall;
-        }
-    }
-    uint16_t& Wall(int x, int y) { return walls[y * mapSide + x]; }
-    uint16_t& Object(int x, int y) { return objects[y * mapSide + x]; }
-};
+using test::TestLevel;
 
 // What a played level leaves behind, compared between runs.
 struct Outcome {

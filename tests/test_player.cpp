@@ -20,18 +20,6 @@ namespace {
 
 using namespace world;
 
-const std::vector<std::string> openRoom = {
-    "###########",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "#.........#",  //
-    "###########",
-};
-
 constexpr int firstGameVariant = 0;
 constexpr int secondGameVariant = 4;
 

@@ -21,6 +21,19 @@ namespace world {
 
 inline constexpr uint8_t wallCode = 1;
 
+// A walled 9 x 7 room to stand things in.
+inline const std::vector<std::string> openRoom = {
+    "###########",  //
+    "#.........#",  //
+    "#.........#",  //
+    "#.........#",  //
+    "#.........#",  //
+    "#.........#",  //
+    "#.........#",  //
+    "#.........#",  //
+    "###########",
+};
+
 // Every sound the doors and the push wall requested since the last clear.
 struct HeardSound {
     int sound;
