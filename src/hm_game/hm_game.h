@@ -31,6 +31,12 @@ extern int32_t savedMusicPosition;
 
 // Builds the current level (levelIndex, episode) from the map archive.
 void Level_Build();
+// The part of Level_Build that works on the planes already in mapPlanes:
+// the grids, the actor, door and static lists, the doors, the spawns and
+// the ambush tiles (the level's counts and the random seed are the
+// caller's). Tests and fuzz targets build levels this way without a map
+// archive.
+void Level_BuildFromPlanes();
 // Walks the object plane and spawns what each code asks for.
 void Level_SpawnObjects();
 // The area code (107 or more) an ambush tile at (x, y) takes from its

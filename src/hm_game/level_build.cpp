@@ -84,6 +84,11 @@ void Level_Build() {
     const int mapOffset = 10 * gameProgress.episode;
     CA_LoadMapPlanes(gameProgress.levelIndex + mapOffset);
     currentMapNumber -= mapOffset;
+    Level_BuildFromPlanes();
+    CA_LoadEffectSet();
+}
+
+void Level_BuildFromPlanes() {
     FillGrids();
     ResetActorList();
     ResetDoors();
@@ -91,5 +96,4 @@ void Level_Build() {
     PlaceDoors();
     Level_SpawnObjects();
     OpenAmbushTiles();
-    CA_LoadEffectSet();
 }

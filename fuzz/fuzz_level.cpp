@@ -1,0 +1,291 @@
+// Fuzzes the game world: a level made from the input is built the way a map
+// leaves it in mapPlanes, then played for a bounded number of frames driven
+// by demo-like control frames from the input, without a window: the doors,
+// the push wall, every actor (the player's controls included) and the wall
+// and sprite passes of the 3D view into an 8-bit off-screen frame buffer.
+//
+// Input layout (missing bytes read as zero):
+//   0      game variant (index modulo the variant count)
+//   1      bits 0..1 difficulty, bit 2 outer ring of walls, bit 3 demo rules,
+//          bit 4 the small page file, bits 5..7 the view size
+//   2      level index (and the episode of the first game)
+//   3      frame tics: 0 (and 11 up) means 4, else 1..10
+//   4..5   bytes of the wall-plane runs, 6..7 bytes of the object-plane runs
+//   then   the wall runs, the object runs, and 3-byte control frames:
+//          buttons 0..7 as bits, a signed turn and a signed move per tic.
+//
+// Wall runs are (code, length) pairs, cycled until the plane is full; the
+// code byte is biased toward floor areas, walls, doors and the ambush code,
+// with some raw 16-bit words. Object runs are (gap, code) pairs: gap empty
+// tiles, then one object, cycled until the plane is full.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "actors/actors.h"
+#include "doors/doors.h"
+#include "enemies/state_table.h"
+#include "hm_game/hm_game.h"
+#include "paths/paths.h"
+#include "player/player.h"
+#include "playloop/playloop.h"
+#include "startup/startup.h"
+#include "text/text.h"
+#include "variants/variants.h"
+#include "view3d/frame.h"
+#include "view3d/view3d.h"
+#include "zu_ca/ca_maps.h"
+#include "zu_pm/pm_writer.h"
+#include "zu_pm/zu_pm.h"
+#include "zu_vl/zu_vl.h"
+
+namespace {
+
+struct Fatal {};
+[[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
+
+constexpr int maxFrames = 240;
+// The view is drawn on every fourth frame (and the first); drawing is most
+// of the time an input takes.
+constexpr int drawEvery = 4;
+constexpr int displayWidth = 320;
+constexpr int displayHeight = 200;
+
+// Reads input bytes; past the end every byte is zero.
+struct Reader {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    uint8_t Byte() { return at < size ? data[at++] : 0; }
+    uint16_t Word() {
+        const uint16_t lo = Byte();
+        return static_cast<uint16_t>(lo | (Byte() << 8));
+    }
+};
+
+const std::string& ScratchDir() {
+    static const std::string dir = [] {
+        char name[] = "/tmp/tolvane-fuzz-level-XXXXXX";
+        if (!mkdtemp(name)) std::abort();
+        return std::string(name);
+    }();
+    return dir;
+}
+
+// A page file with the given number of wall pages (each a solid colour) and
+// one sprite page per sprite number of every game.
+void WritePageFile(const std::string& extension, int walls) {
+    PageFileWriter writer;
+    std::array<uint8_t, spritePixels> image{};
+    for (int p = 0; p < walls; ++p) {
+        image.fill(static_cast<uint8_t>(1 + p % 250));
+        writer.AddWall(image);
+    }
+    writer.BeginSprites();
+    int sprites = 0;
+    for (int v = 0; v < variantCount; ++v) {
+        SetCurrentVariant(v);
+        for (int l = 0; l < spriteIds; ++l) sprites = std::max(sprites, SpriteNumberOf(l) + 1);
+    }
+    for (int n = 0; n < sprites; ++n) {
+        for (int i = 0; i < spritePixels; ++i)
+            image[static_cast<size_t>(i)] = static_cast<uint8_t>((i / 64 + n) % 7 == 0 ? 255 : n % 250);
+        writer.AddSprite(image, 255);
+    }
+    if (!writer.WriteTo(ScratchDir() + "/vswap." + extension)) std::abort();
+}
+
+// The page file the input asks for; reloaded when it differs from the
+// loaded one or when a fatal error released it.
+void LoadPages(bool small) {
+    static std::string loaded;
+    const std::string extension = small ? "fzs" : "fzf";
+    if (pmPageCount != 0 && loaded == extension) return;
+    static bool written[2] = {};
+    if (!written[small]) {
+        WritePageFile(extension, small ? 8 : 140);
+        written[small] = true;
+    }
+    PM_ReleasePageFile();
+    dataDir = ScratchDir();
+    fileExtension = extension;
+    PM_LoadPageFile();
+    loaded = extension;
+}
+
+void SetUpOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ComputeTrigTables();
+    BuildWallPageTables();
+    frameBuffer = SDL_CreateRGBSurfaceWithFormat(0, displayWidth, displayHeight, 8,
+                                                 SDL_PIXELFORMAT_INDEX8);
+    if (!frameBuffer) std::abort();
+    frameBufferPitch = frameBuffer->pitch;
+    pixelScale = 1;
+}
+
+uint16_t WallCode(uint8_t b, Reader& in) {
+    if (b < 96) return static_cast<uint16_t>(firstAreaCode + b % 37);  // floor of an area
+    if (b < 160) return static_cast<uint16_t>(1 + (b - 96));           // walls 1..64
+    if (b < 172) return static_cast<uint16_t>(firstDoorCode + (b - 160));
+    if (b < 180) return ambushCode;
+    if (b < 200) return static_cast<uint16_t>(b - 180 + 63);  // 63..82, round the push wall
+    if (b < 220) return static_cast<uint16_t>(b - 220 + 144 + 20);  // just past the areas
+    return in.Word();
+}
+
+uint16_t ObjectCode(uint8_t b, Reader& in) {
+    if (b < 16) return static_cast<uint16_t>(19 + b % 4);  // player starts
+    if (b < 32) return static_cast<uint16_t>(90 + b % 10);  // arrows, push wall, exit
+    if (b < 48) return static_cast<uint16_t>(23 + (b - 32) * 3);  // statics
+    if (b < 240) return static_cast<uint16_t>(b + 20);       // 68..259: enemies and more
+    if (b < 250) return static_cast<uint16_t>(b - 240 + 251);  // 251..260
+    return in.Word();
+}
+
+void FillWallPlane(Reader runs, bool ring) {
+    uint16_t* plane = mapPlanes[0];
+    int cell = 0;
+    if (runs.size == 0) {
+        for (; cell < mapPlaneWords; ++cell) plane[cell] = firstAreaCode;
+    }
+    while (cell < mapPlaneWords) {
+        if (runs.at >= runs.size) runs.at = 0;
+        const uint16_t code = WallCode(runs.Byte(), runs);
+        int length = 1 + (runs.Byte() & 63);
+        for (; length > 0 && cell < mapPlaneWords; --length) plane[cell++] = code;
+    }
+    if (ring)
+        for (int i = 0; i < mapSide; ++i) {
+            plane[i] = plane[(mapSide - 1) * mapSide + i] = 1;
+            plane[i * mapSide] = plane[i * mapSide + mapSide - 1] = 1;
+        }
+}
+
+void FillObjectPlane(Reader runs) {
+    uint16_t* plane = mapPlanes[1];
+    std::memset(plane, 0, mapPlaneBytes);
+    if (runs.size == 0) return;
+    int cell = 0;
+    while (cell < mapPlaneWords) {
+        if (runs.at >= runs.size) runs.at = 0;
+        cell += runs.Byte();
+        const uint16_t code = ObjectCode(runs.Byte(), runs);
+        if (cell < mapPlaneWords) plane[cell++] = code;
+    }
+}
+
+// Everything a level and its play leave behind, back to a new game's start.
+void ResetWorld(int difficulty, int episode, int levelIndex, bool demoRules) {
+    for (auto& plane : mapPlanes)
+        if (!plane) plane = static_cast<uint16_t*>(std::calloc(mapPlaneWords, sizeof(uint16_t)));
+    Game_BeginNew(difficulty, episode);
+    newGameRequested = false;
+    gameProgress.levelIndex = static_cast<int16_t>(levelIndex);
+    savedGameLoaded = false;
+    recordingDemo = false;
+    playingDemo = demoRules;
+    levelInPlay = true;
+    playOutcome = 0;
+    carryOverPending = false;
+    ResetPushBlock();
+    recentHurter = killerActor = nullptr;
+    thrustTotal = 0;
+    turnRemainder = 0;
+    faceTics = grinTics = 0;
+    godMode = 0;
+    noClip = 0;
+    damageFlashTics = bonusFlashTics = 0;
+    playerMadeNoise = 0;
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
+    std::memset(buttonsHeld, 0, sizeof buttonsHeld);
+    std::memset(seenTiles, 0, sizeof seenTiles);
+    turnInput = moveInput = 0;
+    US_SeedRandom(false);
+}
+
+void StepActors() {
+    for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor)
+        RunActor(actorCursor);
+}
+
+void DrawView() {
+    if (!DrawWalls3D()) return;
+    DrawSprites();
+    VL_EndPixelAccess(frameBuffer);
+}
+
+void PlayFrames(Reader& in, int32_t tics) {
+    for (int frame = 0; frame < maxFrames && in.at < in.size; ++frame) {
+        const uint8_t bits = in.Byte();
+        const auto turn = static_cast<int8_t>(in.Byte());
+        const auto move = static_cast<int8_t>(in.Byte());
+        frameTics = tics;
+        std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
+        std::memset(buttonsDown, 0, sizeof buttonsDown);
+        for (int i = 0; i < demoButtonCount; ++i) buttonsDown[i] = (bits >> i) & 1;
+        turnInput = turn * frameTics;
+        moveInput = move * frameTics;
+
+        playerMadeNoise = 0;
+        AdvanceDoors();
+        AdvancePushBlock();
+        StepActors();
+        if (frame % drawEvery == 0) DrawView();
+        gameProgress.levelTime += frameTics;
+        if (playOutcome != 0) break;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpOnce();
+    Reader in{data, size};
+    const int variant = in.Byte() % variantCount;
+    const uint8_t flags = in.Byte();
+    const uint8_t level = in.Byte();
+    const uint8_t ticsByte = in.Byte();
+    const size_t wallBytes = in.Word();
+    const size_t objectBytes = in.Word();
+
+    const bool secondGame = gameVariants[variant].isSecondGame;
+    const int episode = secondGame ? 0 : (level >> 4) % 6;
+    const int levelIndex = secondGame ? level % 21 : level % 10;
+    const int32_t tics = ticsByte >= 1 && ticsByte <= maxFrameTics ? ticsByte : demoFrameTics;
+
+    Reader walls{data + in.at, std::min(wallBytes, size - in.at)};
+    in.at += walls.size;
+    Reader objects{data + in.at, std::min(objectBytes, size - in.at)};
+    in.at += objects.size;
+    Reader frames{data + in.at, size - in.at};
+
+    SetFatalTrap(ThrowingTrap);
+    try {
+        LoadPages(flags & 16);
+        SetCurrentVariant(variant);
+        static constexpr unsigned viewWidths[8] = {160, 304, 128, 224, 96, 320, 32, 16};
+        const unsigned w = viewWidths[(flags >> 5) & 7];
+        SetViewGeometry(w, w == 320 ? 200 : w * 5 / 8);
+        ResetWorld(flags & 3, episode, levelIndex, flags & 8);
+        FillWallPlane(walls, flags & 4);
+        FillObjectPlane(objects);
+        Level_BuildFromPlanes();
+        PlayFrames(frames, tics);
+    } catch (const Fatal&) {
+    }
+    SetFatalTrap(nullptr);
+    levelInPlay = false;
+    playingDemo = false;
+    return 0;
+}
