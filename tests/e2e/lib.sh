@@ -38,7 +38,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on the first free display number.
+# Starts Xvfb on the first free display number. Tests run side by side may
+# pick the same number at once: the server that loses the display's lock
+# exits, and the display counts as ours only once the lock names our server.
 start_x() {
     local n
     for n in $(seq 90 140); do
@@ -48,7 +50,9 @@ start_x() {
         export DISPLAY=":$n"
         local i
         for i in $(seq 1 50); do
-            if xdotool getmouselocation >/dev/null 2>&1; then return 0; fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$XVFB_PID" ] &&
+                xdotool getmouselocation >/dev/null 2>&1; then return 0; fi
             sleep 0.1
         done
         kill "$XVFB_PID" 2>/dev/null || true

@@ -98,7 +98,7 @@ open_window() {
     local tries
     WIN=""
     for tries in 1 2 3; do
-        WIN=$(wait_window 2>/dev/null) && break
+        WIN=$(wait_window) && break
         game_alive || break
     done
     [ -n "$WIN" ] || fail "no game window"
