@@ -9,7 +9,10 @@
 //   1      bits 0..1 difficulty, bit 2 outer ring of walls, bit 3 demo rules,
 //          bit 4 the small page file, bits 5..7 the view size
 //   2      level index (and the episode of the first game)
-//   3      frame tics: 0 (and 11 up) means 4, else 1..10
+//   3      bits 0..3 frame tics (0 and 11 up mean 4), bit 4 both keys, 99
+//          ammo and the best gun, bit 5 god mode, bit 6 no clipping (the
+//          debug key: the player may walk off the map), bit 7 one more
+//          frame of the 3D view per frame (every frame is drawn)
 //   4..5   bytes of the wall-plane runs, 6..7 bytes of the object-plane runs
 //   then   the wall runs, the object runs, and 3-byte control frames:
 //          buttons 0..7 as bits, a signed turn and a signed move per tic.
@@ -51,9 +54,9 @@ struct Fatal {};
 [[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
 
 constexpr int maxFrames = 240;
-// The view is drawn on every fourth frame (and the first); drawing is most
+// The view is drawn on every eighth frame (and the first); drawing is most
 // of the time an input takes.
-constexpr int drawEvery = 4;
+constexpr int drawEvery = 8;
 constexpr int displayWidth = 320;
 constexpr int displayHeight = 200;
 
@@ -109,7 +112,7 @@ void LoadPages(bool small) {
     if (pmPageCount != 0 && loaded == extension) return;
     static bool written[2] = {};
     if (!written[small]) {
-        WritePageFile(extension, small ? 8 : 140);
+        WritePageFile(extension, small ? 3 : 140);
         written[small] = true;
     }
     PM_ReleasePageFile();
@@ -146,7 +149,7 @@ uint16_t WallCode(uint8_t b, Reader& in) {
 
 uint16_t ObjectCode(uint8_t b, Reader& in) {
     if (b < 16) return static_cast<uint16_t>(19 + b % 4);  // player starts
-    if (b < 32) return static_cast<uint16_t>(90 + b % 10);  // arrows, push wall, exit
+    if (b < 32) return static_cast<uint16_t>(90 + (b - 16) % 10);  // arrows, push wall, exit
     if (b < 48) return static_cast<uint16_t>(23 + (b - 32) * 3);  // statics
     if (b < 240) return static_cast<uint16_t>(b + 20);       // 68..259: enemies and more
     if (b < 250) return static_cast<uint16_t>(b - 240 + 251);  // 251..260
@@ -222,10 +225,11 @@ void StepActors() {
 void DrawView() {
     if (!DrawWalls3D()) return;
     DrawSprites();
+    DrawWeaponAndMarks();
     VL_EndPixelAccess(frameBuffer);
 }
 
-void PlayFrames(Reader& in, int32_t tics) {
+void PlayFrames(Reader& in, int32_t tics, int drawInterval) {
     for (int frame = 0; frame < maxFrames && in.at < in.size; ++frame) {
         const uint8_t bits = in.Byte();
         const auto turn = static_cast<int8_t>(in.Byte());
@@ -241,7 +245,8 @@ void PlayFrames(Reader& in, int32_t tics) {
         AdvanceDoors();
         AdvancePushBlock();
         StepActors();
-        if (frame % drawEvery == 0) DrawView();
+        if (frame % drawInterval == 0) DrawView();
+        Level_UpdateSoundPositions();
         gameProgress.levelTime += frameTics;
         if (playOutcome != 0) break;
     }
@@ -262,7 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool secondGame = gameVariants[variant].isSecondGame;
     const int episode = secondGame ? 0 : (level >> 4) % 6;
     const int levelIndex = secondGame ? level % 21 : level % 10;
-    const int32_t tics = ticsByte >= 1 && ticsByte <= maxFrameTics ? ticsByte : demoFrameTics;
+    const int ticsLow = ticsByte & 15;
+    const int32_t tics = ticsLow >= 1 && ticsLow <= maxFrameTics ? ticsLow : demoFrameTics;
 
     Reader walls{data + in.at, std::min(wallBytes, size - in.at)};
     in.at += walls.size;
@@ -281,7 +287,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FillWallPlane(walls, flags & 4);
         FillObjectPlane(objects);
         Level_BuildFromPlanes();
-        PlayFrames(frames, tics);
+        if (ticsByte & 16) {
+            gameProgress.keys = 3;
+            gameProgress.ammo = 99;
+            gameProgress.strongestWeapon = gameProgress.weaponInHand = gameProgress.selectedWeapon = 3;
+        }
+        godMode = (ticsByte & 32) ? 1 : 0;
+        noClip = (ticsByte & 64) ? 1 : 0;
+        PlayFrames(frames, tics, (ticsByte & 128) ? 1 : drawEvery);
     } catch (const Fatal&) {
     }
     SetFatalTrap(nullptr);
