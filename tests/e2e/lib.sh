@@ -68,8 +68,12 @@ make_data() {
 }
 
 # Starts the game in $WORK/data with the given options.
+# In a sanitizer build the leak checker would turn a normal exit into status
+# 1 over what SDL and the X libraries keep; the engine's own leaks are the
+# unit tests' business.
 start_game() {
-    (cd "$WORK/data" && SDL_AUDIODRIVER=dummy exec "$TOLVANE" --configdir "$WORK/config" "$@" \
+    (cd "$WORK/data" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        SDL_AUDIODRIVER=dummy exec "$TOLVANE" --configdir "$WORK/config" "$@" \
         >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
 }

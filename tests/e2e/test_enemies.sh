@@ -7,13 +7,6 @@
 # with the enemies about do not bring the game down.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# Games here end normally (the last life lost), and a normal end must give
-# status 0. In the sanitizer build the leak checker would turn it into a
-# failure for what the windowing libraries (SDL2, D-Bus, the X client
-# libraries) still hold at exit; the engine's own memory is checked by the
-# unit tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
 start_x
 
 window_shot() { import -window "$WIN" "$WORK/$1.png"; }
