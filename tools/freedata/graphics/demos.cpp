@@ -41,6 +41,13 @@ public:
         Idle(doorWaitFrames);
     }
     // A quarter turn, exactly 90 degrees: 12 frames of 7 and one of 6.
+    // Pistol shots, each its own press of the fire button.
+    void Shoot(int shots) {
+        for (int i = 0; i < shots; ++i) {
+            Add(2, fireBit, 0, 0);
+            Idle(5);
+        }
+    }
     void Quarter(bool right) {
         int s = right ? 1 : -1;
         Add(12, 0, s * walk, 0);
@@ -134,6 +141,18 @@ void PlanWalk(Script& s, const LevelPlanes& level, int sx, int sy, int heading) 
     s.Walk(run);
 }
 
+// Whether an enemy stands in the line of sight straight ahead of the start,
+// within a few tiles: the demo player then opens fire before setting out.
+bool EnemyAhead(const LevelPlanes& level, int x, int y, int heading) {
+    for (int d = 1; d <= 6; ++d) {
+        const int tx = x + d * stepX[heading], ty = y + d * stepY[heading];
+        if (tx < 0 || ty < 0 || tx >= 64 || ty >= 64) return false;
+        if (IsWallCode(level.walls[static_cast<size_t>(ty * 64 + tx)])) return false;
+        if (level.objects[static_cast<size_t>(ty * 64 + tx)] >= kObjWraith) return true;
+    }
+    return false;
+}
+
 std::vector<DemoFrame> Frames(const LayoutInfo& layout, int map) {
     Script s;
     std::vector<std::optional<LevelPlanes>> levels = BuildLevels(layout.name);
@@ -143,6 +162,7 @@ std::vector<DemoFrame> Frames(const LayoutInfo& layout, int map) {
         for (int i = 0; i < 4096 && !planned; ++i) {
             uint16_t o = level.objects[i];
             if (o >= kObjStartNorth && o < kObjStartNorth + 4) {
+                if (EnemyAhead(level, i % 64, i / 64, o - kObjStartNorth)) s.Shoot(12);
                 PlanWalk(s, level, i % 64, i / 64, o - kObjStartNorth);
                 planned = true;
             }
