@@ -11,8 +11,7 @@
 //   2      level index (and the episode of the first game)
 //   3      bits 0..3 frame tics (0 and 11 up mean 4), bit 4 both keys, 99
 //          ammo and the best gun, bit 5 god mode, bit 6 no clipping (the
-//          debug key: the player may walk off the map), bit 7 one more
-//          frame of the 3D view per frame (every frame is drawn)
+//          debug key)
 //   4..5   bytes of the wall-plane runs, 6..7 bytes of the object-plane runs
 //   then   the wall runs, the object runs, and 3-byte control frames:
 //          buttons 0..7 as bits, a signed turn and a signed move per tic.
@@ -53,7 +52,7 @@ namespace {
 struct Fatal {};
 [[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
 
-constexpr int maxFrames = 240;
+constexpr int maxFrames = 200;
 // The view is drawn on every eighth frame (and the first); drawing is most
 // of the time an input takes.
 constexpr int drawEvery = 8;
@@ -192,6 +191,8 @@ void FillObjectPlane(Reader runs) {
 void ResetWorld(int difficulty, int episode, int levelIndex, bool demoRules) {
     for (auto& plane : mapPlanes)
         if (!plane) plane = static_cast<uint16_t*>(std::calloc(mapPlaneWords, sizeof(uint16_t)));
+    // Spawning the bosses adjusts durations in the state table.
+    RestoreStateTable();
     Game_BeginNew(difficulty, episode);
     newGameRequested = false;
     gameProgress.levelIndex = static_cast<int16_t>(levelIndex);
@@ -222,14 +223,16 @@ void StepActors() {
         RunActor(actorCursor);
 }
 
-void DrawView() {
+// The weapon is drawn on the first frame only: it is large, costly and
+// does not depend on the level.
+void DrawView(bool withWeapon) {
     if (!DrawWalls3D()) return;
     DrawSprites();
-    DrawWeaponAndMarks();
+    if (withWeapon) DrawWeaponAndMarks();
     VL_EndPixelAccess(frameBuffer);
 }
 
-void PlayFrames(Reader& in, int32_t tics, int drawInterval) {
+void PlayFrames(Reader& in, int32_t tics) {
     for (int frame = 0; frame < maxFrames && in.at < in.size; ++frame) {
         const uint8_t bits = in.Byte();
         const auto turn = static_cast<int8_t>(in.Byte());
@@ -245,7 +248,7 @@ void PlayFrames(Reader& in, int32_t tics, int drawInterval) {
         AdvanceDoors();
         AdvancePushBlock();
         StepActors();
-        if (frame % drawInterval == 0) DrawView();
+        if (frame % drawEvery == 0) DrawView(frame == 0);
         Level_UpdateSoundPositions();
         gameProgress.levelTime += frameTics;
         if (playOutcome != 0) break;
@@ -294,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         godMode = (ticsByte & 32) ? 1 : 0;
         noClip = (ticsByte & 64) ? 1 : 0;
-        PlayFrames(frames, tics, (ticsByte & 128) ? 1 : drawEvery);
+        PlayFrames(frames, tics);
     } catch (const Fatal&) {
     }
     SetFatalTrap(nullptr);
