@@ -401,4 +401,60 @@ TEST_F(LevelBuild, StandingSoldierOnAnAmbushTileLiesInWaitInTheNeighbourArea) {
     EXPECT_EQ(occupantGrid[20][20], reinterpret_cast<uintptr_t>(actors[0]));
 }
 
+// Building from planes already in memory gives the level the archive gives.
+TEST_F(LevelBuild, PlanesAlreadyLoadedBuildTheSameLevel) {
+    TestLevel level;
+    level.Wall(10, 5) = 90;  // a door in a wall column
+    level.Wall(10, 4) = level.Wall(10, 6) = wall;
+    level.Wall(20, 20) = ambushCode;
+    level.Object(20, 20) = 109;
+    level.Object(30, 30) = 112;  // patrol
+    level.Object(5, 5) = 19;
+    level.Object(7, 7) = 24;  // a static
+    Build(level);
+    const std::vector<uint8_t> tiles(&tileGrid[0][0], &tileGrid[0][0] + sizeof tileGrid);
+    const std::vector<uintptr_t> occupants(&occupantGrid[0][0],
+                                           &occupantGrid[0][0] + mapPlaneWords);
+    const std::vector<uint16_t> floor(mapPlanes[0], mapPlanes[0] + mapPlaneWords);
+    const int actors = actorCount;
+    const auto statics = laststatobj - staticList;
+    const int doors = doorCount;
+
+    std::copy(level.walls.begin(), level.walls.end(), mapPlanes[0]);
+    std::copy(level.objects.begin(), level.objects.end(), mapPlanes[1]);
+    Level_BuildFromPlanes();
+    EXPECT_EQ(std::vector<uint8_t>(&tileGrid[0][0], &tileGrid[0][0] + sizeof tileGrid), tiles);
+    EXPECT_EQ(std::vector<uintptr_t>(&occupantGrid[0][0], &occupantGrid[0][0] + mapPlaneWords),
+              occupants);
+    EXPECT_EQ(std::vector<uint16_t>(mapPlanes[0], mapPlanes[0] + mapPlaneWords), floor);
+    EXPECT_EQ(actorCount, actors);
+    EXPECT_EQ(laststatobj - staticList, statics);
+    EXPECT_EQ(doorCount, doors);
+}
+
+// A map without a player start still builds and plays: the player's record
+// stays unplaced (no state, so it is never stepped) and the enemies run.
+TEST_F(LevelBuild, MapWithoutAPlayerStartBuildsAndItsActorsRun) {
+    TestLevel level;
+    level.Object(20, 20) = 108;  // standing rifleman
+    level.Object(30, 30) = 112;  // patrolling rifleman
+    Build(level);
+    EXPECT_EQ(playerActor->curState, nullptr);
+    ASSERT_EQ(Actors().size(), 2u);
+    const ActorObj* patrol = Actors()[1];
+    const Fixed16 patrolX = patrol->posX;
+    gameProgress.health = 100;
+    frameTics = 4;
+    for (int frame = 0; frame < 100; ++frame) {
+        AdvanceDoors();
+        AdvancePushBlock();
+        for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor)
+            RunActor(actorCursor);
+    }
+    EXPECT_EQ(playerActor->curState, nullptr);
+    EXPECT_EQ(Actors().size(), 2u);
+    EXPECT_GT(patrol->posX, patrolX);  // walking east
+    EXPECT_EQ(gameProgress.health, 100);
+}
+
 }  // namespace
