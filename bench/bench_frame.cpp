@@ -199,6 +199,21 @@ void Render(benchmark::State& state) {
     }
 }
 
+// The yardstick: every pixel of the 8-bit frame written once.
+void FillOnce(benchmark::State& state) {
+    OpenDisplay(static_cast<unsigned>(state.range(0)), static_cast<unsigned>(state.range(1)));
+    int colour = 0;
+    for (auto _ : state) {
+        VL_FillRect(0, 0, frameBuffer->w, frameBuffer->h, ++colour & 0xFF);
+        benchmark::DoNotOptimize(frameBuffer->pixels);
+    }
+}
+
+BENCHMARK(FillOnce)
+    ->Args({640, 400})
+    ->Args({1920, 1200})
+    ->Args({3840, 2400})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Compose)
     ->Args({640, 400})
     ->Args({1920, 1200})
