@@ -13,8 +13,10 @@
 //          ammo and the best gun, bit 5 god mode, bit 6 no clipping (the
 //          debug key)
 //   4..5   bytes of the wall-plane runs, 6..7 bytes of the object-plane runs
-//   then   the wall runs, the object runs, and 3-byte control frames:
-//          buttons 0..7 as bits, a signed turn and a signed move per tic.
+//   then   the wall runs, the object runs, and 4-byte control frames:
+//          buttons 0..7 as bits (as a demo keeps them), next weapon,
+//          previous weapon, sidestep left and right as bits 0..3 (not under
+//          demo rules), a signed turn and a signed move per tic.
 //
 // Wall runs are (code, length) pairs, cycled until the plane is full; the
 // code byte is biased toward floor areas, walls, doors and the ambush code,
@@ -235,12 +237,18 @@ void DrawView(bool withWeapon) {
 void PlayFrames(Reader& in, int32_t tics) {
     for (int frame = 0; frame < maxFrames && in.at < in.size; ++frame) {
         const uint8_t bits = in.Byte();
+        const uint8_t more = in.Byte();
         const auto turn = static_cast<int8_t>(in.Byte());
         const auto move = static_cast<int8_t>(in.Byte());
         frameTics = tics;
         std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
         std::memset(buttonsDown, 0, sizeof buttonsDown);
         for (int i = 0; i < demoButtonCount; ++i) buttonsDown[i] = (bits >> i) & 1;
+        if (!playingDemo) {
+            static constexpr ButtonId extra[4] = {BTN_WeaponNext, BTN_WeaponPrev,
+                                                  BTN_SidestepLeft, BTN_SidestepRight};
+            for (int i = 0; i < 4; ++i) buttonsDown[extra[i]] = (more >> i) & 1;
+        }
         turnInput = turn * frameTics;
         moveInput = move * frameTics;
 
