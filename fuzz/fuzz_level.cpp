@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -77,6 +78,18 @@ const std::string& ScratchDir() {
     static const std::string dir = [] {
         char name[] = "/tmp/tolvane-fuzz-level-XXXXXX";
         if (!mkdtemp(name)) std::abort();
+        // The page files and the directory go when the process ends (the
+        // name is kept apart from the string, which is destroyed first).
+        static char kept[sizeof name];
+        std::memcpy(kept, name, sizeof name);
+        std::atexit([] {
+            char path[sizeof kept + 16];
+            for (const char* file : {"/vswap.fzs", "/vswap.fzf"}) {
+                std::snprintf(path, sizeof path, "%s%s", kept, file);
+                std::remove(path);
+            }
+            rmdir(kept);
+        });
         return std::string(name);
     }();
     return dir;
