@@ -205,7 +205,7 @@ enum StaticRow : uint8_t {
     kRowRubble = 43,         // rubble (decoration)
     kRowPots = 44,           // clay pots (decoration, blocks in the second game)
     kRowStove = 45,          // stove (blocks)
-    kRowSpears = 46,         // rack of spears (blocks)
+    kRowLances = 46,         // rack of lances (blocks)
     kRowVines = 47,          // hanging vines (decoration)
     // Row 48 is the dropped clip in the first game. Second game only:
     kRowCrates = 48,         // stacked crates (blocks)

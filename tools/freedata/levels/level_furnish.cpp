@@ -16,7 +16,7 @@ const std::vector<Theme>& Themes(bool second) {
         {{kRowBarrel, kRowBarrelWood}, {kRowBarrelWood, kRowBarrel}, {kRowRubble, kRowBasket, kRowCeilingLight}},  // store
         {{kRowCage, kRowCageBones, kRowHangingChains}, {kRowWellDry, kRowWell}, {kRowSkeleton, kRowBones, kRowBonesPile, kRowBonesBlood, kRowPuddle}},  // dungeon
         {{kRowStove, kRowBasin, kRowBarrel}, {kRowTable}, {kRowPans, kRowBasket, kRowCeilingLight}},      // kitchen
-        {{kRowSpears, kRowArmour, kRowFlag}, {kRowColumn}, {kRowCeilingLight}},                           // armoury
+        {{kRowLances, kRowArmour, kRowFlag}, {kRowColumn}, {kRowCeilingLight}},                           // armoury
         {{kRowTree, kRowPlant}, {kRowWell, kRowTree}, {kRowVines, kRowPuddle}},                           // garden
     };
     static const std::vector<Theme> second_ = {
@@ -26,7 +26,7 @@ const std::vector<Theme>& Themes(bool second) {
         {{kRowCrates, kRowBarrel, kRowBarrelWood}, {kRowCrates}, {kRowRubble, kRowCeilingLight}},
         {{kRowCage, kRowCageBones, kRowHangingChains}, {kRowWellDry}, {kRowSkeleton, kRowBones, kRowBonesPile, kRowBonesBlood}},
         {{kRowStove, kRowPans, kRowPots}, {kRowTable}, {kRowBasket, kRowCeilingLight}},
-        {{kRowSpears, kRowArmour, kRowCrates}, {kRowPillar}, {kRowCeilingLight}},
+        {{kRowLances, kRowArmour, kRowCrates}, {kRowPillar}, {kRowCeilingLight}},
         {{kRowTree, kRowPlant}, {kRowWell}, {kRowVines, kRowPuddle}},
     };
     return second ? second_ : first;

@@ -345,7 +345,7 @@ void DrawStatic(int row, bool secondGame, Paint& out) {
             s.Box({0, 11, 9.3}, {6, 3, 0.3}, C(255, 120, 30)), s.prims.back().glow = 1;
             s.Can({9, 36, 0}, 3, 8, C(70, 70, 74));
             break;
-        case lvl::kRowSpears:
+        case lvl::kRowLances:
             s.Box({0, 4, 0}, {16, 1.2, 3}, kWoodS);
             s.Box({0, 40, -2}, {16, 1.2, 1}, kWoodS);
             for (int i = -2; i <= 2; ++i) {
