@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "paths/paths.h"
 #include "sound/sound.h"
 #include "startup/startup.h"
@@ -16,24 +17,11 @@
 
 namespace {
 
-struct Fatal {};
-[[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
+using fuzz::Fatal;
+using fuzz::ThrowingTrap;
+using fuzz::WriteFile;
 
-const std::string& ScratchDir() {
-    static const std::string dir = [] {
-        char name[] = "/tmp/tolvane-fuzz-audio-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        return std::string(name);
-    }();
-    return dir;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+const std::string& ScratchDir() { return fuzz::ScratchDir("audio"); }
 
 // Reads every byte the archive claims to hold, so that the sanitizer sees
 // any claim beyond an allocation.

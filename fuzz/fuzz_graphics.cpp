@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "startup/startup.h"
@@ -29,9 +30,8 @@
 
 namespace {
 
-struct Fatal {};
-
-[[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
+using fuzz::Fatal;
+using fuzz::ThrowingTrap;
 
 std::string workDir;
 SDL_Surface* surface = nullptr;

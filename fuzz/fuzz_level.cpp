@@ -33,6 +33,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_support.h"
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "enemies/state_table.h"
@@ -52,8 +53,8 @@
 
 namespace {
 
-struct Fatal {};
-[[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
+using fuzz::Fatal;
+using fuzz::ThrowingTrap;
 
 constexpr int maxFrames = 200;
 // The view is drawn on every eighth frame (and the first); drawing is most

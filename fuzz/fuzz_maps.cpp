@@ -9,30 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "paths/paths.h"
 #include "startup/startup.h"
 #include "zu_ca/ca_maps.h"
 
 namespace {
 
-struct Fatal {};
-[[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
+using fuzz::Fatal;
+using fuzz::ThrowingTrap;
+using fuzz::WriteFile;
 
-const std::string& ScratchDir() {
-    static const std::string dir = [] {
-        char name[] = "/tmp/tolvane-fuzz-maps-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        return std::string(name);
-    }();
-    return dir;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
+const std::string& ScratchDir() { return fuzz::ScratchDir("maps"); }
 
 void ExpandRaw(const uint8_t* data, size_t size) {
     static uint16_t out[mapPlaneWords];

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_support.h"
 #include "paths/paths.h"
 #include "startup/startup.h"
 #include "zu_pm/pm_writer.h"
@@ -20,9 +21,8 @@
 
 namespace {
 
-struct Fatal {};
-
-[[noreturn]] void ThrowingTrap(int, const char*) { throw Fatal{}; }
+using fuzz::Fatal;
+using fuzz::ThrowingTrap;
 
 std::string FuzzDir() {
     static std::string dir = [] {

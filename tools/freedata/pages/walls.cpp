@@ -13,7 +13,6 @@ namespace pages {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Value noise that wraps every 64 pixels, in 0..1.
 double Hash(int x, int y, uint32_t seed) {
