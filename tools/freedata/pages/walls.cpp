@@ -13,7 +13,6 @@ namespace pages {
 
 namespace {
 
-
 // Value noise that wraps every 64 pixels, in 0..1.
 double Hash(int x, int y, uint32_t seed) {
     uint32_t h = static_cast<uint32_t>(x & 63) * 374761393u + static_cast<uint32_t>(y & 63) * 668265263u + seed * 2246822519u;
