@@ -131,8 +131,14 @@ void Validate(ConfigValues& v, bool& corrected) {
     if (v.digi == 2 && !digiAvailable) v.digi = 0;
     v.mouse = v.mouse != 0 && mouseAvailable;
     v.joystick = v.joystick != 0 && IN_HasJoystick();
-    for (int32_t& b : v.mouseButtons) Clamp(b, -1, buttonCount - 1, corrected);
-    for (int32_t& b : v.joystickButtons) Clamp(b, -1, buttonCount - 1, corrected);
+    // A button bound to no action there is triggers none.
+    auto unbindStray = [&corrected](int32_t& b) {
+        if (b >= BTN_None && b < buttonCount) return;
+        b = BTN_None;
+        corrected = true;
+    };
+    for (int32_t& b : v.mouseButtons) unbindStray(b);
+    for (int32_t& b : v.joystickButtons) unbindStray(b);
     Clamp(v.sensitivityX, 0, 9, corrected);
     Clamp(v.sensitivityY, 0, 9, corrected);
     Clamp(v.view, 4, 21, corrected);
