@@ -24,7 +24,7 @@
 #include "options/options.h"
 #include "paths/paths.h"
 #include "playloop/playloop.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "startup/startup.h"
 #include "support/frame_dump.h"
 #include "support/test_support.h"

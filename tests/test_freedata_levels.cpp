@@ -16,7 +16,7 @@
 #include "hm_game/hm_game.h"
 #include "hm_game/level_state.h"
 #include "paths/paths.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"

@@ -23,7 +23,7 @@
 #include "playloop/game_keys_internal.h"
 #include "playloop/play_loop.h"
 #include "playloop/playloop.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "startup/startup.h"
 #include "support/input_script.h"
 #include "support/test_level.h"

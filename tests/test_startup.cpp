@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "startup/startup.h"
 #include "support/test_support.h"
 #include "view3d/view3d.h"

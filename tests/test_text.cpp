@@ -12,7 +12,7 @@
 
 #include "input/input.h"
 #include "input/key_names.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
 #include "text/text.h"

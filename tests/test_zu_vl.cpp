@@ -11,7 +11,7 @@
 
 #include "input/input.h"
 #include "options/options.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/frame_dump.h"
 #include "variants/variants.h"
 #include "zu_vl/zu_vl.h"

@@ -5,7 +5,7 @@
 
 #include "input/input_internal.h"
 #include "options/options.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "startup/startup.h"
 #include "zu_vl/zu_vl.h"
 

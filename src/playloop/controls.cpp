@@ -14,7 +14,7 @@
 #include "input/input.h"
 #include "playloop/controls_internal.h"
 #include "playloop/playloop.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 
 uint8_t buttonsDown[buttonCount] = {};
 uint8_t buttonsHeld[buttonCount] = {};

@@ -11,7 +11,7 @@
 #include "player/player.h"
 #include "playloop/play_loop.h"
 #include "playloop/playloop.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "input/input.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "text/text_internal.h"
 #include "zu_vl/zu_vl.h"

@@ -3,7 +3,7 @@
 #include "actors/actors.h"
 #include "enemies/state_table.h"
 #include "hm_game/level_state.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "view3d/view3d.h"

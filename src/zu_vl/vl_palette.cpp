@@ -1,7 +1,7 @@
 // The standard palettes, applying a palette and the fades.
 #include <cstring>
 
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "zu_vl/vl_internal.h"
 #include "zu_vl/zu_vl.h"
 
