@@ -49,7 +49,7 @@
 #include "zu_ca/ca_maps.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

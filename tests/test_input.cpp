@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "view3d/view3d.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "support/test_support.h"
 #include "text/text.h"
 #include "zu_ca/ca_graphics.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // The in-game keys, looked at once a frame after drawing: the cheats, pause,
 // the control panel and the debug keys.
-#include <SDL_keycode.h>
-
 #include "hm_game/hm_game.h"
 #include "input/input.h"
+#include "input/key_codes.h"
 #include "menu/menu.h"
 #include "playloop/game_keys_internal.h"
 #include "playloop/play_loop.h"
@@ -44,8 +43,8 @@ void Pause() {
     RetimeFrameClock();
 }
 
-bool DirectPanelKey(int32_t key) { return key >= SDLK_F7 && key <= SDLK_F10; }
-bool MenuKey(int32_t key) { return key == SDLK_ESCAPE || (key >= SDLK_F1 && key <= SDLK_F6); }
+bool DirectPanelKey(int32_t key) { return key >= keyF(7) && key <= keyF(10); }
+bool MenuKey(int32_t key) { return key == keyEscape || (key >= keyF(1) && key <= keyF(6)); }
 
 // F7..F10: straight to the function, over the play screen.
 void DirectPanel() {
@@ -60,7 +59,7 @@ void DirectPanel() {
 }
 
 void FullPanel() {
-    const int32_t key = buttonsDown[BTN_Menu] ? SDLK_ESCAPE : lastKey;
+    const int32_t key = buttonsDown[BTN_Menu] ? keyEscape : lastKey;
     const int32_t position = StopLevelMusic();
     SD_HaltEffects();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);

@@ -26,7 +26,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vh/zu_vh.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 void ApplyExecutableNameHint(const char* argv0) {
     if (!argv0) return;
@@ -172,7 +172,7 @@ bool ShowTitlePages() {
         VL_ShowFrame();
         VL_FadeToPalette(0, 255, basePalette, 30);
     } else {
-        SDL_Color titlePalette[256];
+        Colour titlePalette[256];
         std::memcpy(titlePalette, basePalette, sizeof titlePalette);
         CA_LoadGraphic(186);
         if (graphicsChunks[186]) VL_ExpandPalette6(graphicsChunks[186], titlePalette, 256);

@@ -1,5 +1,7 @@
 // The one-line text editor, driven by the keyboard or by a controller that
 // picks characters from a fixed set.
+#include <SDL_keycode.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>

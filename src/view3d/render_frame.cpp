@@ -51,10 +51,10 @@ void RenderFrame3D() {
     DrawCrosshair();
     if (viewSizeStep == 21 && gameProgress.weaponInHand != -1 && IN_KeyDown(tabKey))
         OverlayStatusBar();
-    VL_EndPixelAccess(frameBuffer);
+    VL_UnlockFrame();
 
     if (dissolveInPending) {
-        VL_Dissolve(frameBuffer, 0, 0, frameBuffer->w, frameBuffer->h, levelStartDissolveFrames,
+        VL_DissolveFrame(0, 0, VL_FrameSize().width, VL_FrameSize().height, levelStartDissolveFrames,
                     false);
         dissolveInPending = false;
         RetimeFrameClock();

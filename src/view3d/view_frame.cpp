@@ -24,8 +24,8 @@ struct Display {
 };
 
 Display CurrentDisplay() {
-    if (frameBuffer)
-        return {frameBuffer->w, frameBuffer->h, static_cast<int>(pixelScale)};
+    if (VL_HasFrame())
+        return {VL_FrameSize().width, VL_FrameSize().height, static_cast<int>(pixelScale)};
     return {static_cast<int>(launchOptions.displayWidth),
             static_cast<int>(launchOptions.displayHeight), static_cast<int>(pixelScale)};
 }

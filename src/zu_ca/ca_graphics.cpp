@@ -20,7 +20,7 @@
 #include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 HuffNode huffmanNodes[255];
 PicSize pictureSizes[180];

@@ -6,7 +6,7 @@
 
 #include "startup/startup.h"
 #include "zu_vl/vl_internal.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 
