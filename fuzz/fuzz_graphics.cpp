@@ -22,7 +22,7 @@
 #include "fuzz_support.h"
 #include "options/options.h"
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics_writer.h"
 #include "zu_ca/zu_ca.h"

@@ -14,7 +14,7 @@
 #include "freedata/levels/level_codes.h"
 #include "freedata/levels/levels.h"
 #include "hm_game/hm_game.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "paths/paths.h"
 #include "platform/clock.h"
 #include "support/test_support.h"

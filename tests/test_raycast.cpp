@@ -24,10 +24,10 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "options/options.h"
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/trig.h"
 #include "support/frame_dump.h"
 #include "support/test_support.h"
 #include "variants/variants.h"

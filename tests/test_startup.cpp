@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "platform/clock.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
+#include "platform/trig.h"
 #include "support/test_support.h"
 #include "view3d/view3d.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "config/config.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "variants/variants.h"

@@ -7,7 +7,7 @@
 #include "input/key_codes.h"
 #include "options/options.h"
 #include "platform/clock.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "zu_vl/vl_sdl.h"
 
 std::unordered_map<int32_t, bool> keyDown;

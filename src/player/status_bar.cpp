@@ -2,7 +2,7 @@
 // picture copied to its place on the 320 x 40 bar, which sits centred at
 // the bottom of the screen.
 #include "actors/actors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "input/key_codes.h"
+#include "level/level_state.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "playloop/game_keys_internal.h"

@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "actors/actors.h"
-#include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "input/key_codes.h"
+#include "level/demo_frames.h"
+#include "level/level_state.h"
 #include "playloop/controls_internal.h"
 #include "playloop/playloop.h"
 #include "platform/clock.h"

@@ -1,9 +1,8 @@
 // The in-game keys, looked at once a frame after drawing: the cheats, pause,
 // the control panel and the debug keys.
-#include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "input/key_codes.h"
-#include "menu/menu.h"
+#include "level/level_state.h"
 #include "playloop/game_keys_internal.h"
 #include "playloop/play_loop.h"
 #include "playloop/playloop.h"
@@ -26,9 +25,13 @@ void ResetPrintColours() {
     paperColour = 15;
 }
 
-// The control panel does not yet take the key that opened it.
-void EnterControlPanel(int32_t) { CP_Enter(); }
-ControlPanelOpener openControlPanel = EnterControlPanel;
+// The control panel sits above the game world; the start-up installs it.
+ControlPanelOpener defaultControlPanel = nullptr;
+ControlPanelOpener openControlPanel = nullptr;
+
+void OpenControlPanel(int32_t key) {
+    if (openControlPanel) openControlPanel(key);
+}
 
 void Pause() {
     IN_UpdateMouseGrab();
@@ -50,7 +53,7 @@ bool MenuKey(int32_t key) { return key == keyEscape || (key >= keyF(1) && key <=
 void DirectPanel() {
     SD_HaltEffects();
     US_ResetTextBox();
-    openControlPanel(lastKey);
+    OpenControlPanel(lastKey);
     RedrawViewFrameEdges();
     ResetPrintColours();
     IN_ForgetKeys();
@@ -63,7 +66,7 @@ void FullPanel() {
     const int32_t position = StopLevelMusic();
     SD_HaltEffects();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
-    openControlPanel(key);
+    OpenControlPanel(key);
     ResetPrintColours();
     IN_ForgetKeys();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
@@ -77,8 +80,13 @@ void FullPanel() {
 
 }  // namespace
 
+void SetDefaultControlPanelOpener(ControlPanelOpener opener) {
+    if (openControlPanel == defaultControlPanel) openControlPanel = opener;
+    defaultControlPanel = opener;
+}
+
 void SetControlPanelOpener(ControlPanelOpener opener) {
-    openControlPanel = opener ? opener : EnterControlPanel;
+    openControlPanel = opener ? opener : defaultControlPanel;
 }
 
 void HandleGameKeys() {

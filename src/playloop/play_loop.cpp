@@ -6,8 +6,9 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/hm_game.h"
 #include "input/input.h"
+#include "level/level_sound.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/play_loop.h"
 #include "playloop/playloop.h"

@@ -14,10 +14,10 @@
 #include "menu/menu.h"
 #include "options/options.h"
 #include "paths/paths.h"
+#include "platform/clock.h"
 #include "playloop/playloop.h"
 #include "screens/screens.h"
 #include "sound/sound.h"
-#include "platform/clock.h"
 #include "startup/platform_window.h"
 #include "startup/signon.h"
 #include "text/text.h"
@@ -120,6 +120,8 @@ void SignOnWait(bool jukeboxRan) {
 }  // namespace
 
 void BootEngine() {
+    // The control panel does not yet take the key that opened it.
+    SetDefaultControlPanelOpener([](int32_t) { CP_Enter(); });
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         std::fflush(stdout);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "actors/actors.h"
-#include "hm_game/level_state.h"
-#include "startup/startup.h"
+#include "level/level_state.h"
+#include "platform/trig.h"
 #include "variants/variants.h"
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"

@@ -1,7 +1,7 @@
 // One complete 3D frame: walls, sprites, weapon and marks, then the
 // presentation, dissolved in when a level has just started.
 #include "actors/actors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "input/input.h"
 #include "playloop/playloop.h"
 #include "text/text.h"

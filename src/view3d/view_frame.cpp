@@ -1,7 +1,7 @@
 // The view sizes and the play screen around the view: the border, the bevel
 // that frames a smaller view, the surround of the status bar and the status
 // bar itself.
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "view3d/frame.h"
@@ -10,6 +10,7 @@
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
 
+int viewSizeStep = 19;
 int borderColour = normalBorderColour;
 bool crosshairOn = false;
 bool fpsCounterOn = false;

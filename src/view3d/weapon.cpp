@@ -2,7 +2,7 @@
 // mark, the blinking mark of a boss's death view) and the crosshair.
 #include "actors/actors.h"
 #include "enemies/state_table.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "platform/clock.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"

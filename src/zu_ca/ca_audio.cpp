@@ -8,8 +8,8 @@
 
 #include "paths/paths.h"
 #include "platform/bytes.h"
+#include "platform/fatal.h"
 #include "sound/sound.h"
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 
@@ -179,8 +179,9 @@ uint32_t CA_FetchAudio(int logical) {
 }
 
 void CA_LoadEffectSet() {
-    // Mode 0 loaded the FM effects too, so they are released like mode 2's.
-    DropRange(EffectBase(loadedSoundMode), soundIds);
+    // Leaving mode 0 releases nothing: the FM effects it loaded for their
+    // priorities stay until the archive is closed.
+    if (loadedSoundMode != 0) DropRange(EffectBase(loadedSoundMode), soundIds);
     loadedSoundMode = soundMode;
     const int base = EffectBase(soundMode);
     for (int i = base; i < base + soundIds; ++i) LoadChunk(i);

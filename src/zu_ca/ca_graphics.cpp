@@ -17,7 +17,7 @@
 #include "options/options.h"
 #include "paths/paths.h"
 #include "platform/bytes.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_vl/vl_sdl.h"

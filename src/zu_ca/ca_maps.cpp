@@ -8,7 +8,7 @@
 
 #include "paths/paths.h"
 #include "platform/bytes.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "zu_ca/zu_ca.h"
 
 uint16_t runMarker = 0;

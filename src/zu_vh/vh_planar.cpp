@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "zu_vl/vl_internal.h"
 #include "zu_vl/vl_sdl.h"
 

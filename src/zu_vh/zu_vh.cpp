@@ -1,10 +1,10 @@
 // Drawing archive pictures, building and drawing the latches and tiles.
+#include "platform/fatal.h"
 #include "zu_vh/vh_latches.h"
 
 #include <climits>
 #include <cstdint>
 
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics.h"
 #include "zu_vl/vl_sdl.h"

@@ -1,4 +1,5 @@
 // The window, the renderer and the surfaces, and showing a frame.
+#include "platform/fatal.h"
 #include "zu_vl/vl_sdl.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <new>
 
 #include "options/options.h"
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_vl/vl_internal.h"
 
