@@ -14,7 +14,7 @@
 #include "options/options.h"
 #include "paths/paths.h"
 #include "sound/sound.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 
 namespace {
 

@@ -11,13 +11,12 @@
 
 #include "config/config.h"
 #include "input/input.h"
-#include "menu/menu.h"
-#include "menu/menu_sound_stub.h"
+#include "config/sound_settings_stub.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "support/test_support.h"
 #include "view3d/frame.h"
 
@@ -229,8 +228,6 @@ TEST_F(Config, RequestsTheHardwareCannotMeetFallBack) {
     EXPECT_EQ(digiDevice, 0);
     EXPECT_FALSE(mouseEnabled);
     EXPECT_FALSE(joystickEnabled) << "no joystick is open";
-    EXPECT_EQ(mainMenuItems[mainViewScores].state, itemEnabled);
-    EXPECT_EQ(mainMenuLayout.current, 0);
 
     Config_ApplyDefaults();
     EXPECT_EQ(effectDevice, 1);

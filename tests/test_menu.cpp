@@ -20,7 +20,7 @@
 #include "paths/paths.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "startup/startup.h"
 #include "support/input_script.h"
 #include "support/test_support.h"

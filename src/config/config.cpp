@@ -7,17 +7,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "config/config_file.h"
 #include "input/input.h"
-#include "menu/menu.h"
-#include "menu/menu_sound_stub.h"
+#include "config/sound_settings_stub.h"
 #include "paths/paths.h"
+#include "platform/bytes.h"
+#include "platform/safe_file.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "text/text.h"
 #include "view3d/frame.h"
-
-int viewSize = 19;
 
 namespace {
 
@@ -165,8 +162,6 @@ void Apply(const ConfigValues& v) {
     mouseSensitivityY = v.sensitivityY;
     alwaysRun = v.run != 0;
     crosshairOn = v.crosshair != 0;
-    CP_RestoreViewScores();
-    mainMenuLayout.current = 0;
     ApplySound(v.music, v.effect, v.digi);
 }
 
@@ -256,8 +251,6 @@ std::vector<uint8_t> Config_Serialise() {
 void Config_Load() {
     const std::string path = ConfigFilePath();
     std::printf("Config file: %s\n", path.c_str());
-    // The line editor reads the same controls as the menus.
-    US_SetControlReader(CP_ReadControls);
 
     std::vector<uint8_t> bytes;
     ConfigStatus status = ConfigStatus::Missing;
@@ -283,8 +276,7 @@ void Config_Load() {
 void Config_Store() {
     const std::vector<uint8_t> bytes = Config_Serialise();
     const std::string path = ConfigFilePath();
-    const config_io::FileWriteResult result =
-        config_io::SYS_ReplaceFile(path, config_io::ByteView{bytes.data(), bytes.size()});
+    const FileWriteResult result = SYS_ReplaceFile(path, ByteView(bytes));
     if (!result.ok) {
         std::printf("Config file %s could not be written: %s\n", path.c_str(),
                     result.error.c_str());
