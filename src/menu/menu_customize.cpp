@@ -91,7 +91,7 @@ std::string CellText(const BindRowSpec& row, int column) {
         break;
     }
     if (button < 0) return "";
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "b%02d", button);
     return text;
 }
