@@ -3,6 +3,7 @@
 // computed here, when a write changes it.
 #include "fmchip/fmchip.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "fmchip/fm_tables.h"
