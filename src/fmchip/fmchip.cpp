@@ -30,6 +30,7 @@ void RefreshRates(FmSlot& s) {
         s.rateReg[i] = regs[i];
         s.rateHi[i] = static_cast<uint8_t>(rate >= 64 ? 15 : rate >> 2);
         s.rateLo[i] = static_cast<uint8_t>(rate & 3);
+        s.rateIndex[i] = static_cast<uint8_t>(regs[i] == 0 ? fmRateOff : s.rateHi[i] * 4 + s.rateLo[i]);
     }
 }
 
@@ -58,6 +59,14 @@ void RefreshFrequencyDependents(const FmChip& chip, FmSlot& s) {
     RefreshPhaseIncrements(chip, s);
 }
 
+// Points a slot's modulation input at the zero word, its own feedback or
+// another slot's output.
+void Modulate(FmSlot& s, const int16_t* word) { s.modulation = word; s.modulator = nullptr; }
+void Modulate(FmSlot& s, const FmSlot& from) {
+    s.modulation = &from.out;
+    s.modulator = &from;
+}
+
 void SetOutputs(FmChip& chip, FmChannel& ch, std::initializer_list<FmSlot*> outs) {
     ch.outCount = 0;
     for (FmSlot* s : outs) ch.outSlots[ch.outCount++] = s;
@@ -69,23 +78,26 @@ void SetUpAlgorithm(FmChip& chip, FmChannel& ch) {
     FmSlot& m = *ch.mod;
     FmSlot& c = *ch.car;
     if (ch.type == FmChannelType::rhythm && (ch.number == 7 || ch.number == 8)) {
-        m.modulation = &chip.zero;
-        c.modulation = &chip.zero;
+        Modulate(m, &chip.zero);
+        Modulate(c, &chip.zero);
         return;
     }
     if (ch.type == FmChannelType::rhythm && ch.number == 6) {
-        m.modulation = &m.feedback;
-        c.modulation = ch.con ? &chip.zero : &m.out;
+        Modulate(m, &m.feedback);
+        if (ch.con)
+            Modulate(c, &chip.zero);
+        else
+            Modulate(c, m);
         return;
     }
     if (ch.alg & 8) return;
     if (ch.alg < 4) {
-        m.modulation = &m.feedback;
+        Modulate(m, &m.feedback);
         if (ch.alg & 1) {
-            c.modulation = &chip.zero;
+            Modulate(c, &chip.zero);
             SetOutputs(chip, ch, {&m, &c});
         } else {
-            c.modulation = &m.out;
+            Modulate(c, m);
             SetOutputs(chip, ch, {&c});
         }
         return;
@@ -94,30 +106,30 @@ void SetUpAlgorithm(FmChip& chip, FmChannel& ch) {
     FmSlot& p1 = *p.mod;
     FmSlot& p2 = *p.car;
     SetOutputs(chip, p, {});
-    p1.modulation = &p1.feedback;
+    Modulate(p1, &p1.feedback);
     switch (ch.alg) {
     case 4:
-        p2.modulation = &p1.out;
-        m.modulation = &p2.out;
-        c.modulation = &m.out;
+        Modulate(p2, p1);
+        Modulate(m, p2);
+        Modulate(c, m);
         SetOutputs(chip, ch, {&c});
         break;
     case 5:
-        p2.modulation = &p1.out;
-        m.modulation = &chip.zero;
-        c.modulation = &m.out;
+        Modulate(p2, p1);
+        Modulate(m, &chip.zero);
+        Modulate(c, m);
         SetOutputs(chip, ch, {&p2, &c});
         break;
     case 6:
-        p2.modulation = &chip.zero;
-        m.modulation = &p2.out;
-        c.modulation = &m.out;
+        Modulate(p2, &chip.zero);
+        Modulate(m, p2);
+        Modulate(c, m);
         SetOutputs(chip, ch, {&p1, &c});
         break;
     default:
-        p2.modulation = &chip.zero;
-        m.modulation = &p2.out;
-        c.modulation = &chip.zero;
+        Modulate(p2, &chip.zero);
+        Modulate(m, p2);
+        Modulate(c, &chip.zero);
         SetOutputs(chip, ch, {&p1, &m, &c});
         break;
     }
@@ -228,6 +240,7 @@ void WriteFrequency(FmChip& chip, FmChannel& ch, bool high, uint8_t v) {
 
 void WriteConnection(FmChip& chip, FmChannel& ch, uint8_t v) {
     ch.fb = (v >> 1) & 7;
+    ch.mod->fb = ch.car->fb = ch.fb;
     ch.con = v & 1;
     UpdateAlgorithm(chip, ch);
     if (chip.newMode) {
@@ -290,7 +303,7 @@ void FmChip_Reset(FmChip& chip, uint32_t outputRate) {
     for (int s = 0; s < fmSlotCount; ++s) {
         FmSlot& slot = chip.slots[s];
         slot.number = static_cast<uint8_t>(s);
-        slot.modulation = &chip.zero;
+        Modulate(slot, &chip.zero);
         slot.tremolo = &chip.zero;
     }
     for (int n = 0; n < fmChannelCount; ++n) {
