@@ -40,10 +40,17 @@ inline void AdvanceNoise(FmChip& chip) {
 
 #define FM_INLINE inline __attribute__((always_inline))
 
+// What every slot reads from the chip's clocks in one sample, kept in locals
+// so that stores into the slots cannot make the compiler reload them.
+struct Tick {
+    const uint8_t* shifts;  // envelope shift per rate index
+    int vibratoPos;
+};
+
 // One sample of a slot's envelope; returns whether the key-on restarts the
 // attack (and with it the phase) in this sample. `shifts` is the envelope
 // shift of every rate index for this sample's envelope clock.
-FM_INLINE bool StepEnvelope(FmSlot& s, const uint8_t* shifts) {
+FM_INLINE bool StepEnvelope(FmSlot& s, const Tick& t) {
     const int rout = s.egRout;
     s.egOut = rout + s.staticAtt + *s.tremolo;
     FmEnvState state = s.egState;
@@ -57,7 +64,7 @@ FM_INLINE bool StepEnvelope(FmSlot& s, const uint8_t* shifts) {
         s.egState = FmEnvState::attack;
         return true;
     }
-    const int shift = shifts[s.rateIndex[static_cast<int>(state)]];
+    const int shift = t.shifts[s.rateIndex[static_cast<int>(state)]];
     if (state == FmEnvState::attack) {
         if (rout == 0)
             state = FmEnvState::decay;
@@ -77,8 +84,8 @@ FM_INLINE bool StepEnvelope(FmSlot& s, const uint8_t* shifts) {
     return false;
 }
 
-FM_INLINE void StepPhase(FmChip& chip, FmSlot& s, bool reset) {
-    uint32_t inc = s.phaseInc[chip.vibratoPos];
+FM_INLINE void StepPhase(FmSlot& s, int vibratoPos, bool reset) {
+    uint32_t inc = s.phaseInc[vibratoPos];
     s.phaseOut = static_cast<uint16_t>(s.phase >> 9);
     s.phase = (reset ? 0 : s.phase) + inc;
 }
@@ -111,7 +118,7 @@ inline void RhythmPhase(FmChip& chip, FmSlot& s) {
 }
 
 FM_INLINE void StepOutput(FmSlot& s) {
-    uint16_t x = fmTables.wave[s.waveform][(s.phaseOut + *s.modulation) & 0x3FF];
+    uint16_t x = s.wave[(s.phaseOut + *s.modulation) & 0x3FF];
     int level = (x & 0x7FFF) + s.egOut * 8;
     if (level > 8191) level = 8191;
     int out = fmTables.exponent[level & 0xFF] >> (level >> 8);
@@ -120,11 +127,11 @@ FM_INLINE void StepOutput(FmSlot& s) {
 }
 
 template <bool rhythmSlot>
-FM_INLINE void ProcessSlot(FmChip& chip, FmSlot& s, const uint8_t* shifts) {
-    s.feedback = s.fb ? static_cast<int16_t>((s.prevOut + s.out) >> (9 - s.fb)) : 0;
+FM_INLINE void ProcessSlot(FmChip& chip, FmSlot& s, const Tick& t) {
+    s.feedback = static_cast<int16_t>(((s.prevOut + s.out) >> s.fbShift) & s.fbMask);
     s.prevOut = s.out;
-    bool reset = StepEnvelope(s, shifts);
-    StepPhase(chip, s, reset);
+    bool reset = StepEnvelope(s, t);
+    StepPhase(s, t.vibratoPos, reset);
     if constexpr (rhythmSlot) RhythmPhase(chip, s);
     StepOutput(s);
 }
@@ -132,12 +139,12 @@ FM_INLINE void ProcessSlot(FmChip& chip, FmSlot& s, const uint8_t* shifts) {
 // A slot without key whose envelope has run out: the envelope holds at
 // 0x1FF in release, and the attenuation is at least 0x1FF * 8, which leaves
 // nothing of the exponent but the sign.
-FM_INLINE void ProcessSilentSlot(FmChip& chip, FmSlot& s) {
-    s.feedback = s.fb ? static_cast<int16_t>((s.prevOut + s.out) >> (9 - s.fb)) : 0;
+FM_INLINE void ProcessSilentSlot(FmSlot& s, const Tick& t) {
+    s.feedback = static_cast<int16_t>(((s.prevOut + s.out) >> s.fbShift) & s.fbMask);
     s.prevOut = s.out;
     s.egOut = 0x1FF + s.staticAtt + *s.tremolo;
-    StepPhase(chip, s, false);
-    uint16_t x = fmTables.wave[s.waveform][(s.phaseOut + *s.modulation) & 0x3FF];
+    StepPhase(s, t.vibratoPos, false);
+    uint16_t x = s.wave[(s.phaseOut + *s.modulation) & 0x3FF];
     s.out = (x & 0x8000) ? -1 : 0;
 }
 
@@ -150,9 +157,13 @@ inline bool IsIdle(const FmSlot& s) {
 }
 
 template <bool rhythmSlot>
-FM_INLINE void StepSlot(FmChip& chip, FmSlot& s, const uint8_t* shifts) {
+FM_INLINE void StepSlot(FmChip& chip, FmSlot& s, const Tick& t) {
     const uint32_t generation = chip.writeGeneration;
     if (!rhythmSlot) {
+        if (s.key) {
+            ProcessSlot<false>(chip, s, t);
+            return;
+        }
         if (s.skipTag == generation) return;
         if (IsIdle(s)) {
             // Idle inputs that only a register write can change keep the
@@ -164,11 +175,11 @@ FM_INLINE void StepSlot(FmChip& chip, FmSlot& s, const uint8_t* shifts) {
             return;
         }
         if (s.key == 0 && s.egRout == 0x1FF && s.egState == FmEnvState::release) {
-            ProcessSilentSlot(chip, s);
+            ProcessSilentSlot(s, t);
             return;
         }
     }
-    ProcessSlot<rhythmSlot>(chip, s, shifts);
+    ProcessSlot<rhythmSlot>(chip, s, t);
 }
 
 constexpr uint64_t rhythmSlots = (1ull << 13) | (1ull << 16) | (1ull << 17);
@@ -177,24 +188,24 @@ constexpr uint64_t rhythmSlots = (1ull << 13) | (1ull << 16) | (1ull << 17);
 // not idle until the next one; later samples go through that list alone.
 void ProcessSlots(FmChip& chip) {
     FmSlot* s = chip.slots;
-    const uint8_t* shifts = fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo];
+    const Tick t{fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo], chip.vibratoPos};
     const uint32_t generation = chip.writeGeneration;
     if (chip.slotListGeneration == generation) {
         for (int k = 0; k < chip.slotListCount; ++k) {
             int i = chip.slotList[k];
             if ((rhythmSlots >> i) & 1)
-                ProcessSlot<true>(chip, s[i], shifts);
+                ProcessSlot<true>(chip, s[i], t);
             else
-                StepSlot<false>(chip, s[i], shifts);
+                StepSlot<false>(chip, s[i], t);
         }
         return;
     }
     int count = 0;
     for (int i = 0; i < fmSlotCount; ++i) {
         if ((rhythmSlots >> i) & 1) {
-            ProcessSlot<true>(chip, s[i], shifts);
+            ProcessSlot<true>(chip, s[i], t);
         } else {
-            StepSlot<false>(chip, s[i], shifts);
+            StepSlot<false>(chip, s[i], t);
             if (s[i].skipTag == generation) continue;
         }
         chip.slotList[count++] = static_cast<uint8_t>(i);
@@ -215,6 +226,7 @@ void FilterActiveLists(FmChip& chip) {
     auto entry = [&](const FmChannel& ch, const int16_t* const* outs, uint16_t m1, uint16_t m2) {
         FmChip::MixEntry e{};
         for (int i = 0; i < 4; ++i) e.outs[i] = i < ch.outCount ? outs[i] : &chip.zero;
+        e.count = ch.outCount;
         e.mask1 = m1;
         e.mask2 = m2;
         return e;
@@ -236,8 +248,12 @@ FM_INLINE void Mix(const FmChip::MixEntry* list, int count, int32_t& first, int3
     int32_t x = 0, y = 0;
     for (int i = 0; i < count; ++i) {
         const FmChip::MixEntry& e = list[i];
-        uint16_t sum = static_cast<uint16_t>(static_cast<uint16_t>(*e.outs[0]) + static_cast<uint16_t>(*e.outs[1]) +
-                                             static_cast<uint16_t>(*e.outs[2]) + static_cast<uint16_t>(*e.outs[3]));
+        uint16_t sum = static_cast<uint16_t>(*e.outs[0]);
+        if (e.count > 1) {
+            sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(*e.outs[1]));
+            if (e.count > 2)
+                sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(*e.outs[2]) + static_cast<uint16_t>(*e.outs[3]));
+        }
         x += static_cast<int16_t>(sum & e.mask1);
         y += static_cast<int16_t>(sum & e.mask2);
     }

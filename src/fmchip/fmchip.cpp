@@ -201,6 +201,7 @@ void WriteSlot(FmChip& chip, FmSlot& s, int group, uint8_t v) {
         break;
     default:  // 0xE0..0xFF
         s.waveform = chip.newMode ? (v & 7) : (v & 3);
+        s.wave = fmTables.wave[s.waveform];
         break;
     }
 }
@@ -240,7 +241,11 @@ void WriteFrequency(FmChip& chip, FmChannel& ch, bool high, uint8_t v) {
 
 void WriteConnection(FmChip& chip, FmChannel& ch, uint8_t v) {
     ch.fb = (v >> 1) & 7;
-    ch.mod->fb = ch.car->fb = ch.fb;
+    for (FmSlot* s : {ch.mod, ch.car}) {
+        s->fb = ch.fb;
+        s->fbShift = static_cast<uint8_t>(ch.fb ? 9 - ch.fb : 0);
+        s->fbMask = ch.fb ? 0xFFFF : 0;
+    }
     ch.con = v & 1;
     UpdateAlgorithm(chip, ch);
     if (chip.newMode) {
@@ -304,6 +309,7 @@ void FmChip_Reset(FmChip& chip, uint32_t outputRate) {
         FmSlot& slot = chip.slots[s];
         slot.number = static_cast<uint8_t>(s);
         Modulate(slot, &chip.zero);
+        slot.wave = fmTables.wave[0];
         slot.tremolo = &chip.zero;
     }
     for (int n = 0; n < fmChannelCount; ++n) {

@@ -51,6 +51,9 @@ struct FmSlot {
     uint8_t rateLo[4] = {};
     uint8_t rateIndex[4] = {};  // rate_hi * 4 + rate_lo, or 64 for a rate register of 0
     uint8_t fb = 0;             // the channel's feedback
+    uint8_t fbShift = 0;        // 9 - feedback, 0 without feedback
+    uint16_t fbMask = 0;        // all ones with feedback
+    const uint16_t* wave = nullptr;  // the table row of the waveform
 
     // Phase.
     uint32_t phase = 0;
@@ -142,6 +145,7 @@ struct FmChip {
     // activeGeneration.
     struct MixEntry {
         const int16_t* outs[4];
+        uint8_t count;
         uint16_t mask1, mask2;
     };
     MixEntry activeAC[fmChannelCount] = {};
