@@ -3,6 +3,7 @@
 // section, at 44.1 kHz.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,14 @@ void BM_FmChipSong(benchmark::State& state) {
     state.SetLabel(rhythm ? "6 voices + rhythm" : "9 voices");
 }
 
-BENCHMARK(BM_FmChipSong)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// On a shared machine the median moves with the load; the best repetition
+// (min of the time, max of the rate) shows what one free core does.
+BENCHMARK(BM_FmChipSong)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 }  // namespace
