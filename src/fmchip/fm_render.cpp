@@ -191,27 +191,10 @@ void ProcessSlots(FmChip& chip) {
     const Tick t{fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo], chip.vibratoPos};
     const uint32_t generation = chip.writeGeneration;
     if (chip.slotListGeneration == generation) {
-        // Keyed melodic slots first take their feedback, envelope and phase
-        // steps, which read nothing of other slots; then every listed slot
-        // in slot order computes its output from its modulator's. Rhythm
-        // slots and slots without key run whole in the second pass, so that
-        // the percussion phase bits and the idle tests see what they would
-        // in a single pass.
-        for (int k = 0; k < chip.slotListCount; ++k) {
-            FmSlot& slot = s[chip.slotList[k]];
-            if (slot.key && !((rhythmSlots >> slot.number) & 1)) {
-                slot.feedback = static_cast<int16_t>(((slot.prevOut + slot.out) >> slot.fbShift) & slot.fbMask);
-                slot.prevOut = slot.out;
-                bool reset = StepEnvelope(slot, t);
-                StepPhase(slot, t.vibratoPos, reset);
-            }
-        }
         for (int k = 0; k < chip.slotListCount; ++k) {
             int i = chip.slotList[k];
             if ((rhythmSlots >> i) & 1)
                 ProcessSlot<true>(chip, s[i], t);
-            else if (s[i].key)
-                StepOutput(s[i]);
             else
                 StepSlot<false>(chip, s[i], t);
         }
