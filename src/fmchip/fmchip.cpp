@@ -14,6 +14,10 @@ namespace {
 constexpr int8_t slotOfOffset[32] = {0,  1,  2,  3,  4,  5,  -1, -1, 6,  7,  8,  9,  10, 11, -1, -1,
                                      12, 13, 14, 15, 16, 17, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
+// Key-scale attenuation grows with pitch: the ROM entry of the top four
+// F-number bits times 4, less 32 for every block below 8, never negative.
+// In envelope units (0.1875 dB) that is 6 dB an octave before the KSL
+// field's shift (3 and 1.5 dB for shifts 1 and 2, none for 8).
 void RefreshKeyScaleLevel(FmSlot& s) {
     const FmChannel& ch = *s.channel;
     int ksl = fmKeyScaleRom[ch.fnum >> 6] * 4 - (8 - ch.block) * 32;
