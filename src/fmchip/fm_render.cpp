@@ -240,10 +240,15 @@ void FilterActiveLists(FmChip& chip) {
         const FmChannel& ch = *chip.listBD[i];
         if (!quiet(ch)) chip.activeBD[chip.activeBDCount++] = entry(ch, ch.mixOutsB, ch.maskB, ch.maskD);
     }
+    chip.activeSecondOutputs = false;
+    for (int i = 0; i < chip.activeACCount; ++i) chip.activeSecondOutputs |= chip.activeAC[i].mask2 != 0;
+    for (int i = 0; i < chip.activeBDCount; ++i) chip.activeSecondOutputs |= chip.activeBD[i].mask2 != 0;
     chip.activeGeneration = generation;
 }
 
 // The 16-bit wrapping sum of a channel's outputs, masked into two outputs.
+// Without `both`, every second mask is zero and so is the second sum.
+template <bool both>
 FM_INLINE void Mix(const FmChip::MixEntry* list, int count, int32_t& first, int32_t& second) {
     int32_t x = 0, y = 0;
     for (int i = 0; i < count; ++i) {
@@ -255,7 +260,7 @@ FM_INLINE void Mix(const FmChip::MixEntry* list, int count, int32_t& first, int3
                 sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(*e.outs[2]) + static_cast<uint16_t>(*e.outs[3]));
         }
         x += static_cast<int16_t>(sum & e.mask1);
-        y += static_cast<int16_t>(sum & e.mask2);
+        if (both) y += static_cast<int16_t>(sum & e.mask2);
     }
     first = x;
     second = y;
@@ -316,10 +321,16 @@ void FmChip_GenerateSample(FmChip& chip, int16_t out[4]) {
     if (chip.activeGeneration != chip.writeGeneration) FilterActiveLists(chip);
 
     int32_t a, c, b, d;
-    Mix(chip.activeAC, chip.activeACCount, a, c);
+    if (chip.activeSecondOutputs)
+        Mix<true>(chip.activeAC, chip.activeACCount, a, c);
+    else
+        Mix<false>(chip.activeAC, chip.activeACCount, a, c);
     out[0] = Clamp16(a);
     out[2] = Clamp16(c);
-    Mix(chip.activeBD, chip.activeBDCount, b, d);
+    if (chip.activeSecondOutputs)
+        Mix<true>(chip.activeBD, chip.activeBDCount, b, d);
+    else
+        Mix<false>(chip.activeBD, chip.activeBDCount, b, d);
     chip.mixB = b;
     chip.mixD = d;
 

@@ -152,6 +152,7 @@ struct FmChip {
     MixEntry activeBD[fmChannelCount] = {};
     uint8_t activeACCount = 0, activeBDCount = 0;
     uint32_t activeGeneration = 0;
+    bool activeSecondOutputs = false;  // some channel feeds output C or D
     // The slots that are not idle until the next write, in slot order, for
     // write generation slotListGeneration.
     uint8_t slotList[fmSlotCount] = {};
