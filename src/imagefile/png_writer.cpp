@@ -4,10 +4,11 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "platform/safe_file.h"
 
 namespace {
 
@@ -47,17 +48,7 @@ std::vector<uint8_t> Encode(int width, int height, const uint8_t* pixels, int ch
 }
 
 bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return false;
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return !bytes.empty() && SYS_ReplaceFile(path, bytes).ok;
 }
 
 struct Reader {

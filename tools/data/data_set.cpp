@@ -8,7 +8,8 @@
 
 #include "options/options.h"
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
+#include "sound/sound.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"

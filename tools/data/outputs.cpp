@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "imagefile/png_writer.h"
-#include "data/platform_writes.h"
+#include "platform/safe_file.h"
 
 namespace data {
 
@@ -41,11 +41,11 @@ std::vector<uint8_t> WavFile(int channels, int rate, int bits, const void* sampl
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return WriteFileSafely(path, bytes.data(), bytes.size());
+    return SYS_ReplaceFile(path, bytes).ok;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-    return WriteFileSafely(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return SYS_ReplaceFile(path, ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size())).ok;
 }
 
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image, bool withAlpha) {
