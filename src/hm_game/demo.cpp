@@ -81,7 +81,8 @@ int Demo_RunPlayback(int demo) {
     if (demo < 0 || demo >= builtInDemoCount) return 1;
     const int logical = firstDemoChunk + demo;
     CA_LoadGraphic(logical);
-    const DemoHeader header = Demo_ParseHeader(graphicsChunks[logical], graphicsChunkBytes[logical]);
+    const ByteView chunk = CA_GraphicView(logical);
+    const DemoHeader header = Demo_ParseHeader(chunk.data, chunk.size);
     // A demo whose header cannot be read, or whose level the map archive
     // lacks, is passed over as if it had been watched to the end.
     if (header.playableEnd == 0 || header.level >= mapCountMax || !mapHeaders[header.level]) {
