@@ -362,6 +362,65 @@ const Case cases[] = {
     {"AudioCut", "hm6", "audiot", Kind::truncate, 400},
 };
 
+// The readers' memory openers (used by the fuzz targets) load what the
+// file openers load.
+TEST_F(Damaged, MemoryOpenersLoadWhatFilesLoad) {
+    const LayoutInfo layout = *FindLayout("cvd");
+    fileExtension = layout.fileExt;
+    graphicsExtension = audioExtension = layout.baseExt;
+    SetCurrentVariant(layout.variant);
+    graphicsHeaderReduction = layout.headerReduction;
+    const Files& files = DataSetOf("cvd");
+    test::TempDir dir;
+    for (const auto& [name, bytes] : files) test::WriteFile(dir / name, bytes);
+    dataDir = dir.str();
+    auto file = [&](const std::string& stem) -> ByteView {
+        for (const auto& [name, bytes] : files)
+            if (name.rfind(stem + ".", 0) == 0) return {bytes.data(), bytes.size()};
+        return {nullptr, 0};
+    };
+
+    struct Loaded {
+        std::vector<std::vector<uint8_t>> parts;
+        void Add(ByteView v) { parts.emplace_back(v.data, v.data + v.size); }
+    };
+    auto everything = [](Loaded& out) {
+        for (int page = 0; page < pmPageCount; ++page) out.Add(PM_GetPageView(page));
+        SD_BuildDigiList();
+        for (int i = 0; i < digiCount; ++i) out.Add(PM_DigiSoundView(i));
+        for (int m = 0; m < mapCountMax; ++m) {
+            if (!mapHeaders[m]) continue;
+            CA_LoadMapPlanes(m);
+            for (auto* plane : mapPlanes)
+                out.Add({reinterpret_cast<const uint8_t*>(plane), mapPlaneBytes});
+        }
+        for (int logical = 0; logical < graphicsIds; ++logical) {
+            CA_LoadGraphic(logical);
+            out.Add(CA_GraphicView(logical));
+        }
+        for (int logical = 0; logical < 400; ++logical) {
+            CA_FetchAudio(logical);
+            out.Add(CA_AudioView(logical));
+        }
+    };
+    Loaded fromFiles, fromMemory;
+    EXPECT_EQ(test::FatalMessageOf([&] {
+                  PM_LoadPageFile();
+                  CA_OpenMaps();
+                  CA_OpenGraphics();
+                  CA_OpenAudio();
+                  everything(fromFiles);
+                  PM_LoadPageFileFromMemory(file("vswap"));
+                  CA_OpenMapsFromMemory(file("maphead"), file("gamemaps"), true);
+                  CA_OpenGraphicsFromMemory(file("vgadict"), file("vgahead"), file("vgagraph"));
+                  CA_OpenAudioFromMemory(file("audiohed"), file("audiot"));
+                  everything(fromMemory);
+              }),
+              "<none>");
+    EXPECT_GT(fromFiles.parts.size(), 1000u);
+    EXPECT_TRUE(fromFiles.parts == fromMemory.parts);
+}
+
 INSTANTIATE_TEST_SUITE_P(Data, Damaged, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 

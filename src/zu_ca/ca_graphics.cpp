@@ -327,12 +327,6 @@ bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destinat
     return false;
 }
 
-void HuffmanDecode(const uint8_t* source, uint8_t* destination, uint32_t length,
-                   const HuffNode* nodes) {
-    if (!HuffmanDecode(source, SIZE_MAX, destination, length, nodes))
-        ShutdownAndExit("HuffmanDecode: the code leaves the dictionary");
-}
-
 PicSize PictureSize(int logical) {
     if (logical < gfxFirstPicture || logical > gfxLastPicture) return {0, 0};
     return pictureSizes[logical - gfxFirstPicture];

@@ -62,13 +62,9 @@ const std::string& CA_GraphicsPath();
 // Expands a 320 x 200 four-plane picture straight into the frame buffer.
 void CA_DrawFullScreenPicture(int logical);
 
-// Expands exactly length bytes from a source that is trusted to hold enough
-// code; ends the program when the code leaves the dictionary.
-void HuffmanDecode(const uint8_t* source, uint8_t* destination, uint32_t length,
-                   const HuffNode* nodes);
-// The same for a source of sourceLength bytes: returns false, leaving the
-// output incomplete, when the code needs more bytes than that or reaches a
-// node outside the dictionary.
+// Expands exactly length bytes from a source of sourceLength bytes:
+// returns false, leaving the output incomplete, when the code needs more
+// bytes than that or reaches a node outside the dictionary.
 bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destination,
                    uint32_t length, const HuffNode* nodes);
 
