@@ -362,6 +362,21 @@ const Case cases[] = {
     {"AudioCut", "hm6", "audiot", Kind::truncate, 400},
 };
 
+// A four-plane picture needs the bytes up to the last one any pixel uses;
+// a view one byte shorter is drawn not at all.
+TEST_F(Damaged, PlanarPicturesNeedAllTheirBytes) {
+    EXPECT_EQ(VL_PlanarBytes(8, 2), 16u);
+    EXPECT_EQ(VL_PlanarBytes(5, 3), 12u);  // column 3 of row 2 is byte 3 * 3 + 2
+    EXPECT_EQ(VL_PlanarBytes(3, 2), 1u);   // narrower than a plane row: every pixel is byte 0
+    EXPECT_EQ(VL_PlanarBytes(0, 9), 0u);
+    std::vector<uint8_t> picture(16, 9);
+    SDL_FillRect(surface, nullptr, 0);
+    VL_DrawPlanar({picture.data(), 15}, 8, 2, 0, 0);
+    EXPECT_EQ(static_cast<uint8_t*>(surface->pixels)[0], 0);
+    VL_DrawPlanar({picture.data(), 16}, 8, 2, 0, 0);
+    EXPECT_EQ(static_cast<uint8_t*>(surface->pixels)[0], 9);
+}
+
 // The readers' memory openers (used by the fuzz targets) load what the
 // file openers load.
 TEST_F(Damaged, MemoryOpenersLoadWhatFilesLoad) {
