@@ -15,6 +15,7 @@
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics.h"
 #include "zu_vh/zu_vh.h"
+#include "zu_vl/vl_sdl.h"
 #include "zu_vl/zu_vl.h"
 
 namespace fuzz {
@@ -65,7 +66,7 @@ inline void DrawEverythingLoaded(bool withLatches) {
     }
     for (int logical = gfxFirstPicture; logical <= gfxLastPicture; ++logical)
         if (CA_GraphicView(logical).data) VH_DrawPicture(13, 5, logical);
-    SDL_Color palette[256] = {};
+    Colour palette[256] = {};
     VL_ExpandPalette6(CA_GraphicView(186), palette, 256);
     volatile uint32_t sum = 0;
     for (int demo = 0; demo < builtInDemoCount; ++demo) {

@@ -22,9 +22,10 @@
 #include "fuzz_consumers.h"
 #include "fuzz_support.h"
 #include "options/options.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "zu_ca/ca_graphics_writer.h"
 #include "zu_ca/zu_ca.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
+#include "sound/sound.h"
 #include "view3d/raycast_internal.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"

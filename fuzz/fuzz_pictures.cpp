@@ -18,7 +18,7 @@
 
 #include "fuzz_consumers.h"
 #include "fuzz_support.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "zu_ca/zu_ca.h"
 
 namespace {

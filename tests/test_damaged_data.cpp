@@ -28,6 +28,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vh/zu_vh.h"
+#include "zu_vl/vl_sdl.h"
 #include "zu_vl/zu_vl.h"
 
 namespace {
@@ -222,7 +223,7 @@ void LoadAndDrawEverything() {
         CA_FreeGraphic(logical);
     }
     for (int logical : {115, 117}) CA_DrawFullScreenPicture(logical);
-    SDL_Color palette[256] = {};
+    Colour palette[256] = {};
     CA_LoadGraphic(186);
     VL_ExpandPalette6(CA_GraphicView(186), palette, 256);
     for (int logical = gfxTiles8 + 1; logical < graphicsIds; ++logical) {
