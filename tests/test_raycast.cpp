@@ -29,6 +29,7 @@
 #include "paths/paths.h"
 #include "platform/trig.h"
 #include "support/frame_dump.h"
+#include "support/sdl_video.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "view3d/raycast_internal.h"
@@ -39,14 +40,7 @@
 
 namespace {
 
-class SdlVideo : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    void TearDown() override { SDL_Quit(); }
-};
+using test::SdlVideo;
 const auto* const sdlVideo = ::testing::AddGlobalTestEnvironment(new SdlVideo);
 
 constexpr int wallPages = 24;  // codes 1..8 own pages 0..15; doors use 16..23
