@@ -3,6 +3,8 @@
 // show that the solver and the rules catch what they should.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -16,6 +18,7 @@
 #include "hm_game/hm_game.h"
 #include "hm_game/level_state.h"
 #include "paths/paths.h"
+#include "playloop/playloop.h"
 #include "startup/clock.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
@@ -249,11 +252,11 @@ TEST(FreedataLevels, DemoMapsStartInOpenSpaceAndTheRelicLeadsToTheLastLevel) {
     }
 }
 
-// The maps that open with a fight (the first game's second map, every
-// mission's second level): a standing soldier, spawned on every difficulty
-// and not lying in ambush, faces the player five tiles straight ahead with
-// bare floor between, and a patrol of every difficulty walks a beat across
-// that line, close in front of the player.
+// The maps that open with a fight on the hardest difficulty (the second map
+// of the first game's first episode and of the second game's own mission):
+// a standing soldier of the hard group, not lying in ambush, faces the
+// player five tiles straight ahead with bare floor between, and a patrol of
+// the hard group walks a beat across that line, close in front of him.
 struct OpeningFight {
     int startX = 0, startY = 0, dx = 0, dy = 0;
     int guard = -1;   // tile
@@ -272,7 +275,7 @@ OpeningFight FindOpeningFight(const LevelPlanes& p, bool second) {
         const int t = Idx(f.startX + d * f.dx, f.startY + d * f.dy);
         if (!IsAreaCode(p.walls[static_cast<size_t>(t)])) break;  // a wall or an ambush tile ends the look
         const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(t)], second);
-        if (o.cls == ObjClass::Soldier && !o.patrol && o.minDifficulty == 0 && d >= 4) {
+        if (o.cls == ObjClass::Soldier && !o.patrol && o.minDifficulty == 3 && d >= 4) {
             // Soldier directions: 0 east, 1 north, 2 west, 3 south.
             const int sdx[4] = {1, 0, -1, 0}, sdy[4] = {0, -1, 0, 1};
             if (sdx[o.dir] == -f.dx && sdy[o.dir] == -f.dy) f.guard = t;
@@ -282,7 +285,7 @@ OpeningFight FindOpeningFight(const LevelPlanes& p, bool second) {
     // A patrol whose beat crosses the line of fire two to four tiles out.
     for (int i = 0; i < kTiles && f.patrol < 0; ++i) {
         const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
-        if (o.cls != ObjClass::Soldier || !o.patrol || o.minDifficulty != 0) continue;
+        if (o.cls != ObjClass::Soldier || !o.patrol || o.minDifficulty != 3) continue;
         const int sdx[4] = {1, 0, -1, 0}, sdy[4] = {0, -1, 0, 1};
         int x = i % kSide, y = i / kSide, h = o.dir;
         std::set<int> beat{i};
@@ -303,10 +306,10 @@ OpeningFight FindOpeningFight(const LevelPlanes& p, bool second) {
 }
 
 std::vector<std::pair<std::string, int>> OpeningFightMaps() {
-    return {{"hm6", 1}, {"hm1", 1}, {"cvd", 1}, {"cvm", 1}, {"cv1", 1}, {"cv2", 1}, {"cv3", 1}};
+    return {{"hm6", 1}, {"hm1", 1}, {"cvd", 1}, {"cvm", 1}};
 }
 
-TEST(FreedataLevels, SecondMapsOpenWithAFightInFrontOfTheStart) {
+TEST(FreedataLevels, HardOpeningFightInFrontOfTheStart) {
     for (const auto& [name, m] : OpeningFightMaps()) {
         const bool second = FindLayout(name)->secondGame;
         const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
@@ -327,9 +330,11 @@ TEST(FreedataLevels, SecondMapsOpenWithAFightInFrontOfTheStart) {
         }
         EXPECT_TRUE(left && right);
     }
-    // The other maps keep their start rooms empty.
+    // The other maps keep their start rooms empty, the mission packs'
+    // second levels too.
     for (const char* name : {"hm6", "cvd"})
         for (int m : {0, 2, 3}) EXPECT_LT(FindOpeningFight(*MapsOf(name)[static_cast<size_t>(m)], false).guard, 0);
+    for (const char* name : {"cv1", "cv2", "cv3"}) EXPECT_LT(FindOpeningFight(*MapsOf(name)[1], true).guard, 0);
 }
 
 TEST(FreedataLevels, SolverFollowsKeysDoorsAndLifts) {
@@ -662,10 +667,10 @@ TEST_F(FreedataLevelsInEngine, SetsUpEveryMap) {
     }
 }
 
-// The opening fight's soldiers spawn on every difficulty, the guard awake
-// (not in ambush) on his tile, the patrol on its beat (a patrol is set up
-// already on its way to the next tile).
-TEST_F(FreedataLevelsInEngine, OpeningFightSpawnsOnEveryDifficulty) {
+// The opening fight's soldiers spawn on the hardest difficulty only, the
+// guard awake (not in ambush) on his tile, the patrol on its beat (a patrol
+// is set up already on its way to the next tile).
+TEST_F(FreedataLevelsInEngine, OpeningFightOnHardOnly) {
     for (const auto& [name, m] : OpeningFightMaps()) {
         const LayoutInfo layout = *FindLayout(name);
         const LevelPlanes& p = *Open(layout)[static_cast<size_t>(m)];
@@ -681,6 +686,10 @@ TEST_F(FreedataLevelsInEngine, OpeningFightSpawnsOnEveryDifficulty) {
                 const int t = Idx(a->cellX, a->cellY);
                 if (t == f.guard) guard = a;
                 if (f.beat.count(t) && a->curState->name && std::strstr(a->curState->name, "Patrol")) patrol = a;
+            }
+            if (difficulty < 3) {
+                EXPECT_FALSE(guard || patrol);
+                continue;
             }
             ASSERT_TRUE(guard && patrol) << "guard tile " << f.guard << ", patrol tile " << f.patrol;
             EXPECT_EQ(guard->actorFlags & AF_Ambush, 0u);
@@ -786,4 +795,160 @@ TEST_F(FreedataLevelsInEngine, PushWallsSlideAsTheSolverExpects) {
         }
         EXPECT_GE(pushed, layout.mapCount) << name;
     }
+}
+
+// ---- the bot -------------------------------------------------------------
+
+namespace {
+
+// Tiles of the straight line between two tile centres; false when a wall or
+// a (closed) door stands on it.
+bool ClearLine(const LevelPlanes& p, int from, int to) {
+    const double ax = from % kSide + 0.5, ay = from / kSide + 0.5;
+    const double bx = to % kSide + 0.5, by = to / kSide + 0.5;
+    const int steps = 16 * std::max(std::abs(to % kSide - from % kSide), std::abs(to / kSide - from / kSide)) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const int x = static_cast<int>(ax + (bx - ax) * t), y = static_cast<int>(ay + (by - ay) * t);
+        const uint16_t c = p.walls[static_cast<size_t>(Idx(x, y))];
+        if (IsWallCode(c) || IsDoorCode(c)) return false;
+    }
+    return true;
+}
+
+// The first map of every episode and mission.
+std::vector<std::pair<std::string, int>> FirstMaps() {
+    std::vector<std::pair<std::string, int>> v;
+    for (int e = 0; e < 6; ++e) v.push_back({"hm6", e * 10});
+    for (const char* name : {"cvd", "cv1", "cv2", "cv3"}) v.push_back({name, 0});
+    return v;
+}
+
+}  // namespace
+
+// The first map of each episode is gentle: on no difficulty does any enemy
+// have a clear line to the start.
+TEST(FreedataLevels, FirstMapsHaveNoLineOfFireOnTheStart) {
+    for (const auto& [name, m] : FirstMaps()) {
+        const bool second = FindLayout(name)->secondGame;
+        const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+        const int start = StartTile(p);
+        for (int i = 0; i < kTiles; ++i) {
+            const ObjClass cls = DecodeObject(p.objects[static_cast<size_t>(i)], second).cls;
+            if (cls != ObjClass::Soldier && cls != ObjClass::Single) continue;
+            EXPECT_FALSE(ClearLine(p, i, start)) << name << " map " << m << ": the enemy at " << i % kSide << ","
+                                                 << i / kSide << " sees the start";
+        }
+    }
+}
+
+// Enemies grow denser and tougher through every episode: the last three
+// ordinary maps hold more enemies per floor tile on the middle difficulty
+// than the first three, and the toughest kinds only turn up later.
+TEST(FreedataLevels, EpisodesGrowHarder) {
+    auto density = [](const LevelPlanes& p, bool second) {
+        int floor = 0, enemies = 0;
+        for (int i = 0; i < kTiles; ++i) {
+            floor += IsAreaCode(p.walls[static_cast<size_t>(i)]) || p.walls[static_cast<size_t>(i)] == kAmbushFloor;
+            const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
+            enemies += o.cls == ObjClass::Soldier && o.minDifficulty <= 2;
+        }
+        return static_cast<double>(enemies) / std::max(1, floor);
+    };
+    struct Run {
+        std::string layout;
+        int first, count;
+    };
+    std::vector<Run> runs;
+    for (int e = 0; e < 6; ++e) runs.push_back({"hm6", e * 10, 8});
+    for (const char* name : {"cvd", "cv1", "cv2", "cv3"}) runs.push_back({name, 0, 18});
+    for (const Run& r : runs) {
+        const bool second = FindLayout(r.layout)->secondGame;
+        double early = 0, late = 0;
+        for (int k = 0; k < 3; ++k) {
+            early += density(*MapsOf(r.layout)[static_cast<size_t>(r.first + k)], second);
+            late += density(*MapsOf(r.layout)[static_cast<size_t>(r.first + r.count - 3 + k)], second);
+        }
+        EXPECT_GT(late, early * 1.2) << r.layout << " from map " << r.first;
+    }
+}
+
+namespace {
+
+// One frame of the world with nobody at the controls, stepped as the play
+// loop steps it: doors, the push wall, then every actor, the player first.
+void StepWorldUntouched() {
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
+    std::memset(buttonsHeld, 0, sizeof buttonsHeld);
+    turnInput = moveInput = 0;
+    frameTics = 4;
+    playerMadeNoise = 0;
+    AdvanceDoors();
+    AdvancePushBlock();
+    for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor) RunActor(actorCursor);
+    gameProgress.levelTime += frameTics;
+}
+
+constexpr int32_t kStandStillTics = 15 * 70;
+
+}  // namespace
+
+// The bot's table: for every map and difficulty the shortest finishing
+// route (its length, the doors, enemies and supplies of the rooms it
+// crosses and their hit points) and whether a player who stands still at
+// the start is alive 15 seconds later, in the engine's own world code. On
+// every difficulty up to the middle one (normal) he is. TOLVANE_BOT_TABLE=1
+// prints the table.
+TEST_F(FreedataLevelsInEngine, BotTable) {
+    const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
+    if (print) std::printf("layout map name            diff route doors enemies hp  health ammo still\n");
+    const int savedTics = frameTics;
+    for (const LayoutInfo& layout : Layouts()) {
+        const auto& maps = Open(layout);
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+            for (int difficulty = 0; difficulty <= 3; ++difficulty) {
+                SolveOptions o;
+                o.difficulty = difficulty;
+                o.secondGame = layout.secondGame;
+                const LevelRoute route = ShortestRoute(p, o);
+                EXPECT_TRUE(route.found) << layout.name << " map " << m;
+                // Health to keep going: one pick-up for every eight enemies
+                // met, up to the middle difficulty (hard is meant to be scarce).
+                if (difficulty <= 2) {
+                    EXPECT_GE(route.health * 8, route.enemies) << layout.name << " map " << m << " difficulty "
+                                                               << difficulty;
+                }
+                virtual_clock::Install(static_cast<uint32_t>(m * 131 + difficulty));
+                Build(layout, m, difficulty);
+                gameProgress.health = 100;
+                gameProgress.ammo = 8;
+                playOutcome = 0;
+                int hp = 0;
+                for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor)
+                    if (route.rooms.test(static_cast<size_t>(Idx(a->cellX, a->cellY)))) hp += a->health;
+                std::string fatal = test::FatalMessageOf([] {
+                    while (gameProgress.levelTime < kStandStillTics && playOutcome != 2) StepWorldUntouched();
+                });
+                virtual_clock::Uninstall();
+                EXPECT_EQ(fatal, "<none>") << layout.name << " map " << m;
+                const bool alive = playOutcome != 2 && gameProgress.health > 0;
+                if (difficulty <= 2) {
+                    EXPECT_TRUE(alive) << layout.name << " map " << m << " difficulty " << difficulty
+                                       << ": standing still kills the player within "
+                                       << gameProgress.levelTime / 70.0 << " s";
+                }
+                if (print) {
+                    char still[32];
+                    if (alive) std::snprintf(still, sizeof still, "alive %d", gameProgress.health);
+                    else std::snprintf(still, sizeof still, "dead %.1fs", gameProgress.levelTime / 70.0);
+                    std::printf("%-6s %3d %-15s %4d %5zu %5d %7d %4d %6d %4d %s\n", layout.name.c_str(), m,
+                                p.name.c_str(), difficulty, route.tiles.size(), route.doors, route.enemies, hp,
+                                route.health, route.ammo, still);
+                }
+                playOutcome = 0;
+            }
+        }
+    }
+    frameTics = savedTics;
 }

@@ -47,6 +47,16 @@ struct Rect {
 
 enum class Kind : uint8_t { Main, Cabin, Secret };
 
+// The room a map is remembered by, besides its rooms and corridors.
+enum class Landmark : uint8_t {
+    None,
+    Pillars,    // a hall of square pillars in rows
+    Maze,       // a wing of narrow winding passages
+    Gallery,    // a long, narrow hall hung with pictures
+    Courtyard,  // an open yard with a well in a ring of trees
+    Arena,      // the boss's hall: wide open, four pillars for cover
+};
+
 struct Room {
     Rect in{};
     Kind kind = Kind::Main;
@@ -62,6 +72,8 @@ struct Room {
     bool patrol = false;
     bool ambush = false;
     bool cut = false;  // a corner is cut away, making the room an L
+    bool leaf = false;  // the tree goes no further from here
+    Landmark landmark = Landmark::None;
     // Where a hole may go in each side's ring (north, east, south, west):
     // along x for north and south, along y for east and west.
     int lo[4] = {0, 0, 0, 0}, hi[4] = {0, 0, 0, 0};
@@ -83,6 +95,8 @@ struct Theme {
 
 const std::vector<Theme>& Themes(bool second);
 std::vector<int> FamilyPool(const LevelSpec& s);
+// The room themes an episode or mission draws from, most of them twice.
+std::vector<int> ThemePool(const LevelSpec& s);
 
 struct Builder {
     const LevelSpec& spec;
@@ -146,6 +160,12 @@ struct Builder {
     bool PlaceOpeningFight(int sx, int sy, bool facesEast);
     bool Attach(int host, Kind kind, bool viaPush, int area, int* made);
     void Furnish(int r);
+    Landmark ChooseLandmark() const;
+    void ShapeLandmark(int r);   // pillars of a hall or arena, as the room is carved
+    void CarveMaze(int r);       // after the corridors: the maze's walls
+    void FurnishLandmark(int r);
+    void SignpostExit(int px, int py, int d);
+    void RewardDeadEnds();
     void PlaceEnemies(int r);
     void Paint(LevelPlanes& out);
     int FreeTileIn(const Rect& rc, bool nearCentre);
