@@ -3,6 +3,7 @@
 // show that the solver and the rules catch what they should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
+#include "freedata/graphics/painters.h"
 #include "freedata/layouts.h"
 #include "freedata/levels/level_codes.h"
 #include "freedata/levels/levels.h"
@@ -20,6 +22,7 @@
 #include "paths/paths.h"
 #include "playloop/playloop.h"
 #include "startup/clock.h"
+#include "startup/startup.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
@@ -227,7 +230,8 @@ TEST(FreedataLevels, MapsHoldWhatTheCampaignNeeds) {
 
 TEST(FreedataLevels, DemoMapsStartInOpenSpaceAndTheRelicLeadsToTheLastLevel) {
     for (const char* name : {"hm6", "hm1", "cvd", "cvm"}) {
-        for (int m = 0; m < 4; ++m) {
+        for (int demo = 0; demo < 4; ++demo) {
+            const int m = gfx::DemoMap(*FindLayout(name), demo);
             const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
             int s = StartTile(p);
             ASSERT_GE(s, 0);
@@ -590,6 +594,7 @@ TEST(FreedataLevels, RowNamesAgreeWithTheEnginesStaticTable) {
 // of both games (the first game's other layouts hold the same maps).
 class FreedataLevelsInEngine : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ComputeTrigTables(); }
     void TearDown() override {
         CA_CloseMaps();
         dataDir = savedDir;
@@ -920,9 +925,9 @@ TEST_F(FreedataLevelsInEngine, BotTable) {
                                                                << difficulty;
                 }
                 virtual_clock::Install(static_cast<uint32_t>(m * 131 + difficulty));
-                Build(layout, m, difficulty);
-                gameProgress.health = 100;
-                gameProgress.ammo = 8;
+                Game_BeginNew(difficulty, layout.secondGame ? 0 : m / 10);
+                gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
+                Level_Build();
                 playOutcome = 0;
                 int hp = 0;
                 for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor)

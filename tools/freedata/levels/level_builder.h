@@ -73,6 +73,8 @@ struct Room {
     bool ambush = false;
     bool cut = false;  // a corner is cut away, making the room an L
     bool leaf = false;  // the tree goes no further from here
+    int entryDoor = -1;  // the door the way from the start comes in by
+    int entryDir = 0;    // and the direction it goes in (north, east, south, west)
     Landmark landmark = Landmark::None;
     // Where a hole may go in each side's ring (north, east, south, west):
     // along x for north and south, along y for east and west.
@@ -167,6 +169,9 @@ struct Builder {
     void SignpostExit(int px, int py, int d);
     void RewardDeadEnds();
     void PlaceEnemies(int r);
+    // Early in an episode the rooms next to the start hold one guard on
+    // every difficulty: a first fight, one at a time.
+    bool LoneGuard(const Room& r) const { return spec.progress <= 4 && r.kind == Kind::Main && r.depth == 1; }
     void Paint(LevelPlanes& out);
     int FreeTileIn(const Rect& rc, bool nearCentre);
     int SwitchTile(int d, int py, const Rect& in, int side) const;

@@ -91,7 +91,7 @@ void Builder::Furnish(int ri) {
 
     if (r.kind == Kind::Main) {
         // A patrol loop one tile in from the walls, turning at the corners.
-        if (ri != startRoom && in.W() >= 6 && in.H() >= 6 && rng.Chance(45 + spec.progress * 4) &&
+        if (ri != startRoom && !LoneGuard(r) && in.W() >= 6 && in.H() >= 6 && rng.Chance(45 + spec.progress * 4) &&
             !(ri == exitRoom && spec.exit == ExitKind::ExitSpot)) {
             Rect lp{in.x0 + 1, in.y0 + 1, in.x1 - 1, in.y1 - 1};
             bool ok = true;
@@ -292,6 +292,23 @@ void Builder::PlaceEnemies(int ri) {
     // Every group grows with the map's place in its episode.
     int counts[3] = {std::max(1, base * (4 + spec.progress) / 8), (base * (2 + spec.progress) + 5) / 10,
                      base / 2 + 1 + spec.progress / 4};
+    if (LoneGuard(r)) {
+        // He stands a few tiles in from the door, his back to it.
+        counts[0] = counts[1] = counts[2] = 0;
+        const int soldierDir[4] = {1, 0, 3, 2};
+        int t = -1;
+        for (int k : {2, 3, 4})
+            if (t < 0 && r.entryDoor >= 0) {
+                const int x = r.entryDoor % kSide + k * kDX[r.entryDir], y = r.entryDoor / kSide + k * kDY[r.entryDir];
+                if (in.Has(x, y) && Free(Idx(x, y))) t = Idx(x, y);
+            }
+        if (t < 0) t = FreeTileIn(in, false);
+        if (t >= 0) {
+            obj[static_cast<size_t>(t)] = StandCode(kRifleman, 0, soldierDir[r.entryDir]);
+            ++actors;
+        }
+        r.ambush = false;
+    }
     r.ambush = rng.Chance(30);
     for (int g = 0; g < 3; ++g) {
         for (int k = 0; k < counts[g] && actors < 100; ++k) {

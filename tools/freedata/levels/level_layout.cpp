@@ -416,6 +416,10 @@ void Builder::Connect(int a, int b, int lock) {
         Carve(x, y, a, true);
         if (k == doorAt) {
             door[static_cast<size_t>(Idx(x, y))] = DoorCode(lock, horizontal);
+            if (B.entryDoor < 0) {
+                B.entryDoor = Idx(x, y);
+                B.entryDir = horizontal ? (aFirst ? 1 : 3) : (aFirst ? 2 : 0);
+            }
         }
     }
     for (int k : {pEnd, qEnd}) {
