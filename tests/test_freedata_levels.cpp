@@ -878,6 +878,115 @@ TEST(FreedataLevels, EpisodesGrowHarder) {
     }
 }
 
+// Every map is remembered by a landmark that is not a rectangle of rooms,
+// each episode shows at least three kinds, and every boss fights in a wide
+// hall with pillars for cover.
+TEST(FreedataLevels, EveryMapHasALandmarkAndBossesAnArena) {
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        const int perEpisode = layout.secondGame ? 21 : 10;
+        std::set<std::string> kinds;
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+            const std::vector<std::string> found = FindLandmarks(p, layout.secondGame);
+            EXPECT_FALSE(found.empty()) << name << " map " << m << "\n" << RenderLevelAscii(p, layout.secondGame);
+            kinds.insert(found.begin(), found.end());
+            if (m % perEpisode == perEpisode - 1) {
+                EXPECT_GE(kinds.size(), 3u) << name << " episode ending at map " << m;
+                kinds.clear();
+            }
+            bool boss = false;
+            for (int i = 0; i < kTiles; ++i) {
+                const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], layout.secondGame);
+                if (o.cls != ObjClass::Single || !(o.dropsKey1 || o.endsGame)) continue;
+                boss = true;
+                // The boss's room: floor reached from his tile without a door.
+                std::set<int> room{i};
+                std::vector<int> stack{i};
+                while (!stack.empty()) {
+                    const int t = stack.back();
+                    stack.pop_back();
+                    for (int n : {t - 1, t + 1, t - kSide, t + kSide}) {
+                        const uint16_t c = p.walls[static_cast<size_t>(n)];
+                        if ((IsAreaCode(c) || c == kAmbushFloor) && room.insert(n).second) stack.push_back(n);
+                    }
+                }
+                EXPECT_GE(room.size(), 80u) << name << " map " << m << ": the boss's hall is small";
+            }
+            (void)boss;
+        }
+    }
+}
+
+// Push walls hide something worth the search: pushed, each opens floor that
+// holds a pick-up, treasure or the secret lift's switch.
+TEST(FreedataLevels, SecretsAreWorthFinding) {
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+            SolveOptions all;
+            all.secondGame = layout.secondGame;
+            all.startKeys = 3;
+            LevelPlanes none = p;
+            for (uint16_t& o : none.objects)
+                if (o == kObjPushWall) o = 0;
+            const std::bitset<kTiles> before = ExploreLevel(none, all).reached;
+            for (int w = 0; w < kTiles; ++w) {
+                if (p.objects[static_cast<size_t>(w)] != kObjPushWall) continue;
+                LevelPlanes one = none;
+                one.objects[static_cast<size_t>(w)] = kObjPushWall;
+                const std::bitset<kTiles> after = ExploreLevel(one, all).reached;
+                bool reward = false;
+                for (int i = 0; i < kTiles; ++i) {
+                    if (!after.test(static_cast<size_t>(i)) || before.test(static_cast<size_t>(i))) continue;
+                    const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], layout.secondGame);
+                    const int k = o.cls == ObjClass::Static ? StaticKind(o.value, layout.secondGame) : -1;
+                    reward |= k > IK_Block;
+                    for (int s : {-1, 1}) reward |= p.walls[static_cast<size_t>(i + s)] == kWallLiftSwitch;
+                }
+                EXPECT_TRUE(reward) << name << " map " << m << ": the push wall at " << w % kSide << ","
+                                    << w / kSide << " leads to nothing";
+            }
+        }
+    }
+}
+
+// The way out is signposted: the walls beside the passage to every lift
+// the player reaches without a secret show the lift's call light.
+TEST(FreedataLevels, LiftsAreSignposted) {
+    for (const char* name : {"hm6", "cvd"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+            LevelPlanes none = p;
+            for (uint16_t& o : none.objects)
+                if (o == kObjPushWall) o = 0;
+            SolveOptions all;
+            all.secondGame = layout.secondGame;
+            all.startKeys = 3;
+            const std::bitset<kTiles> open = ExploreLevel(none, all).reached;
+            for (int i = 0; i < kTiles; ++i) {
+                const uint16_t c = p.walls[static_cast<size_t>(i)];
+                if (!IsDoorCode(c) || DoorLock(c) != kLockLift) continue;
+                // The passage tile in front of the lift door, on the room's side.
+                for (int n : {i - 1, i + 1, i - kSide, i + kSide}) {
+                    if (!open.test(static_cast<size_t>(n)) || !IsAreaCode(p.walls[static_cast<size_t>(n)])) continue;
+                    if (p.walls[static_cast<size_t>(n)] == kAreaFirst) continue;
+                    const int across = (n - i == 1 || i - n == 1) ? kSide : 1;
+                    // The cabin's side is open floor; the passage runs between walls.
+                    if (!IsWallCode(p.walls[static_cast<size_t>(n - across)]) ||
+                        !IsWallCode(p.walls[static_cast<size_t>(n + across)]))
+                        continue;
+                    EXPECT_TRUE(p.walls[static_cast<size_t>(n - across)] == kWallLiftRail &&
+                                p.walls[static_cast<size_t>(n + across)] == kWallLiftRail)
+                        << name << " map " << m << ": the lift door at " << i % kSide << "," << i / kSide;
+                }
+            }
+        }
+    }
+}
+
 namespace {
 
 // One frame of the world with nobody at the controls, stepped as the play
@@ -906,7 +1015,7 @@ constexpr int32_t kStandStillTics = 15 * 70;
 // prints the table.
 TEST_F(FreedataLevelsInEngine, BotTable) {
     const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
-    if (print) std::printf("layout map name            diff route doors enemies hp  health ammo still\n");
+    if (print) std::printf("layout map name            diff route doors enemies hp  health ammo still      landmarks\n");
     const int savedTics = frameTics;
     for (const LayoutInfo& layout : Layouts()) {
         const auto& maps = Open(layout);
@@ -947,9 +1056,11 @@ TEST_F(FreedataLevelsInEngine, BotTable) {
                     char still[32];
                     if (alive) std::snprintf(still, sizeof still, "alive %d", gameProgress.health);
                     else std::snprintf(still, sizeof still, "dead %.1fs", gameProgress.levelTime / 70.0);
-                    std::printf("%-6s %3d %-15s %4d %5zu %5d %7d %4d %6d %4d %s\n", layout.name.c_str(), m,
+                    std::string landmarks;
+                    for (const std::string& l : FindLandmarks(p, layout.secondGame)) landmarks += " " + l;
+                    std::printf("%-6s %3d %-15s %4d %5zu %5d %7d %4d %6d %4d %-10s%s\n", layout.name.c_str(), m,
                                 p.name.c_str(), difficulty, route.tiles.size(), route.doors, route.enemies, hp,
-                                route.health, route.ammo, still);
+                                route.health, route.ammo, still, landmarks.c_str());
                 }
                 playOutcome = 0;
             }

@@ -90,6 +90,7 @@ void Builder::Furnish(int ri) {
     };
 
     if (r.kind == Kind::Main) {
+        if (r.landmark != Landmark::None) FurnishLandmark(ri);
         // A patrol loop one tile in from the walls, turning at the corners.
         if (ri != startRoom && !LoneGuard(r) && in.W() >= 6 && in.H() >= 6 && rng.Chance(45 + spec.progress * 4) &&
             !(ri == exitRoom && spec.exit == ExitKind::ExitSpot)) {
@@ -118,7 +119,6 @@ void Builder::Furnish(int ri) {
                 ++actors;
             }
         }
-        if (r.landmark != Landmark::None) FurnishLandmark(ri);
         // Props in the middle, apart from each other so the floor stays one piece.
         if (r.landmark == Landmark::None && in.W() >= 7 && in.H() >= 7 && rng.Chance(60)) {
             int row = pick(th.centre);

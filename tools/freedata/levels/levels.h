@@ -81,6 +81,12 @@ struct LevelRoute {
 };
 LevelRoute ShortestRoute(const LevelPlanes& level, const SolveOptions& options);
 
+// The landmarks a map shows, found in its planes: "pillars" (four or more
+// one-tile pillars of wall with floor all round them), "maze" (six or more
+// dead ends and forks of passages one tile wide), "gallery" (a hall three tiles wide and at least ten
+// long), "courtyard" (a ring of six or more trees round an open middle).
+std::vector<std::string> FindLandmarks(const LevelPlanes& level, bool secondGame);
+
 // Structural rules every generated map keeps: a solid border, valid codes,
 // an area on every floor tile, doors between walls and between two
 // different areas, one player start, objects on floor, patrols that never
