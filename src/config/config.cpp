@@ -1,7 +1,6 @@
 #include "config/config.h"
 
 // The settings file is not read or written yet; the defaults stand.
-int viewSize = 19;
 
 void Config_Load() {}
 void Config_Store() {}
