@@ -313,7 +313,7 @@ std::vector<std::pair<std::string, int>> OpeningFightMaps() {
     return {{"hm6", 1}, {"hm1", 1}, {"cvd", 1}, {"cvm", 1}};
 }
 
-TEST(FreedataLevels, HardOpeningFightInFrontOfTheStart) {
+TEST(FreedataLevels, HardOpeningFight) {
     for (const auto& [name, m] : OpeningFightMaps()) {
         const bool second = FindLayout(name)->secondGame;
         const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
@@ -833,7 +833,7 @@ std::vector<std::pair<std::string, int>> FirstMaps() {
 
 // The first map of each episode is gentle: on no difficulty does any enemy
 // have a clear line to the start.
-TEST(FreedataLevels, FirstMapsHaveNoLineOfFireOnTheStart) {
+TEST(FreedataLevels, FirstMapsQuietStart) {
     for (const auto& [name, m] : FirstMaps()) {
         const bool second = FindLayout(name)->secondGame;
         const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
@@ -881,7 +881,7 @@ TEST(FreedataLevels, EpisodesGrowHarder) {
 // Every map is remembered by a landmark that is not a rectangle of rooms,
 // each episode shows at least three kinds, and every boss fights in a wide
 // hall with pillars for cover.
-TEST(FreedataLevels, EveryMapHasALandmarkAndBossesAnArena) {
+TEST(FreedataLevels, LandmarksAndArenas) {
     for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
         const LayoutInfo layout = *FindLayout(name);
         const int perEpisode = layout.secondGame ? 21 : 10;
@@ -895,11 +895,9 @@ TEST(FreedataLevels, EveryMapHasALandmarkAndBossesAnArena) {
                 EXPECT_GE(kinds.size(), 3u) << name << " episode ending at map " << m;
                 kinds.clear();
             }
-            bool boss = false;
             for (int i = 0; i < kTiles; ++i) {
                 const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], layout.secondGame);
                 if (o.cls != ObjClass::Single || !(o.dropsKey1 || o.endsGame)) continue;
-                boss = true;
                 // The boss's room: floor reached from his tile without a door.
                 std::set<int> room{i};
                 std::vector<int> stack{i};
@@ -913,14 +911,13 @@ TEST(FreedataLevels, EveryMapHasALandmarkAndBossesAnArena) {
                 }
                 EXPECT_GE(room.size(), 80u) << name << " map " << m << ": the boss's hall is small";
             }
-            (void)boss;
         }
     }
 }
 
 // Push walls hide something worth the search: pushed, each opens floor that
 // holds a pick-up, treasure or the secret lift's switch.
-TEST(FreedataLevels, SecretsAreWorthFinding) {
+TEST(FreedataLevels, SecretsHoldRewards) {
     for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
         const LayoutInfo layout = *FindLayout(name);
         for (int m = 0; m < layout.mapCount; ++m) {
