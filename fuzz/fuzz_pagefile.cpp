@@ -17,6 +17,7 @@
 #include "paths/paths.h"
 #include "startup/startup.h"
 #include "zu_pm/pm_writer.h"
+#include "sound/sound.h"
 #include "zu_pm/zu_pm.h"
 
 namespace {

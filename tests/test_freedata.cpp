@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
+#include "sound/sound.h"
 #include "zu_pm/zu_pm.h"
 
 namespace {

@@ -187,8 +187,8 @@ uint32_t CA_FetchAudio(int logical) {
 void CA_LoadEffectSet() {
     // Mode 0 loaded the FM effects too, so they are released like mode 2's.
     DropRange(EffectBase(loadedSoundMode), soundIds);
-    loadedSoundMode = soundMode;
-    const int base = EffectBase(soundMode);
+    loadedSoundMode = effectDevice;
+    const int base = EffectBase(effectDevice);
     for (int i = base; i < base + soundIds; ++i) LoadChunk(i);
 }
 
