@@ -79,7 +79,7 @@ struct FmChannel {
     uint16_t maskA = 0, maskB = 0, maskC = 0, maskD = 0;
     // The slot outputs summed for this channel, and the same references as
     // the two mixes read them (some slots count with their previous output).
-    const int16_t* outs[4] = {};
+    FmSlot* outSlots[4] = {};
     uint8_t outCount = 0;
     const int16_t* mixOutsA[4] = {};
     const int16_t* mixOutsB[4] = {};
