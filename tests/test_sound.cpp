@@ -5,6 +5,9 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -24,13 +27,24 @@
 
 namespace {
 
-const test::TempDir& DataSet() {
-    static test::TempDir dir;
-    static bool written = [] {
-        auto r = test::RunProcess(test::ToolBinary("freedata"), {dir.str(), "--layout", "hm6"});
-        return r.status == 0;
+// The free data set, written once per build of the generator into the build
+// directory and shared by every test process (they run side by side).
+std::string DataSetDir() {
+    static const std::string dir = [] {
+        namespace fs = std::filesystem;
+        const std::string tool = test::ToolBinary("freedata");
+        const auto stamp = fs::last_write_time(tool).time_since_epoch().count();
+        const fs::path target = fs::path(TOLVANE_TOOLS_DIR) / ("sound-test-data-" + std::to_string(stamp));
+        if (!fs::exists(target / "vswap.hm6")) {
+            const fs::path temp = target.string() + ".part" + std::to_string(::getpid());
+            const auto r = test::RunProcess(tool, {temp.string(), "--layout", "hm6"}, "", {}, "", 600);
+            EXPECT_EQ(r.status, 0) << r.err;
+            std::error_code ec;
+            fs::rename(temp, target, ec);
+            if (ec) fs::remove_all(temp, ec);
+        }
+        return target.string();
     }();
-    EXPECT_TRUE(written);
     return dir;
 }
 
@@ -46,7 +60,9 @@ public:
 class SoundManager : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = DataSet().str();
+        // The mixer opens SDL's audio itself: the headless driver, always.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dataDir = DataSetDir();
         fileExtension = graphicsExtension = audioExtension = "hm6";
         SetCurrentVariant(IdentifyVariant("hm6"));
         Open();
