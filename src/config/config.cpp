@@ -5,7 +5,6 @@
 
 // The settings file is not read or written yet: the defaults stand, and the
 // sound devices are chosen from what the sound manager found.
-int viewSize = 19;
 
 void Config_Load() {
     const bool any = fmAvailable || digiAvailable;

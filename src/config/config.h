@@ -1,7 +1,10 @@
 // The settings file.
 #pragma once
 
-extern int viewSize;  // configured 3D view size, 4..21
+#include "view3d/frame.h"
+
+// The configured 3D view size, 4..21, owned by the view.
+inline int& viewSize = viewSizeStep;
 
 void Config_Load();
 void Config_Store();

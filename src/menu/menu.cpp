@@ -5,7 +5,7 @@
 #include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "options/options.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_vl/zu_vl.h"

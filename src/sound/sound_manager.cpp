@@ -13,7 +13,7 @@
 #include "sound/sound.h"
 #include "sound/sound_internal.h"
 #include "sound/sound_streams.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
 #include "zu_pm/zu_pm.h"

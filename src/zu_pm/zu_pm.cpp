@@ -9,7 +9,8 @@
 #include <string>
 
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/bytes.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 
 uint16_t pmPageCount = 0;
@@ -44,13 +45,6 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool ReadExactly(FILE* f, void* destination, size_t bytes) {
     return std::fread(destination, 1, bytes, f) == bytes;
@@ -97,9 +91,9 @@ PageTables ReadTables(FILE* f, const std::string& path) {
     uint8_t header[headerBytes];
     if (!ReadExactly(f, header, headerBytes))
         ShutdownAndExit("%s is damaged: the header is cut short", path.c_str());
-    t.pageCount = ReadU16(header);
-    t.firstSpritePage = ReadU16(header + 2);
-    t.firstSoundPage = ReadU16(header + 4);
+    t.pageCount = ReadLE16(header);
+    t.firstSpritePage = ReadLE16(header + 2);
+    t.firstSoundPage = ReadLE16(header + 4);
     if (t.pageCount == 0) ShutdownAndExit("%s is damaged: it holds no pages", path.c_str());
 
     const size_t count = t.pageCount;
@@ -116,9 +110,9 @@ PageTables ReadTables(FILE* f, const std::string& path) {
     for (size_t i = 0; i < count; ++i) {
         uint8_t raw[4];
         std::memcpy(raw, t.offsets.get() + i, 4);
-        t.offsets.get()[i] = ReadU32(raw);
+        t.offsets.get()[i] = ReadLE32(raw);
         std::memcpy(raw, t.lengths.get() + i, 2);
-        t.lengths.get()[i] = ReadU16(raw);
+        t.lengths.get()[i] = ReadLE16(raw);
     }
     t.fileSize = static_cast<uint32_t>(FileSizeOf(f, path));
     t.offsets.get()[count] = t.fileSize;
@@ -264,7 +258,7 @@ struct SpriteReader {
     // The 16-bit word at offset, or nothing (and the page marked bad).
     bool Word(uint32_t offset, uint16_t& value) {
         if (offset > size || size - offset < 2) return ok = false;
-        value = ReadU16(page + offset);
+        value = ReadLE16(page + offset);
         return true;
     }
 };

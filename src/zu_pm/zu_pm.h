@@ -18,7 +18,7 @@ extern uint16_t pmPageCount;  // 0 while no page file is loaded
 extern uint16_t pmFirstSpritePage;
 extern uint16_t pmFirstSoundPage;
 extern bool lastPagePadded;
-// Built by SD_BuildDigiList (sound/sound.h). Each sound's bytes are contiguous in the page
+// Built by SD_BuildDigiList (in the sound manager). Each sound's bytes are contiguous in the page
 // block: `length` bytes from PM_GetPage(pmFirstSoundPage + startPage) on, and
 // never more than the pages up to the index page hold. A sound of length 0
 // may name a start page outside the file; such a sound has nothing to read.

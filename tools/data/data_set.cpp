@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 
 namespace {

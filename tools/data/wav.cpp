@@ -1,8 +1,6 @@
 #include "data/wav.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/safe_file.h"
 
 namespace {
 
@@ -44,20 +42,7 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int channels
 bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate,
                   std::string& error) {
     const std::vector<uint8_t> bytes = EncodeWav(samples, channels, rate);
-    // Written beside the target and moved over it, so a failed write never
-    // leaves half a file under the name.
-    const std::string temp = path + ".part";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = "cannot write \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!ok || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write \"" + path + "\": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    const FileWriteResult written = SYS_ReplaceFile(path, ByteView(bytes));
+    if (!written.ok) error = "cannot write \"" + path + "\": " + written.error;
+    return written.ok;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/bytes.h"
 #include "sound/sound.h"
 #include "sound/sound_internal.h"
 #include "zu_pm/zu_pm.h"
@@ -11,8 +12,6 @@ namespace {
 
 constexpr size_t maxDigiSounds = 103;
 bool digiListBuilt = false;
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
 
@@ -49,14 +48,14 @@ void SD_BuildDigiList() {
         const uint8_t* index = PM_GetPage(indexPage);
         const uint16_t entries = static_cast<uint16_t>(PM_GetPageSize(indexPage) / 4);
         for (int i = 0; i < entries; ++i) {
-            uint16_t start = ReadU16(index + 4 * i);
-            uint16_t entryLength = ReadU16(index + 4 * i + 2);
+            uint16_t start = ReadLE16(index + 4 * i);
+            uint16_t entryLength = ReadLE16(index + 4 * i + 2);
             if (start >= indexPage) break;
             // The manager's tables hold 103 sounds; the rest are not used.
             if (digiList.size() >= maxDigiSounds) break;
             int endPage = indexPage;
             if (i + 1 < entries) {
-                uint16_t nextStart = ReadU16(index + 4 * (i + 1));
+                uint16_t nextStart = ReadLE16(index + 4 * (i + 1));
                 if (nextStart != 0 && pmFirstSoundPage + nextStart < indexPage)
                     endPage = pmFirstSoundPage + nextStart;
             }
