@@ -77,7 +77,9 @@ public:
     std::vector<uint8_t> Finish(double gain = 1.0) {
         double peak = 1e-9;
         for (double v : buf) peak = std::max(peak, std::fabs(v));
-        double g = gain / peak * 0.92;
+        // Headroom for the mixer's resampling to the device rate, whose
+        // interpolation overshoots the sharp edges of shots and blasts.
+        double g = gain / peak * 0.72;
         std::vector<uint8_t> out(buf.size());
         for (size_t i = 0; i < buf.size(); ++i) {
             double v = std::clamp(buf[i] * g, -1.0, 1.0);
