@@ -202,6 +202,14 @@ TEST(FmChip, TremoloDepth) {
         auto peaks = WindowPeaks(Native(*chip, 3 * 13440), 64);
         auto [lo, hi] = std::minmax_element(peaks.begin() + 4, peaks.end());
         EXPECT_NEAR(Db(*hi / *lo), c.db, 0.1) << int{c.depth};
+        // The tone has 32 samples a cycle, so each window holds the same
+        // phases and the tremolo's 210 steps of 64 samples show exactly.
+        bool halfPeriod = true;
+        for (size_t i = 4; i + 210 < peaks.size(); ++i) {
+            ASSERT_EQ(peaks[i], peaks[i + 210]) << i;
+            halfPeriod = halfPeriod && peaks[i] == peaks[i + 105];
+        }
+        EXPECT_FALSE(halfPeriod);
     }
     // Without the tremolo enable the level stays put.
     auto chip = NewChip();
@@ -464,6 +472,19 @@ TEST(FmChip, BassDrumCountsTwice) {
         peaks[rhythm] = Peak(Native(*chip, 4000), 100);
     }
     EXPECT_NEAR(peaks[1], 2 * peaks[0], 2);
+}
+
+TEST(FmChip, NoiseRegister) {
+    // 36 steps of the shift register a sample: new bit = bit 0 XOR bit 14,
+    // shifted in at bit 22.
+    auto chip = NewChip();
+    uint32_t reference = 1;
+    int16_t s[4];
+    for (int n = 0; n < 1000; ++n) {
+        FmChip_GenerateSample(*chip, s);
+        for (int k = 0; k < 36; ++k) reference = (reference >> 1) | (((reference ^ (reference >> 14)) & 1) << 22);
+        ASSERT_EQ(chip->noise, reference) << n;
+    }
 }
 
 TEST(FmChip, NoiseDrumsAreNotPeriodic) {

@@ -38,60 +38,54 @@ inline void AdvanceNoise(FmChip& chip) {
     chip.noise = n;
 }
 
-// Returns whether the phase restarts this sample.
-inline bool StepEnvelope(const FmChip& chip, FmSlot& s) {
-    s.egOut = s.egRout + s.staticAtt + *s.tremolo;
-    bool reset = s.key && s.egState == FmEnvState::release;
-    int which = reset ? 0 : static_cast<int>(s.egState);
-    int hi = s.rateHi[which];
-    int lo = s.rateLo[which];
-    int shift = 0;
-    if (s.rateReg[which] != 0) {
-        if (hi < 12) {
-            if (chip.egState) {
-                switch (hi + chip.egAdd) {
-                case 12: shift = 1; break;
-                case 13: shift = (lo >> 1) & 1; break;
-                case 14: shift = lo & 1; break;
-                default: break;
-                }
-            }
-        } else {
-            shift = (hi & 3) + fmEnvStep[lo][chip.egTimerLo];
-            if (shift & 4) shift = 3;
-            if (shift == 0) shift = chip.egState;
-        }
+#define FM_INLINE inline __attribute__((always_inline))
+
+// What every slot reads from the chip's clocks in one sample, kept in locals
+// so that stores into the slots cannot make the compiler reload them.
+struct Tick {
+    const uint8_t* shifts;  // envelope shift per rate index
+    int vibratoPos;
+};
+
+// One sample of a slot's envelope; returns whether the key-on restarts the
+// attack (and with it the phase) in this sample. `shifts` is the envelope
+// shift of every rate index for this sample's envelope clock.
+FM_INLINE bool StepEnvelope(FmSlot& s, const Tick& t) {
+    const int rout = s.egRout;
+    s.egOut = rout + s.staticAtt + *s.tremolo;
+    FmEnvState state = s.egState;
+    const uint8_t key = s.key;
+    int next = rout;
+    if (key && state == FmEnvState::release) {
+        // Restart: the attack rate applies, and rate_hi 15 reaches full
+        // level at once.
+        if (s.rateHi[0] == 15) next = 0;
+        s.egRout = static_cast<uint16_t>(next);
+        s.egState = FmEnvState::attack;
+        return true;
     }
-    int level = s.egRout;
-    if (reset && hi == 15) level = 0;
-    bool off = (s.egRout & 0x1F8) == 0x1F8;
-    if (s.egState != FmEnvState::attack && !reset && off) level = 0x1FF;
-    int inc = 0;
-    switch (s.egState) {
-    case FmEnvState::attack:
-        if (s.egRout == 0)
-            s.egState = FmEnvState::decay;
-        else if (s.key && shift > 0 && hi != 15)
-            inc = (~static_cast<int>(s.egRout)) >> (4 - shift);
-        break;
-    case FmEnvState::decay:
-        if ((s.egRout >> 4) == s.sustainLevel) {
-            s.egState = FmEnvState::sustain;
-            break;
-        }
-        [[fallthrough]];
-    default:
-        if (!off && !reset && shift > 0) inc = 1 << (shift - 1);
-        break;
+    const int shift = t.shifts[s.rateIndex[static_cast<int>(state)]];
+    if (state == FmEnvState::attack) {
+        if (rout == 0)
+            state = FmEnvState::decay;
+        else if (key && shift > 0 && s.rateHi[0] != 15)
+            next = (rout + ((~rout) >> (4 - shift))) & 0x1FF;
+    } else {
+        // An envelope that has run out restarts from the bottom.
+        const bool off = (rout & 0x1F8) == 0x1F8;
+        if (off) next = 0x1FF;
+        if (state == FmEnvState::decay && (rout >> 4) == s.sustainLevel)
+            state = FmEnvState::sustain;
+        else if (!off && shift > 0)
+            next = rout + (1 << (shift - 1));
     }
-    s.egRout = static_cast<uint16_t>((level + inc) & 0x1FF);
-    if (reset) s.egState = FmEnvState::attack;
-    if (!s.key) s.egState = FmEnvState::release;
-    return reset;
+    s.egRout = static_cast<uint16_t>(next);
+    s.egState = key ? state : FmEnvState::release;
+    return false;
 }
 
-inline void StepPhase(FmChip& chip, FmSlot& s, bool reset) {
-    uint32_t inc = s.phaseInc[chip.vibratoPos];
+FM_INLINE void StepPhase(FmSlot& s, int vibratoPos, bool reset) {
+    uint32_t inc = s.phaseInc[vibratoPos];
     s.phaseOut = static_cast<uint16_t>(s.phase >> 9);
     s.phase = (reset ? 0 : s.phase) + inc;
 }
@@ -123,8 +117,8 @@ inline void RhythmPhase(FmChip& chip, FmSlot& s) {
     }
 }
 
-inline void StepOutput(FmSlot& s) {
-    uint16_t x = fmTables.wave[s.waveform][(s.phaseOut + *s.modulation) & 0x3FF];
+FM_INLINE void StepOutput(FmSlot& s) {
+    uint16_t x = s.wave[(s.phaseOut + *s.modulation) & 0x3FF];
     int level = (x & 0x7FFF) + s.egOut * 8;
     if (level > 8191) level = 8191;
     int out = fmTables.exponent[level & 0xFF] >> (level >> 8);
@@ -132,20 +126,144 @@ inline void StepOutput(FmSlot& s) {
     s.out = static_cast<int16_t>(out);
 }
 
-inline void ProcessSlot(FmChip& chip, FmSlot& s) {
-    const FmChannel& ch = *s.channel;
-    s.feedback = ch.fb ? static_cast<int16_t>((s.prevOut + s.out) >> (9 - ch.fb)) : 0;
+template <bool rhythmSlot>
+FM_INLINE void ProcessSlot(FmChip& chip, FmSlot& s, const Tick& t) {
+    s.feedback = static_cast<int16_t>(((s.prevOut + s.out) >> s.fbShift) & s.fbMask);
     s.prevOut = s.out;
-    bool reset = StepEnvelope(chip, s);
-    StepPhase(chip, s, reset);
-    if (s.number == 13 || s.number == 16 || s.number == 17) RhythmPhase(chip, s);
+    bool reset = StepEnvelope(s, t);
+    StepPhase(s, t.vibratoPos, reset);
+    if constexpr (rhythmSlot) RhythmPhase(chip, s);
     StepOutput(s);
 }
 
-inline int16_t ChannelSum(const int16_t* const* outs, int count) {
-    uint16_t acc = 0;
-    for (int i = 0; i < count; ++i) acc = static_cast<uint16_t>(acc + static_cast<uint16_t>(*outs[i]));
-    return static_cast<int16_t>(acc);
+// A slot without key whose envelope has run out: the envelope holds at
+// 0x1FF in release, and the attenuation is at least 0x1FF * 8, which leaves
+// nothing of the exponent but the sign.
+FM_INLINE void ProcessSilentSlot(FmSlot& s, const Tick& t) {
+    s.feedback = static_cast<int16_t>(((s.prevOut + s.out) >> s.fbShift) & s.fbMask);
+    s.prevOut = s.out;
+    s.egOut = 0x1FF + s.staticAtt + *s.tremolo;
+    StepPhase(s, t.vibratoPos, false);
+    uint16_t x = s.wave[(s.phaseOut + *s.modulation) & 0x3FF];
+    s.out = (x & 0x8000) ? -1 : 0;
+}
+
+// A slot whose processing would change nothing and output zero.
+inline bool IsIdle(const FmSlot& s) {
+    return s.key == 0 && s.egRout == 0x1FF && s.egState == FmEnvState::release && s.fb == 0 &&
+           s.phaseInc[0] == 0 && !s.vibratoOn && s.phase == 0 && s.phaseOut == 0 && s.out == 0 && s.prevOut == 0 &&
+           s.feedback == 0 && s.egOut == 0x1FF && s.staticAtt == 0 && s.waveform == 0 && *s.modulation == 0 &&
+           *s.tremolo == 0;
+}
+
+template <bool rhythmSlot>
+FM_INLINE void StepSlot(FmChip& chip, FmSlot& s, const Tick& t) {
+    const uint32_t generation = chip.writeGeneration;
+    if (!rhythmSlot) {
+        if (s.key) {
+            ProcessSlot<false>(chip, s, t);
+            return;
+        }
+        if (s.skipTag == generation) return;
+        if (IsIdle(s)) {
+            // Idle inputs that only a register write can change keep the
+            // slot idle until then.
+            if (s.tremolo == &chip.zero &&
+                (s.modulation == &chip.zero || s.modulation == &s.feedback ||
+                 (s.modulator && s.modulator->skipTag == generation)))
+                s.skipTag = generation;
+            return;
+        }
+        if (s.key == 0 && s.egRout == 0x1FF && s.egState == FmEnvState::release) {
+            ProcessSilentSlot(s, t);
+            return;
+        }
+    }
+    ProcessSlot<rhythmSlot>(chip, s, t);
+}
+
+constexpr uint64_t rhythmSlots = (1ull << 13) | (1ull << 16) | (1ull << 17);
+
+// Processes every slot once after a register write, listing those that are
+// not idle until the next one; later samples go through that list alone.
+void ProcessSlots(FmChip& chip) {
+    FmSlot* s = chip.slots;
+    const Tick t{fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo], chip.vibratoPos};
+    const uint32_t generation = chip.writeGeneration;
+    if (chip.slotListGeneration == generation) {
+        for (int k = 0; k < chip.slotListCount; ++k) {
+            int i = chip.slotList[k];
+            if ((rhythmSlots >> i) & 1)
+                ProcessSlot<true>(chip, s[i], t);
+            else
+                StepSlot<false>(chip, s[i], t);
+        }
+        return;
+    }
+    int count = 0;
+    for (int i = 0; i < fmSlotCount; ++i) {
+        if ((rhythmSlots >> i) & 1) {
+            ProcessSlot<true>(chip, s[i], t);
+        } else {
+            StepSlot<false>(chip, s[i], t);
+            if (s[i].skipTag == generation) continue;
+        }
+        chip.slotList[count++] = static_cast<uint8_t>(i);
+    }
+    chip.slotListCount = static_cast<uint8_t>(count);
+    chip.slotListGeneration = generation;
+}
+
+// Drops from the mixer lists the channels whose output slots all stay idle
+// until the next register write.
+void FilterActiveLists(FmChip& chip) {
+    const uint32_t generation = chip.writeGeneration;
+    auto quiet = [&](const FmChannel& ch) {
+        for (int i = 0; i < ch.outCount; ++i)
+            if (ch.outSlots[i]->skipTag != generation) return false;
+        return true;
+    };
+    auto entry = [&](const FmChannel& ch, const int16_t* const* outs, uint16_t m1, uint16_t m2) {
+        FmChip::MixEntry e{};
+        for (int i = 0; i < 4; ++i) e.outs[i] = i < ch.outCount ? outs[i] : &chip.zero;
+        e.count = ch.outCount;
+        e.mask1 = m1;
+        e.mask2 = m2;
+        return e;
+    };
+    chip.activeACCount = chip.activeBDCount = 0;
+    for (int i = 0; i < chip.listACCount; ++i) {
+        const FmChannel& ch = *chip.listAC[i];
+        if (!quiet(ch)) chip.activeAC[chip.activeACCount++] = entry(ch, ch.mixOutsA, ch.maskA, ch.maskC);
+    }
+    for (int i = 0; i < chip.listBDCount; ++i) {
+        const FmChannel& ch = *chip.listBD[i];
+        if (!quiet(ch)) chip.activeBD[chip.activeBDCount++] = entry(ch, ch.mixOutsB, ch.maskB, ch.maskD);
+    }
+    chip.activeSecondOutputs = false;
+    for (int i = 0; i < chip.activeACCount; ++i) chip.activeSecondOutputs |= chip.activeAC[i].mask2 != 0;
+    for (int i = 0; i < chip.activeBDCount; ++i) chip.activeSecondOutputs |= chip.activeBD[i].mask2 != 0;
+    chip.activeGeneration = generation;
+}
+
+// The 16-bit wrapping sum of a channel's outputs, masked into two outputs.
+// Without `both`, every second mask is zero and so is the second sum.
+template <bool both>
+FM_INLINE void Mix(const FmChip::MixEntry* list, int count, int32_t& first, int32_t& second) {
+    int32_t x = 0, y = 0;
+    for (int i = 0; i < count; ++i) {
+        const FmChip::MixEntry& e = list[i];
+        uint16_t sum = static_cast<uint16_t>(*e.outs[0]);
+        if (e.count > 1) {
+            sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(*e.outs[1]));
+            if (e.count > 2)
+                sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(*e.outs[2]) + static_cast<uint16_t>(*e.outs[3]));
+        }
+        x += static_cast<int16_t>(sum & e.mask1);
+        if (both) y += static_cast<int16_t>(sum & e.mask2);
+    }
+    first = x;
+    second = y;
 }
 
 inline void StepClocks(FmChip& chip) {
@@ -199,24 +317,20 @@ void FmChip_GenerateSample(FmChip& chip, int16_t out[4]) {
     chip.snareNoise = (chip.noise >> 16) & 1;
     AdvanceNoise(chip);
 
-    for (FmSlot& s : chip.slots) ProcessSlot(chip, s);
+    ProcessSlots(chip);
+    if (chip.activeGeneration != chip.writeGeneration) FilterActiveLists(chip);
 
-    int32_t a = 0, c = 0;
-    for (int i = 0; i < chip.listACCount; ++i) {
-        const FmChannel& ch = *chip.listAC[i];
-        uint16_t sum = static_cast<uint16_t>(ChannelSum(ch.mixOutsA, ch.outCount));
-        a += static_cast<int16_t>(sum & ch.maskA);
-        c += static_cast<int16_t>(sum & ch.maskC);
-    }
+    int32_t a, c, b, d;
+    if (chip.activeSecondOutputs)
+        Mix<true>(chip.activeAC, chip.activeACCount, a, c);
+    else
+        Mix<false>(chip.activeAC, chip.activeACCount, a, c);
     out[0] = Clamp16(a);
     out[2] = Clamp16(c);
-    int32_t b = 0, d = 0;
-    for (int i = 0; i < chip.listBDCount; ++i) {
-        const FmChannel& ch = *chip.listBD[i];
-        uint16_t sum = static_cast<uint16_t>(ChannelSum(ch.mixOutsB, ch.outCount));
-        b += static_cast<int16_t>(sum & ch.maskB);
-        d += static_cast<int16_t>(sum & ch.maskD);
-    }
+    if (chip.activeSecondOutputs)
+        Mix<true>(chip.activeBD, chip.activeBDCount, b, d);
+    else
+        Mix<false>(chip.activeBD, chip.activeBDCount, b, d);
     chip.mixB = b;
     chip.mixD = d;
 

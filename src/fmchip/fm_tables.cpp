@@ -32,6 +32,24 @@ uint16_t WaveEntry(const uint16_t* logSine, int wave, int p) {
     }
 }
 
+int EnvelopeShift(int toggle, int add, int timerLo, int index) {
+    if (index == fmRateOff) return 0;
+    int hi = index >> 2, lo = index & 3;
+    if (hi < 12) {
+        if (!toggle) return 0;
+        switch (hi + add) {
+        case 12: return 1;
+        case 13: return (lo >> 1) & 1;
+        case 14: return lo & 1;
+        default: return 0;
+        }
+    }
+    int shift = (hi & 3) + fmEnvStep[lo][timerLo];
+    if (shift & 4) shift = 3;
+    if (shift == 0) shift = toggle;
+    return shift;
+}
+
 FmTables BuildTables() {
     FmTables t{};
     const double pi = std::acos(-1.0);
@@ -39,6 +57,11 @@ FmTables BuildTables() {
         t.logSine[i] = static_cast<uint16_t>(std::lround(-256.0 * std::log2(std::sin((i + 0.5) * pi / 512.0))));
         t.exponent[i] = static_cast<uint16_t>(2 * std::lround(1024.0 * std::exp2((255 - i) / 256.0)));
     }
+    for (int toggle = 0; toggle < 2; ++toggle)
+        for (int add = 0; add < 14; ++add)
+            for (int lo = 0; lo < 4; ++lo)
+                for (int i = 0; i <= fmRateOff; ++i)
+                    t.envShift[toggle][add][lo][i] = static_cast<uint8_t>(EnvelopeShift(toggle, add, lo, i));
     for (int w = 0; w < 8; ++w)
         for (int p = 0; p < 1024; ++p) t.wave[w][p] = WaveEntry(t.logSine, w, p);
     return t;

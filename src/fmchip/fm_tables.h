@@ -11,7 +11,13 @@ struct FmTables {
     uint16_t wave[8][1024];
     // Linear amplitude of the fractional part of an attenuation.
     uint16_t exponent[256];
+    // Envelope shift by envelope-state toggle, envelope add value, envelope
+    // timer low bits and rate index (rate_hi * 4 + rate_lo; fmRateOff for a
+    // rate register of 0).
+    uint8_t envShift[2][14][4][65];
 };
+
+inline constexpr int fmRateOff = 64;
 
 extern const FmTables fmTables;
 

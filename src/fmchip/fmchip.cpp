@@ -14,6 +14,10 @@ namespace {
 constexpr int8_t slotOfOffset[32] = {0,  1,  2,  3,  4,  5,  -1, -1, 6,  7,  8,  9,  10, 11, -1, -1,
                                      12, 13, 14, 15, 16, 17, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
+// Key-scale attenuation grows with pitch: the ROM entry of the top four
+// F-number bits times 4, less 32 for every block below 8, never negative.
+// In envelope units (0.1875 dB) that is 6 dB an octave before the KSL
+// field's shift (3 and 1.5 dB for shifts 1 and 2, none for 8).
 void RefreshKeyScaleLevel(FmSlot& s) {
     const FmChannel& ch = *s.channel;
     int ksl = fmKeyScaleRom[ch.fnum >> 6] * 4 - (8 - ch.block) * 32;
@@ -30,6 +34,7 @@ void RefreshRates(FmSlot& s) {
         s.rateReg[i] = regs[i];
         s.rateHi[i] = static_cast<uint8_t>(rate >= 64 ? 15 : rate >> 2);
         s.rateLo[i] = static_cast<uint8_t>(rate & 3);
+        s.rateIndex[i] = static_cast<uint8_t>(regs[i] == 0 ? fmRateOff : s.rateHi[i] * 4 + s.rateLo[i]);
     }
 }
 
@@ -58,6 +63,14 @@ void RefreshFrequencyDependents(const FmChip& chip, FmSlot& s) {
     RefreshPhaseIncrements(chip, s);
 }
 
+// Points a slot's modulation input at the zero word, its own feedback or
+// another slot's output.
+void Modulate(FmSlot& s, const int16_t* word) { s.modulation = word; s.modulator = nullptr; }
+void Modulate(FmSlot& s, const FmSlot& from) {
+    s.modulation = &from.out;
+    s.modulator = &from;
+}
+
 void SetOutputs(FmChip& chip, FmChannel& ch, std::initializer_list<FmSlot*> outs) {
     ch.outCount = 0;
     for (FmSlot* s : outs) ch.outSlots[ch.outCount++] = s;
@@ -69,23 +82,26 @@ void SetUpAlgorithm(FmChip& chip, FmChannel& ch) {
     FmSlot& m = *ch.mod;
     FmSlot& c = *ch.car;
     if (ch.type == FmChannelType::rhythm && (ch.number == 7 || ch.number == 8)) {
-        m.modulation = &chip.zero;
-        c.modulation = &chip.zero;
+        Modulate(m, &chip.zero);
+        Modulate(c, &chip.zero);
         return;
     }
     if (ch.type == FmChannelType::rhythm && ch.number == 6) {
-        m.modulation = &m.feedback;
-        c.modulation = ch.con ? &chip.zero : &m.out;
+        Modulate(m, &m.feedback);
+        if (ch.con)
+            Modulate(c, &chip.zero);
+        else
+            Modulate(c, m);
         return;
     }
     if (ch.alg & 8) return;
     if (ch.alg < 4) {
-        m.modulation = &m.feedback;
+        Modulate(m, &m.feedback);
         if (ch.alg & 1) {
-            c.modulation = &chip.zero;
+            Modulate(c, &chip.zero);
             SetOutputs(chip, ch, {&m, &c});
         } else {
-            c.modulation = &m.out;
+            Modulate(c, m);
             SetOutputs(chip, ch, {&c});
         }
         return;
@@ -94,30 +110,30 @@ void SetUpAlgorithm(FmChip& chip, FmChannel& ch) {
     FmSlot& p1 = *p.mod;
     FmSlot& p2 = *p.car;
     SetOutputs(chip, p, {});
-    p1.modulation = &p1.feedback;
+    Modulate(p1, &p1.feedback);
     switch (ch.alg) {
     case 4:
-        p2.modulation = &p1.out;
-        m.modulation = &p2.out;
-        c.modulation = &m.out;
+        Modulate(p2, p1);
+        Modulate(m, p2);
+        Modulate(c, m);
         SetOutputs(chip, ch, {&c});
         break;
     case 5:
-        p2.modulation = &p1.out;
-        m.modulation = &chip.zero;
-        c.modulation = &m.out;
+        Modulate(p2, p1);
+        Modulate(m, &chip.zero);
+        Modulate(c, m);
         SetOutputs(chip, ch, {&p2, &c});
         break;
     case 6:
-        p2.modulation = &chip.zero;
-        m.modulation = &p2.out;
-        c.modulation = &m.out;
+        Modulate(p2, &chip.zero);
+        Modulate(m, p2);
+        Modulate(c, m);
         SetOutputs(chip, ch, {&p1, &c});
         break;
     default:
-        p2.modulation = &chip.zero;
-        m.modulation = &p2.out;
-        c.modulation = &chip.zero;
+        Modulate(p2, &chip.zero);
+        Modulate(m, p2);
+        Modulate(c, &chip.zero);
         SetOutputs(chip, ch, {&p1, &m, &c});
         break;
     }
@@ -189,6 +205,7 @@ void WriteSlot(FmChip& chip, FmSlot& s, int group, uint8_t v) {
         break;
     default:  // 0xE0..0xFF
         s.waveform = chip.newMode ? (v & 7) : (v & 3);
+        s.wave = fmTables.wave[s.waveform];
         break;
     }
 }
@@ -228,6 +245,11 @@ void WriteFrequency(FmChip& chip, FmChannel& ch, bool high, uint8_t v) {
 
 void WriteConnection(FmChip& chip, FmChannel& ch, uint8_t v) {
     ch.fb = (v >> 1) & 7;
+    for (FmSlot* s : {ch.mod, ch.car}) {
+        s->fb = ch.fb;
+        s->fbShift = static_cast<uint8_t>(ch.fb ? 9 - ch.fb : 0);
+        s->fbMask = ch.fb ? 0xFFFF : 0;
+    }
     ch.con = v & 1;
     UpdateAlgorithm(chip, ch);
     if (chip.newMode) {
@@ -290,7 +312,8 @@ void FmChip_Reset(FmChip& chip, uint32_t outputRate) {
     for (int s = 0; s < fmSlotCount; ++s) {
         FmSlot& slot = chip.slots[s];
         slot.number = static_cast<uint8_t>(s);
-        slot.modulation = &chip.zero;
+        Modulate(slot, &chip.zero);
+        slot.wave = fmTables.wave[0];
         slot.tremolo = &chip.zero;
     }
     for (int n = 0; n < fmChannelCount; ++n) {

@@ -32,6 +32,7 @@ struct FmSlot {
     uint8_t number = 0;
 
     const int16_t* modulation = nullptr;  // zero word, own feedback or another slot's output
+    const FmSlot* modulator = nullptr;    // the other slot, when it is one
     const int16_t* tremolo = nullptr;     // zero word or the chip's tremolo value
     int16_t out = 0;
     int16_t prevOut = 0;
@@ -48,6 +49,11 @@ struct FmSlot {
     uint8_t rateReg[4] = {};  // rate register per envelope state
     uint8_t rateHi[4] = {};
     uint8_t rateLo[4] = {};
+    uint8_t rateIndex[4] = {};  // rate_hi * 4 + rate_lo, or 64 for a rate register of 0
+    uint8_t fb = 0;             // the channel's feedback
+    uint8_t fbShift = 0;        // 9 - feedback, 0 without feedback
+    uint16_t fbMask = 0;        // all ones with feedback
+    const uint16_t* wave = nullptr;  // the table row of the waveform
 
     // Phase.
     uint32_t phase = 0;
@@ -60,7 +66,9 @@ struct FmSlot {
     uint8_t attack = 0, decay = 0, sustainLevel = 0, release = 0;
     uint8_t waveform = 0;
 
-    uint32_t skipTag = 0;  // write generation at which the slot was found idle
+    // Write generation at which the slot was found idle with inputs that
+    // keep it idle until the next register write.
+    uint32_t skipTag = 0;
 };
 
 // A channel: two slots, or one half of a four-operator pair.
@@ -131,6 +139,25 @@ struct FmChip {
     FmChannel* listAC[fmChannelCount] = {};
     FmChannel* listBD[fmChannelCount] = {};
     uint8_t listACCount = 0, listBDCount = 0;
+    // The lists without channels whose output slots are all idle until the
+    // next write, flattened to four output references each (unused ones on
+    // the zero word) and the channel's two masks; for write generation
+    // activeGeneration.
+    struct MixEntry {
+        const int16_t* outs[4];
+        uint8_t count;
+        uint16_t mask1, mask2;
+    };
+    MixEntry activeAC[fmChannelCount] = {};
+    MixEntry activeBD[fmChannelCount] = {};
+    uint8_t activeACCount = 0, activeBDCount = 0;
+    uint32_t activeGeneration = 0;
+    bool activeSecondOutputs = false;  // some channel feeds output C or D
+    // The slots that are not idle until the next write, in slot order, for
+    // write generation slotListGeneration.
+    uint8_t slotList[fmSlotCount] = {};
+    uint8_t slotListCount = 0;
+    uint32_t slotListGeneration = 0;
     uint32_t writeGeneration = 1;
 
     // Resampler.
