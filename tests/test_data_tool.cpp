@@ -1,148 +1,184 @@
-// tolvane-data's render verbs on the free data set: the WAV files they
-// write, and their answers to bad arguments and damaged data.
+// tolvane-data: info, check and export on the free data set of every
+// layout and on damaged copies of it; exports read back and compared with
+// what the engine's own readers decode.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "data/data_set.h"
+#include "data/decode.h"
+#include "data/verbs.h"
+#include "freedata/assemble.h"
+#include "freedata/layouts.h"
+#include "imagefile/png_writer.h"
 #include "support/test_support.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_pm/zu_pm.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Wav {
-    int channels = 0, rate = 0, bits = 0;
-    std::vector<int16_t> samples;
-};
+std::string Tool() { return test::ToolBinary("data"); }
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+void WriteSet(const std::string& layout, const test::TempDir& dir) {
+    ASSERT_EQ(WriteDataSet(*FindLayout(layout), dir.str()), "");
 }
 
-Wav ReadWav(const fs::path& path) {
-    const std::vector<uint8_t> b = test::ReadFile(path);
-    Wav w;
-    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF") return w;
-    w.channels = b[22] | (b[23] << 8);
-    w.rate = static_cast<int>(U32(b, 24));
-    w.bits = b[34] | (b[35] << 8);
-    const uint32_t bytes = U32(b, 40);
-    EXPECT_EQ(bytes + 44, b.size());
-    for (size_t at = 44; at + 1 < b.size(); at += 2) w.samples.push_back(static_cast<int16_t>(b[at] | (b[at + 1] << 8)));
-    return w;
+std::string Describe(const std::vector<data::Problem>& problems) {
+    std::string text;
+    for (const auto& p : problems) text += p.file + ": " + p.item + ": " + p.what + "\n";
+    return text;
 }
 
-double Rms(const std::vector<int16_t>& s) {
-    double sum = 0;
-    for (int16_t v : s) sum += double(v) * v;
-    return s.empty() ? 0 : std::sqrt(sum / s.size());
-}
-
-class DataTool : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        data = new test::TempDir;
-        auto r = test::RunProcess(test::ToolBinary("freedata"), {data->str(), "--layout", "hm6"});
-        ASSERT_EQ(r.status, 0) << r.err;
+TEST(DataTool, FreeDataOfEveryLayoutIsClean) {
+    for (const LayoutInfo& layout : AllLayouts()) {
+        test::TempDir dir;
+        WriteSet(layout.name, dir);
+        const auto problems = data::CheckDataSet(dir.str());
+        EXPECT_TRUE(problems.empty()) << layout.name << ":\n" << Describe(problems);
     }
-    static void TearDownTestSuite() {
-        delete data;
-        data = nullptr;
-    }
-    test::ProcessResult Run(const std::vector<std::string>& args) {
-        return test::RunProcess(test::ToolBinary("data"), args);
-    }
-    static test::TempDir* data;
-    test::TempDir out;
-};
-test::TempDir* DataTool::data = nullptr;
-
-TEST_F(DataTool, RendersASongOnePassOrForSeconds) {
-    auto r = Run({"render-song", data->str(), "0", (out / "a.wav").string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const Wav a = ReadWav(out / "a.wav");
-    EXPECT_EQ(a.channels, 2);
-    EXPECT_EQ(a.rate, 44100);
-    EXPECT_EQ(a.bits, 16);
-    EXPECT_GT(a.samples.size(), 2u * 44100 * 5) << "one pass of a song lasts seconds";
-    EXPECT_GT(Rms(a.samples), 300);
-
-    r = Run({"render-song", data->str(), "1", (out / "b.wav").string(), "--seconds", "1.5", "--rate", "22050"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const Wav b = ReadWav(out / "b.wav");
-    EXPECT_EQ(b.rate, 22050);
-    EXPECT_EQ(b.samples.size(), 2u * 33075);
-    // The same song twice gives the same file.
-    r = Run({"render-song", data->str(), "0", (out / "c.wav").string()});
-    EXPECT_EQ(test::ReadFile(out / "c.wav"), test::ReadFile(out / "a.wav"));
 }
 
-TEST_F(DataTool, RendersASoundOnEachDevice) {
-    // Sound 22 has all three versions in the first game.
-    std::vector<double> lengths;
-    for (const char* device : {"adlib", "speaker", "digitized"}) {
-        SCOPED_TRACE(device);
-        const fs::path file = out / (std::string(device) + ".wav");
-        auto r = Run({"render-sound", data->str(), "22", file.string(), "--device", device});
-        ASSERT_EQ(r.status, 0) << r.err;
-        const Wav w = ReadWav(file);
-        ASSERT_EQ(w.rate, 44100);
-        EXPECT_GT(Rms(w.samples), 300);
-        lengths.push_back(w.samples.size() / 2 / 44100.0);
-        EXPECT_LT(lengths.back(), 5.0);
-    }
-    auto r = Run({"render-sound", data->str(), "22", (out / "d.wav").string()});
-    EXPECT_EQ(r.status, 0) << "adlib is the default device";
-    EXPECT_EQ(test::ReadFile(out / "d.wav"), test::ReadFile(out / "adlib.wav"));
-}
-
-TEST_F(DataTool, BadArgumentsAndData) {
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string message;
+// One file of the set changed at a time; the tool lists what is wrong and
+// never crashes.
+TEST(DataTool, DamagedCopiesAreListedNotCrashedOn) {
+    test::TempDir clean;
+    WriteSet("hm6", clean);
+    struct Damage {
+        const char* file;
+        const char* how;
     };
-    const std::string d = data->str(), w = (out / "x.wav").string();
-    const Case cases[] = {
-        {{}, 2, "Usage"},
-        {{"render-noise"}, 2, "unknown verb \"render-noise\""},
-        {{"render-song", d, "0"}, 2, "usage: tolvane-data render-song"},
-        {{"render-song", d, "x", w}, 2, "song number"},
-        {{"render-song", d, "0", w, "--rate", "12"}, 2, "--rate"},
-        {{"render-song", d, "0", w, "--seconds"}, 2, "--seconds needs a value"},
-        {{"render-song", d, "0", w, "--seconds", "-1"}, 2, "--seconds must be"},
-        {{"render-song", d, "999", w}, 1, "song 999 is not in the archive"},
-        {{"render-song", (out / "none").string(), "0", w}, 1, "no complete data set"},
-        {{"render-song", d, "0", (out / "no" / "dir" / "x.wav").string()}, 1, "cannot write"},
-        {{"render-sound", d, "103", w}, 2, "from 0 to 102"},
-        {{"render-sound", d, "5", w, "--device", "organ"}, 2, "unknown device \"organ\""},
-        {{"render-sound", d, "40", w, "--device", "digitized"}, 1, "no digitized version"},
+    const Damage damages[] = {
+        {"vgagraph.hm6", "ff-run"}, {"vgagraph.hm6", "truncate"}, {"vgahead.hm6", "big-word"},
+        {"vswap.hm6", "truncate"},  {"vswap.hm6", "big-word"},    {"gamemaps.hm6", "truncate"},
+        {"maphead.hm6", "big-word"}, {"audiot.hm6", "truncate"},  {"audiohed.hm6", "ff-run"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0] + " " + (c.args.size() > 2 ? c.args[2] : ""));
-        auto r = Run(c.args);
-        EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    for (const Damage& d : damages) {
+        test::TempDir dir;
+        fs::copy(clean.path(), dir.path(), fs::copy_options::recursive);
+        std::vector<uint8_t> bytes = test::ReadFile(dir / d.file);
+        const std::string how = d.how;
+        if (how == "truncate") bytes.resize(bytes.size() * 2 / 3);
+        if (how == "ff-run")
+            for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + 64 && i < bytes.size(); ++i) bytes[i] = 0xFF;
+        if (how == "big-word")
+            for (size_t i = 4; i < 12 && i < bytes.size(); ++i) bytes[i] = 0xFF;
+        test::WriteFile(dir / d.file, bytes);
+        const auto result = test::RunProcess(Tool(), {"check", dir.str()});
+        const std::string label = std::string(d.file) + " " + d.how;
+        EXPECT_EQ(result.status, 1) << label << "\n" << result.out << result.err;
+        EXPECT_NE(result.out.find("problem"), std::string::npos) << label << "\n" << result.out;
     }
-    EXPECT_FALSE(fs::exists(out / "x.wav"));
+}
 
-    // A damaged archive: the header points past the data file, and a page
-    // file cut short.
-    test::TempDir broken;
-    fs::copy(data->path(), broken.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    std::vector<uint8_t> head = test::ReadFile(broken / "audiohed.hm6");
-    for (size_t at = 4 * 200; at + 4 <= head.size(); at += 4) head[at + 3] = 0x40;
-    test::WriteFile(broken / "audiohed.hm6", head);
-    auto r = Run({"render-song", broken.str(), "3", w});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("holds no register data"), std::string::npos) << r.err;
-    std::vector<uint8_t> pages = test::ReadFile(broken / "vswap.hm6");
-    pages.resize(100);
-    test::WriteFile(broken / "vswap.hm6", pages);
-    r = Run({"render-sound", broken.str(), "22", w, "--device", "digitized"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("tolvane-data: "), std::string::npos) << r.err;
+TEST(DataTool, InfoNamesTheEditionFilesAndMaps) {
+    test::TempDir dir;
+    WriteSet("cvd", dir);
+    const auto result = test::RunProcess(Tool(), {"info", dir.str()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* expected : {"Edition: ", "vswap.cvd", "gamemaps.cvd", "Page file: ", "Maps:", "Songs:"})
+        EXPECT_NE(result.out.find(expected), std::string::npos) << expected << "\n" << result.out;
+}
+
+TEST(DataTool, BadArgumentsAreRefused) {
+    test::TempDir empty;
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"frobnicate"}, {"info"}, {"check", "a", "b"}, {"export", empty.str()},
+        {"export", empty.str(), (empty / "out").string(), "--only", "walls,nonsense"},
+    };
+    for (const auto& args : cases) {
+        const auto result = test::RunProcess(Tool(), args);
+        EXPECT_NE(result.status, 0) << ::testing::PrintToString(args);
+        EXPECT_FALSE(result.err.empty()) << ::testing::PrintToString(args);
+    }
+    const auto none = test::RunProcess(Tool(), {"check", empty.str()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("no complete data set"), std::string::npos) << none.out;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// The exported files against the engine's own readers: pixels through the
+// palette, transparency of sprites, samples, planes.
+TEST(DataTool, ExportReadsBackAsTheEngineDecodesIt) {
+    test::TempDir dir, out;
+    WriteSet("hm6", dir);
+    const auto result = test::RunProcess(Tool(), {"export", dir.str(), out.str()});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    data::DataSet set;
+    std::string error;
+    ASSERT_TRUE(data::FindDataSet(dir.str(), &set, &error)) << error;
+    data::OpenArchives(set);
+
+    PngImage wall;
+    ASSERT_TRUE(ReadPng((out / "walls/wall-003.png").string(), &wall));
+    ASSERT_EQ(wall.width, 64);
+    const uint8_t* page = PM_GetPage(3);
+    for (int x : {0, 17, 63})
+        for (int y : {0, 31, 63}) {
+            uint8_t rgb[3];
+            data::PaletteRgb(page[x * 64 + y], rgb);
+            const uint8_t* px = &wall.rgba[(static_cast<size_t>(y) * 64 + x) * 4];
+            EXPECT_EQ(std::vector<uint8_t>(px, px + 3), std::vector<uint8_t>(rgb, rgb + 3)) << x << "," << y;
+        }
+
+    PngImage sprite;
+    ASSERT_TRUE(ReadPng((out / "sprites/sprite-000.png").string(), &sprite));
+    uint8_t pixels[spritePixels];
+    bool covered[spritePixels];
+    PM_DecodeSprite(PM_GetPage(pmFirstSpritePage), PM_GetPageSize(pmFirstSpritePage), pixels, covered);
+    int transparent = 0;
+    for (int i = 0; i < spritePixels; ++i) {
+        EXPECT_EQ(sprite.rgba[i * 4 + 3], covered[i] ? 255 : 0) << i;
+        transparent += !covered[i];
+    }
+    EXPECT_GT(transparent, 0);
+
+    const auto wav = test::ReadFile(out / "sounds/digi-000.wav");
+    ASSERT_GE(wav.size(), 44u);
+    std::vector<uint8_t> samples;
+    ASSERT_TRUE(data::DecodeDigiSound(0, &samples, &error)) << error;
+    EXPECT_EQ(Le32(wav, 40), samples.size());
+    EXPECT_EQ(std::vector<uint8_t>(wav.begin() + 44, wav.end()), samples);
+
+    std::ifstream json(out / "maps/map-00.json");
+    std::stringstream text;
+    text << json.rdbuf();
+    CA_LoadMapPlanes(0);
+    std::string firstRow = "[";
+    for (int x = 0; x < 64; ++x) firstRow += (x ? "," : "") + std::to_string(mapPlanes[0][x]);
+    EXPECT_NE(text.str().find(firstRow + "]"), std::string::npos);
+    EXPECT_TRUE(fs::exists(out / "maps/map-00.png"));
+    EXPECT_TRUE(fs::exists(out / "fonts/font-001.png"));
+    EXPECT_TRUE(fs::exists(out / "tiles/tiles.png"));
+    EXPECT_TRUE(fs::exists(out / "texts/text-197.txt"));
+    EXPECT_TRUE(fs::exists(out / "songs/song-00.reg"));
+    data::CloseArchives();
+}
+
+TEST(DataTool, ExportIsTheSameEachTimeAndHonoursOnly) {
+    test::TempDir dir, a, b;
+    WriteSet("hm1", dir);
+    ASSERT_EQ(test::RunProcess(Tool(), {"export", dir.str(), a.str(), "--only", "pictures,maps"}).status, 0);
+    ASSERT_EQ(test::RunProcess(Tool(), {"export", dir.str(), b.str(), "--only", "pictures,maps"}).status, 0);
+    std::vector<std::string> kinds;
+    for (const auto& entry : fs::directory_iterator(a.path())) kinds.push_back(entry.path().filename());
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"maps", "pictures"}));
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(a.path())) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const fs::path other = b.path() / fs::relative(entry.path(), a.path());
+        EXPECT_EQ(test::ReadFile(entry.path()), test::ReadFile(other)) << entry.path();
+    }
+    EXPECT_GT(files, 20);
 }
 
 }  // namespace

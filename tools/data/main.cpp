@@ -1,7 +1,8 @@
-// tolvane-data: looks into a data set. Each verb is one entry of the table
-// below and lives in its own file.
+// tolvane-data: looks into a data set of any edition.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/verbs.h"
 
@@ -10,44 +11,34 @@ namespace {
 struct Verb {
     const char* name;
     const char* usage;
-    int (*run)(const VerbArgs& args);
+    int (*run)(const data::Args&);
 };
 
-constexpr Verb verbs[] = {
-    {"render-song", "render-song DATA_DIR N OUT.wav [--seconds S] [--rate HZ]\n"
-                    "      the N-th song of the audio archive (0 = the first), one pass by default,\n"
-                    "      as 16-bit stereo WAV (44100 Hz by default)",
-     RenderSongVerb},
-    {"render-sound", "render-sound DATA_DIR N OUT.wav [--device adlib|speaker|digitized]\n"
-                     "      logical sound N (0..102) on one device (adlib by default)",
-     RenderSoundVerb},
+const Verb verbs[] = {
+    {"info", "info DATA_DIR", data::InfoVerb},
+    {"check", "check DATA_DIR", data::CheckVerb},
+    {"export", "export DATA_DIR OUT_DIR [--only walls,sprites,pictures,fonts,tiles,maps,sounds,songs,texts]",
+     data::ExportVerb},
+    {"render-song", "render-song DATA_DIR N OUT.wav [--seconds S] [--rate HZ]", data::RenderSongVerb},
+    {"render-sound", "render-sound DATA_DIR N OUT.wav [--device adlib|speaker|digitized]", data::RenderSoundVerb},
 };
 
-void Usage(FILE* to) {
-    std::fprintf(to, "Usage: tolvane-data VERB ARGS...\nVerbs:\n");
-    for (const Verb& v : verbs) std::fprintf(to, "  %s\n", v.usage);
+int Usage() {
+    std::fprintf(stderr, "usage: tolvane-data VERB ARGUMENTS...\n");
+    for (const Verb& v : verbs) std::fprintf(stderr, "  tolvane-data %s\n", v.usage);
+    return 2;
 }
 
 }  // namespace
 
-int ReportFailure(const std::string& message, int status) {
-    std::fprintf(stderr, "tolvane-data: %s\n", message.c_str());
-    return status;
-}
-
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        Usage(stderr);
-        return 2;
-    }
-    const std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
-        Usage(stdout);
+    if (argc < 2) return Usage();
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        Usage();
         return 0;
     }
     for (const Verb& v : verbs)
-        if (name == v.name) return v.run(VerbArgs(argv + 2, argv + argc));
-    ReportFailure("unknown verb \"" + name + "\"", 2);
-    Usage(stderr);
-    return 2;
+        if (!std::strcmp(argv[1], v.name)) return v.run(data::Args(argv + 2, argv + argc));
+    std::fprintf(stderr, "tolvane-data: unknown verb \"%s\"\n", argv[1]);
+    return Usage();
 }

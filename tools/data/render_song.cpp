@@ -2,13 +2,14 @@
 // of the audio archive through the engine's sequencer and FM chip.
 #include <cstdio>
 
-#include "data/data_set.h"
+#include "data/render_input.h"
 #include "data/verbs.h"
-#include "data/wav.h"
+#include "data/outputs.h"
+#include "platform/safe_file.h"
 #include "sound/sound_offline.h"
 #include "variants/variants.h"
 
-int RenderSongVerb(const VerbArgs& args) {
+int data::RenderSongVerb(const Args& args) {
     std::vector<std::string> plain;
     double seconds = -1;
     long rate = 44100;

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/data_set.h"
+#include "data/render_input.h"
 #include "data/verbs.h"
-#include "data/wav.h"
+#include "data/outputs.h"
+#include "platform/safe_file.h"
 #include "sound/digi_map.h"
 #include "sound/sound.h"
 #include "sound/sound_offline.h"
@@ -64,7 +65,7 @@ std::vector<int16_t> RenderDigitized(int n) {
 
 }  // namespace
 
-int RenderSoundVerb(const VerbArgs& args) {
+int data::RenderSoundVerb(const Args& args) {
     std::vector<std::string> plain;
     std::string device = "adlib";
     for (size_t i = 0; i < args.size(); ++i) {

@@ -1,14 +1,30 @@
 // The verbs of tolvane-data. Each takes the arguments after its name and
-// returns the exit status; each lives in its own file.
+// returns the program's exit status.
 #pragma once
 
 #include <string>
 #include <vector>
 
-using VerbArgs = std::vector<std::string>;
+namespace data {
 
-int RenderSongVerb(const VerbArgs& args);
-int RenderSoundVerb(const VerbArgs& args);
+using Args = std::vector<std::string>;
 
-// Prints "tolvane-data: message" on standard error; returns the status.
-int ReportFailure(const std::string& message, int status = 1);
+int InfoVerb(const Args& args);
+int CheckVerb(const Args& args);
+int ExportVerb(const Args& args);
+// Songs and sounds rendered offline through the engine's sequencer and chip.
+int RenderSongVerb(const Args& args);
+int RenderSoundVerb(const Args& args);
+
+// One problem check found: the file, the chunk (or page, map, sound) and
+// what is wrong with it.
+struct Problem {
+    std::string file;
+    std::string item;
+    std::string what;
+};
+// Every problem of the data set in dir; a set that cannot be found or
+// opened is one problem.
+std::vector<Problem> CheckDataSet(const std::string& dir);
+
+}  // namespace data
