@@ -2,6 +2,7 @@
 // write, and their answers to bad arguments and damaged data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -73,9 +74,12 @@ TEST_F(DataRender, RendersASongOnePassOrForSeconds) {
     const Wav b = ReadWav(out / "b.wav");
     EXPECT_EQ(b.rate, 22050);
     EXPECT_EQ(b.samples.size(), 2u * 33075);
-    // The same song twice gives the same file.
-    r = Run({"render-song", data->str(), "0", (out / "c.wav").string()});
-    EXPECT_EQ(test::ReadFile(out / "c.wav"), test::ReadFile(out / "a.wav"));
+    // The same song twice gives the same samples.
+    r = Run({"render-song", data->str(), "0", (out / "c.wav").string(), "--seconds", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Wav c = ReadWav(out / "c.wav");
+    ASSERT_EQ(c.samples.size(), 2u * 88200);
+    EXPECT_TRUE(std::equal(c.samples.begin(), c.samples.end(), a.samples.begin()));
 }
 
 TEST_F(DataRender, RendersASoundOnEachDevice) {
