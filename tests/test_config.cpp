@@ -11,7 +11,7 @@
 
 #include "config/config.h"
 #include "input/input.h"
-#include "config/sound_settings_stub.h"
+#include "sound/sound.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "playloop/playloop.h"

@@ -8,13 +8,14 @@
 #include <iterator>
 
 #include "input/input.h"
-#include "config/sound_settings_stub.h"
+#include "sound/sound.h"
 #include "paths/paths.h"
 #include "platform/bytes.h"
 #include "platform/safe_file.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
 #include "view3d/frame.h"
+#include "zu_ca/ca_audio.h"
 
 namespace {
 
@@ -270,6 +271,8 @@ void Config_Load() {
         std::printf("Config file %s, using the defaults\n", Config_StatusText(status));
         Config_ApplyDefaults();
     }
+    // The effects of the chosen device are played from memory.
+    CA_LoadEffectSet();
     std::fflush(stdout);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/menu.h"
-#include "config/sound_settings_stub.h"
+#include "sound/sound.h"
 
 namespace menu_detail {
 

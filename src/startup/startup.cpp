@@ -120,9 +120,12 @@ void SignOnWait(bool jukeboxRan) {
 }  // namespace
 
 void BootEngine() {
-    // The control panel does not yet take the key that opened it.
+    // The control panel opens on the key that asked for it.
     SetDefaultControlPanelOpener([](int32_t key) { CP_Enter(key); });
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    // A machine without a working audio device still plays, silently: the
+    // sound manager then reports that it could not open the device.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         std::fflush(stdout);
         std::exit(1);

@@ -194,8 +194,8 @@ void CA_LoadEffectSet() {
     // Leaving mode 0 releases nothing: the FM effects it loaded for their
     // priorities stay until the archive is closed.
     if (loadedSoundMode != 0) DropRange(EffectBase(loadedSoundMode), soundIds);
-    loadedSoundMode = soundMode;
-    const int base = EffectBase(soundMode);
+    loadedSoundMode = effectDevice;
+    const int base = EffectBase(effectDevice);
     for (int i = base; i < base + soundIds; ++i) LoadChunk(i);
 }
 

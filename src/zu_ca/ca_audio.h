@@ -40,7 +40,7 @@ void CA_CloseAudio();
 // FmEffect records.
 uint32_t CA_FetchAudio(int logical);
 // Frees the effects of loadedSoundMode (none when it is 0) and loads those
-// of soundMode: FM effects for modes 0 and 2, PC-speaker effects for mode 1.
+// of effectDevice: FM effects for modes 0 and 2, PC-speaker effects for mode 1.
 void CA_LoadEffectSet();
 // Frees a loaded chunk; nothing when it is not loaded.
 void CA_DropAudio(int logical);
