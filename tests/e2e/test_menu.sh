@@ -52,14 +52,16 @@ wait_change() {
     done
     return 1
 }
+# Waits for the game to end and sets EXIT_STATUS. It must run in this shell,
+# not in a command substitution: only the shell that started the game can
+# wait for it and learn its status.
 wait_exit() {
-    local i status
+    local i
     for i in $(seq 1 100); do
         if ! game_alive; then
-            status=0
-            wait "$GAME_PID" || status=$?
+            EXIT_STATUS=0
+            wait "$GAME_PID" || EXIT_STATUS=$?
             GAME_PID=""
-            echo "$status"
             return 0
         fi
         sleep 0.1
@@ -143,8 +145,8 @@ game_alive || fail "N ended the program"
 keys Escape
 sleep 0.8
 keys y
-status=$(wait_exit) || fail "the program did not end after Y"
-[ "$status" = "0" ] || fail "the program ended with status $status"
+wait_exit || fail "the program did not end after Y"
+[ "$EXIT_STATUS" = "0" ] || fail "the program ended with status $EXIT_STATUS"
 [ -f "$CFG" ] || fail "no settings file was written"
 [ "$(stat -c %s "$CFG")" = "730" ] || fail "the settings file is not 730 bytes"
 view=$(field 716)
@@ -162,8 +164,8 @@ grep -q "using the defaults" "$WORK/game.out" && fail "the second start did not 
 keys Escape
 sleep 0.8
 keys y
-status=$(wait_exit) || fail "the second run did not end after Y"
-[ "$status" = "0" ] || fail "the second run ended with status $status"
+wait_exit || fail "the second run did not end after Y"
+[ "$EXIT_STATUS" = "0" ] || fail "the second run ended with status $EXIT_STATUS"
 cmp -s "$CFG" "$WORK/first.cfg" || fail "the settings changed between the two runs"
 
 [ -n "$KEEP_ON_SUCCESS" ] && cp -r "$WORK" "$KEEP_ON_SUCCESS"
