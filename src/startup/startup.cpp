@@ -70,7 +70,7 @@ void CheckJoystickIndex() {
 void DrawSignOn() {
     std::vector<uint8_t> picture = BuildSignOnPicture(CurrentVariant().isSecondGame);
     VL_MungePic(picture.data(), 320, 200);
-    VL_DrawPlanar(picture.data(), 320, 200, 0, 0);
+    VL_DrawPlanar({picture.data(), picture.size()}, 320, 200, 0, 0);
 }
 
 void SetInitialViewSize() {
@@ -177,7 +177,9 @@ bool ShowTitlePages() {
         Colour titlePalette[256];
         std::memcpy(titlePalette, basePalette, sizeof titlePalette);
         CA_LoadGraphic(186);
-        if (graphicsChunks[186]) VL_ExpandPalette6(graphicsChunks[186], titlePalette, 256);
+        // A palette chunk holding fewer than 256 colours changes only those
+        // it holds; the rest keep the base palette's colours.
+        VL_ExpandPalette6(CA_GraphicView(186), titlePalette, 256);
         CA_LoadGraphic(103);
         CA_LoadGraphic(104);
         VH_DrawPicture(0, 0, 103);
