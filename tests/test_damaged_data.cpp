@@ -261,7 +261,7 @@ void LoadAndDrawEverything() {
     CA_OpenAudio();
     for (int mode : {1, 2}) {
         soundMode = mode;
-        CA_LoadEffectSet();
+        CA_LoadEffectSet(mode);
         for (int logical = 0; logical < 206; ++logical) {
             Touch(CA_AudioView(logical));
             if (const FmEffect* fm = CA_FmEffect(logical)) Touch({fm->notes, fm->length});
