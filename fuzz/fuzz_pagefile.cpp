@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "view3d/raycast_internal.h"
 #include "zu_pm/pm_writer.h"
+#include "sound/sound.h"
 #include "zu_pm/zu_pm.h"
 
 namespace {

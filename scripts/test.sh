@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build with warnings as errors, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and each
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the sound
+# tests under ThreadSanitizer, and each
 # fuzz target for a few seconds.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,6 +20,13 @@ cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVA
 cmake --build "$here/build-asan" -j "$j"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$here/build-asan" --output-on-failure -j "$j"
+
+echo "== ThreadSanitizer build of the sound tests"
+cmake -S "$here" -B "$here/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_WERROR=ON \
+      -DTOLVANE_TSAN=ON -DTOLVANE_BENCH=OFF >/dev/null
+cmake --build "$here/build-tsan" -j "$j" --target test_sound test_sound_streams tolvane-freedata
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir "$here/build-tsan" --output-on-failure -j "$j" -R '^Sound(Manager|Streams)\.'
 
 if ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     echo "== Fuzz targets (short runs)"

@@ -74,7 +74,7 @@ void Level_Build() {
     CA_LoadMapPlanes(gameProgress.levelIndex + mapOffset);
     currentMapNumber -= mapOffset;
     Level_BuildFromPlanes();
-    CA_LoadEffectSet(soundMode);
+    CA_LoadEffectSet(effectDevice);
 }
 
 void Level_BuildFromPlanes() {

@@ -122,7 +122,10 @@ void SignOnWait(bool jukeboxRan) {
 void BootEngine() {
     // The control panel does not yet take the key that opened it.
     SetDefaultControlPanelOpener([](int32_t) { CP_Enter(); });
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    // A machine without a working audio device still plays, silently: the
+    // sound manager then reports that it could not open the device.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         std::fflush(stdout);
         std::exit(1);
