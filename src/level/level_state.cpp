@@ -31,3 +31,10 @@ uint16_t Level_AmbushAreaCode(int x, int y) {
     }
     return ambushCode;
 }
+
+uint8_t FloorAreaAt(int x, int y) {
+    if (!mapPlanes[0] || !TileInGrid(x, y)) return 0xFF;
+    return static_cast<uint8_t>((mapPlanes[0][y * mapSide + x] & 0xFF) - areaFloorCodeBase);
+}
+
+bool AreaIsLive(int area) { return AreaIsValid(area) && playerAreas[area]; }

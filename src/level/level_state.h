@@ -75,3 +75,18 @@ extern bool playerAreas[areaCount];
 // neighbours, in the order left, below, above, right; 106 when none has
 // one. Neighbours outside the map are not looked at.
 uint16_t Level_AmbushAreaCode(int x, int y);
+
+// The tile lies on the 64 x 64 map.
+inline bool TileInGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
+
+// Floor codes 107..143 of map plane 0 are the areas 0..36.
+inline constexpr int areaFloorCodeBase = 107;
+
+// The area of a tile: the low byte of its plane-0 code less 107, kept in a
+// byte as the actor record keeps it (a tile without an area gives a value of
+// 37 or more). 0xFF outside the grid or without a loaded map.
+uint8_t FloorAreaAt(int x, int y);
+inline bool AreaIsValid(int area) { return area >= 0 && area < areaCount; }
+// The area is joined to the player's through open doors (false for a value
+// that is not an area).
+bool AreaIsLive(int area);

@@ -286,7 +286,7 @@ void CP_Enter(int32_t key) {
     if (inPlay)
         mainMenuItems[mainSaveGame].state = itemEnabled;
     else
-        CA_LoadEffectSet();
+        CA_LoadEffectSet(effectDevice);
     CP_ApplyEpisodeStates();
     US_SetControlReader(CP_ReadControls);
     controlPanelOpen = true;
