@@ -1,6 +1,7 @@
 #include "hm_game/level_state.h"
 
 GameProgress gameProgress{};
+LevelTally levelTallies[levelTallyCount]{};
 int32_t carryOverX = 0;
 int32_t carryOverY = 0;
 int32_t carryOverAngle = 0;
