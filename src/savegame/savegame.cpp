@@ -83,6 +83,7 @@ void SumSince(const Writer& w, size_t start, uint32_t& sum) {
 }  // namespace
 
 bool Save_WriteGame(std::vector<uint8_t>& out, int iconX, int iconY) {
+    out.reserve(out.size() + 20000);
     Writer w{out};
     ProgressIcon icon{iconX, iconY};
     uint32_t sum = 0;
