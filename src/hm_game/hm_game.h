@@ -26,6 +26,9 @@ int Game_NextLevel(bool secondGame, int episode, int levelIndex, int outcome);
 extern bool restartAfterDeath;
 // The song position a loaded game resumes its level music from.
 extern int32_t savedMusicPosition;
+// The position of the level song a save records: where play left the song
+// when the control panel halted it.
+extern int32_t musicPositionToSave;
 
 // ---- level set-up ----
 

@@ -29,7 +29,6 @@ const char saveCorruptedMessage[] =
 const char saveUnsupportedMessage[] = "Unsupported savegame\nformat detected!";
 
 SaveNoticeFn saveNotice = nullptr;
-int32_t musicPositionToSave = 0;
 
 uint32_t Save_Checksum(const uint8_t* data, size_t size) {
     uint32_t sum = 0;

@@ -27,10 +27,6 @@ extern const char saveUnsupportedMessage[];
 using SaveNoticeFn = void (*)(const char* text);
 extern SaveNoticeFn saveNotice;
 
-// The position of the level song a save records (the control panel keeps
-// it when it halts the level music).
-extern int32_t musicPositionToSave;
-
 // The sum over neighbouring byte pairs of data[i] XOR data[i + 1].
 uint32_t Save_Checksum(const uint8_t* data, size_t size);
 
