@@ -7,18 +7,17 @@ source "$(dirname "$0")/lib.sh" "$1"
 start_x
 make_data hm6 >/dev/null || fail "the free data set could not be written"
 
-window_shot() { import -window "$WIN" "$WORK/$1.png"; }
-hold() { xdotool keydown --window "$WIN" "$1"; sleep "$2"; xdotool keyup --window "$WIN" "$1"; }
-key() { xdotool key --window "$WIN" "$@"; }
+hold() { bounded xdotool keydown --window "$WIN" "$1"; sleep "$2"; bounded xdotool keyup --window "$WIN" "$1"; }
+key() { bounded xdotool key --window "$WIN" "$@"; }
 # The view (top 75%) and the status bar (bottom 15%) of a window shot; the
 # face in the middle of the bar looks about on its own and is left out.
-view_of() { convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
+view_of() { bounded convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
 bar_of() {
-    convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage \
+    bounded convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage \
         -fill black -draw "rectangle %[fx:w*0.40],0 %[fx:w*0.53],%[fx:h]" "$WORK/$1-bar.png" 2>/dev/null ||
-    convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage "$WORK/$1-bar.png"
+    bounded convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage "$WORK/$1-bar.png"
 }
-pixels() { convert "$WORK/$1.png" -format '%[fx:w*h]' info:; }
+pixels() { bounded convert "$WORK/$1.png" -format '%[fx:w*h]' info:; }
 # Two parts are "the same" when under 1% of their pixels differ (the level's
 # enemies may stir in the moments between the two shots).
 same() { [ "$(difference "$1" "$2")" -le $(( $(pixels "$1") / 100 )) ]; }
@@ -66,7 +65,7 @@ key Return
 sleep 0.5
 # The automatic name is the default; it is replaced by a typed one.
 for i in 1 2 3 4; do key BackSpace; sleep 0.05; done
-xdotool type --window "$WIN" --delay 80 "BASE CAMP"
+bounded xdotool type --window "$WIN" --delay 80 "BASE CAMP"
 sleep 0.3
 key Return
 for i in $(seq 1 50); do [ -s "$slot_file" ] && break; sleep 0.2; done
@@ -78,7 +77,7 @@ view_of saved; bar_of saved
 [ "$(difference start-bar saved-bar)" != "0" ] || fail "the shot did not change the status bar"
 ls "$WORK/config" | grep -q 'tmp-' && fail "a temporary file was left beside the slot"
 
-xdotool key --window "$WIN" F10
+key F10
 sleep 0.5
 key y
 for i in $(seq 1 50); do game_alive || break; sleep 0.2; done
