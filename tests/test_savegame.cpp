@@ -446,6 +446,16 @@ TEST_F(SaveGame, NumbersOutsideTheTablesAndTheWorldAreRefused) {
          }},
         {"actor cell off the map", [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 85 + 38] = 64; }},
         {"actor kind", [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 85 + 6] = 200; }},
+        {"player in an enemy's state",
+         [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 10] = 20, f[actorsAt + 11] = 0; }},
+        {"enemy in the player's state",
+         [](std::vector<uint8_t>& f, size_t, size_t) {
+             for (int i = 0; i < 8; ++i) f[actorsAt + 85 + 10 + i] = i == 0 ? 1 : 0;
+         }},
+        {"watching actors marked as alerted",
+         [](std::vector<uint8_t>& f, size_t s, size_t) {
+             for (size_t at = actorsAt + 85; at + 85 < s; at += 85) f[at + 18] |= AF_Attacking;
+         }},
         {"static sprite past the table",
          [](std::vector<uint8_t>& f, size_t s, size_t) { f[s + 2 + 2] = 0xF0, f[s + 2 + 3] = 0x01; }},
         {"static end past the list",

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "actors/actors.h"
+#include "actors/routines.h"
 #include "doors/doors.h"
 #include "enemies/state_table.h"
 #include "hm_game/hm_game.h"
@@ -267,6 +268,25 @@ bool ProgressIsSound(const GameProgress& g) {
     return true;
 }
 
+bool IsPlayerState(const ActorState* state) {
+    return state == &stateTable[ST_PlayerIdle] || state == &stateTable[ST_PlayerAttack] ||
+           state == &stateTable[ST_ViewHold];
+}
+
+// What the actor routines take for granted and end the program over: the
+// player runs only his own states, no other actor runs them, and an actor
+// that is still looking out for the player has not noticed him already.
+bool StatesAreConsistent(const ActorObj& a, bool isPlayer) {
+    if (isPlayer) return !a.curState || (a.kind == AK_Player && IsPlayerState(a.curState));
+    if (a.kind == AK_Player) return false;
+    if (a.curState == &stateTable[ST_PlayerIdle] || a.curState == &stateTable[ST_PlayerAttack])
+        return false;
+    const ActorRoutine watching = a.curState->perFrame;
+    if ((a.actorFlags & AF_Attacking) && (watching == WatchForPlayer || watching == T_Path))
+        return false;
+    return true;
+}
+
 // Parses the whole file; false when it is unusable.
 bool Parse(Reader& r, SavedGame& s, ProgressIcon& icon) {
     uint32_t sum = 0;
@@ -318,7 +338,7 @@ bool Parse(Reader& r, SavedGame& s, ProgressIcon& icon) {
     uint64_t stored = 0;
     s.actors[0] = ReadActor(r, &stored);
     if (r.shortRead || !StateFromStored(stored, &s.actors[0].curState)) return false;
-    if (!ActorIsSound(s.actors[0])) return false;
+    if (!ActorIsSound(s.actors[0]) || !StatesAreConsistent(s.actors[0], true)) return false;
     s.actorCount = 1;
     if (s.actors[0].curState) {
         for (;;) {
@@ -331,7 +351,7 @@ bool Parse(Reader& r, SavedGame& s, ProgressIcon& icon) {
             ActorObj& a = s.actors[s.actorCount];
             a = ReadActor(ar, &stored);
             if (!StateFromStored(stored, &a.curState) || !a.curState) return false;
-            if (!ActorIsSound(a)) return false;
+            if (!ActorIsSound(a) || !StatesAreConsistent(a, false)) return false;
             ++s.actorCount;
         }
     }
