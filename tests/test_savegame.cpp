@@ -445,6 +445,8 @@ TEST_F(SaveGame, NumbersOutsideTheTablesAndTheWorldAreRefused) {
              for (int i = 0; i < 8; ++i) f[actorsAt + 85 + 10 + i] = 0xFF;
          }},
         {"actor cell off the map", [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 85 + 38] = 64; }},
+        {"actor pace beyond a tile a tic",
+         [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 85 + 62] = 0x41; }},
         {"actor kind", [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 85 + 6] = 200; }},
         {"player in an enemy's state",
          [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 10] = 20, f[actorsAt + 11] = 0; }},

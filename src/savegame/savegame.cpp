@@ -42,6 +42,7 @@ size_t Save_TallyBytes(bool secondGame) { return (secondGame ? 20u : 8u) * tally
 namespace {
 
 constexpr uint16_t actorReferenceBit = 0x8000;
+constexpr int32_t tileSize = 0x10000;
 
 void ShowNotice(const char* text) {
     if (saveNotice)
@@ -241,6 +242,10 @@ bool ActorIsSound(const ActorObj& a) {
     if (!InGrid(a.cellX) || !InGrid(a.cellY)) return false;
     if (!PositionInGrid(a.posX) || !PositionInGrid(a.posY)) return false;
     if (a.facing < 0 || a.facing >= 360) return false;
+    // Nothing moves more than a tile in one tic or has more than a tile
+    // left to go; a negative distance names the door the actor waits for.
+    if (a.pace < 0 || a.pace > tileSize) return false;
+    if (a.stepLeft > tileSize) return false;
     if (a.stepLeft < 0 && -(static_cast<int64_t>(a.stepLeft) + 1) >= doorListSize) return false;
     return true;
 }
