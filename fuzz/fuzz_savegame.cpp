@@ -33,7 +33,8 @@
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "savegame/savegame.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
+#include "platform/trig.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -42,6 +43,7 @@
 #include "zu_ca/ca_maps_writer.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
+#include "zu_vl/vl_sdl.h"
 #include "zu_vl/zu_vl.h"
 
 namespace {

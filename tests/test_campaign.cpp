@@ -12,7 +12,7 @@
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
 #include "playloop/play_loop.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
 #include "variants/variants.h"

@@ -17,8 +17,6 @@
 #include "text/text.h"
 #include "view3d/frame.h"
 
-int viewSize = 19;
-
 namespace {
 
 constexpr HighScoreEntry defaultHighScores[highScoreCount] = {

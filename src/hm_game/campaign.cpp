@@ -9,7 +9,7 @@
 #include "playloop/play_loop.h"
 #include "screens/campaign_screens.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"

@@ -4,7 +4,6 @@
 
 bool restartAfterDeath = false;
 int32_t savedMusicPosition = 0;
-int32_t musicPositionToSave = 0;
 
 void Game_BeginNew(int difficulty, int episode) {
     std::memset(&gameProgress, 0, sizeof gameProgress);

@@ -10,7 +10,7 @@
 #include "menu/menu_internal.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_vh/zu_vh.h"

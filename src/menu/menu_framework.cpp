@@ -11,7 +11,7 @@
 #include "input/input.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"

@@ -12,8 +12,8 @@
 #include "playloop/playloop.h"
 #include "screens/screens.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
-#include "startup/startup.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -61,7 +61,7 @@ void HiddenScreen() {
         CA_FreeGraphic(pic);
     }
     VL_ShowFrame();
-    SDL_Color palette[256];
+    Palette palette;
     for (int i = 0; i < 256; ++i) palette[i] = basePalette[i];
     CA_LoadGraphic(196);
     if (graphicsChunks[196] && graphicsChunkBytes[196] >= 768)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "variants/variants.h"

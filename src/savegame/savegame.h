@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "savegame/file_replace.h"
+#include "platform/bytes.h"
+#include "platform/safe_file.h"
 
 inline constexpr int saveNameBytes = 32;
 inline constexpr int saveSlotCount = 10;

@@ -44,6 +44,18 @@ wait_settled() {
     done
     return 0
 }
+# Waits (bounded) until the window's view and status bar match those of
+# shot $1 again; the last shot taken is $2.
+wait_same() {
+    local i
+    for i in $(seq 1 40); do
+        window_shot "$2"
+        view_of "$2"; bar_of "$2"
+        if same "$1-view" "$2-view" && same "$1-bar" "$2-bar"; then return 0; fi
+        sleep 0.5
+    done
+    return 1
+}
 slot_file="$WORK/config/savegam0.hm6"
 
 # ---- a game played a little, then saved under a typed name ----
@@ -103,11 +115,8 @@ key Return
 # The level comes back (a "get ready" screen may come first).
 sleep 3
 key Return
-wait_settled loaded
+wait_same saved loaded || fail "the loaded view or status bar differs from the saved one ($(difference saved-view loaded-view) and $(difference saved-bar loaded-bar) pixels)"
 game_alive || fail "the game ended loading the slot"
-view_of loaded; bar_of loaded
-same saved-view loaded-view || fail "the loaded view differs from the saved one ($(difference saved-view loaded-view) pixels)"
-same saved-bar loaded-bar || fail "the loaded status bar differs from the saved one ($(difference saved-bar loaded-bar) pixels)"
 
 # ---- quick save and quick load in play ----
 hold Right 0.6
@@ -126,11 +135,7 @@ view_of away
 key F9
 sleep 0.8
 key y
-sleep 2
-wait_settled back
-view_of back; bar_of back
-same quick-view back-view || fail "the quick load did not bring back the quick-saved view ($(difference quick-view back-view) pixels)"
-same quick-bar back-bar || fail "the quick load did not bring back the status bar"
+wait_same quick back || fail "the quick load did not bring back the quick-saved view and status bar ($(difference quick-view back-view) and $(difference quick-bar back-bar) pixels)"
 game_alive || fail "the game ended after the quick load"
 [ -n "${TOLVANE_E2E_KEEP:-}" ] && cp -r "$WORK" "$TOLVANE_E2E_KEEP"
 echo "saved under a typed name, loaded after a restart; quick save and quick load in play"

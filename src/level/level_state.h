@@ -50,6 +50,10 @@ struct LevelTally {
 inline constexpr int levelTallyCount = 20;
 extern LevelTally levelTallies[levelTallyCount];
 
+// The position of the level song a save records: where play left the song
+// when the control panel halted it.
+extern int32_t musicPositionToSave;
+
 // The second game's move from the pick-up on level 20 to level 21; not saved.
 extern int32_t carryOverX;
 extern int32_t carryOverY;
@@ -81,3 +85,8 @@ inline constexpr int areaCount = 37;
 extern uint8_t areaLinks[areaCount][areaCount];
 // The areas joined to the player's through open doors.
 extern bool playerAreas[areaCount];
+
+// The area code (107 or more) an ambush tile at (x, y) takes from its
+// neighbours, in the order left, below, above, right; 106 when none has
+// one. Neighbours outside the map are not looked at.
+uint16_t Level_AmbushAreaCode(int x, int y);
