@@ -25,13 +25,7 @@ set(ALLOWED
   # CA_DrawFullScreenPicture belongs with the pictures in zu_vh.
   "zu_ca/ca_graphics.cpp -> zu_vl"
   # CA_LoadEffectSet reads the sound mode; it should be given it.
-  "zu_ca/ca_audio.cpp -> sound"
-  # The settings file restores the score entry and the line editor's
-  # controls through the control panel; the panel should apply them.
-  "config/config.cpp -> menu"
-  # The end of a game restores the main menu's score entry; the control
-  # panel should do that when it sees the game has ended.
-  "hm_game/campaign.cpp -> menu")
+  "zu_ca/ca_audio.cpp -> sound")
 
 if(NOT SOURCE_DIR)
   get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)

@@ -3,7 +3,6 @@
 #include "config/config.h"
 #include "doors/doors.h"
 #include "hm_game/hm_game.h"
-#include "menu/menu.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "playloop/play_loop.h"
@@ -180,5 +179,4 @@ void Game_RunCampaign() {
     }
     SD_HaltDigitized();
     EnterHighScore(gameProgress.score, gameProgress.levelIndex + 1);
-    CP_RestoreViewScores();
 }

@@ -91,7 +91,7 @@ std::string CellText(const BindRowSpec& row, int column) {
         break;
     }
     if (button < 0) return "";
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "b%02d", button);
     return text;
 }
@@ -357,6 +357,11 @@ void CP_BindRow(const BindRowSpec& row) {
         if (pick) {
             PickBinding(row, column);
             CP_AwaitRelease();
+            // A button still held would start the next pick at once.
+            while (IN_JoystickButtonMask() || (IN_MouseButtonMask() & 7)) {
+                IN_PumpEvents();
+                Poll5ms();
+            }
             IN_ForgetKeys();
             DrawBindRow(row, column);
             continue;

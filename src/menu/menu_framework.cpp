@@ -37,6 +37,8 @@ constexpr uint32_t blinkLongTics = 70;
 constexpr int mouseThreshold = 60;
 constexpr int joystickThreshold = 60;
 
+MouseMotionReader readMouseMotion = IN_ReadMouseMotion;
+
 bool SecondGame() { return CurrentVariant().isSecondGame; }
 
 int CursorY(const MenuLayout& layout, int index) {
@@ -430,7 +432,7 @@ CursorSample CP_PollControls() {
     bool fromMouse = false;
     if (mouseEnabled) {
         int dx = 0, dy = 0;
-        IN_ReadMouseMotion(&dx, &dy);
+        readMouseMotion(&dx, &dy);
         fromMouse = DirectionFromMotion(dx, dy, mouseThreshold, &ci);
         const uint32_t buttons = IN_MouseButtonMask();
         if (buttons & 7) {
@@ -454,6 +456,10 @@ CursorSample CP_PollControls() {
         }
     }
     return ci;
+}
+
+void CP_SetMouseMotionReader(MouseMotionReader reader) {
+    readMouseMotion = reader ? reader : IN_ReadMouseMotion;
 }
 
 void CP_ReadControls(CursorSample* out) { *out = CP_PollControls(); }

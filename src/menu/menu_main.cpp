@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
+#include "platform/random.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -266,6 +267,9 @@ bool CP_FunctionKey(int32_t key) {
 
 void CP_Enter(int32_t key) {
     const bool inPlay = levelInPlay;
+    // Outside play no game is running: a game that ended since the panel
+    // was last open gives its "End Game" entry back.
+    if (!inPlay) CP_RestoreViewScores();
     if (inPlay) {
         if (CP_FunctionKey(key)) return;
         CP_PlayMenuSong(17);

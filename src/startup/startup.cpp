@@ -141,6 +141,8 @@ void BootEngine() {
     CA_OpenGraphics();
     CA_OpenAudio();
     US_StartUserServices();
+    // The line editor reads the controls the way the menus do.
+    US_SetControlReader(CP_ReadControls);
     SD_RegisterDigiSounds();
     Config_Load();
     CP_ScanSlots();
