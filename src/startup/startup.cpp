@@ -17,9 +17,9 @@
 #include "platform/clock.h"
 #include "playloop/playloop.h"
 #include "screens/screens.h"
+#include "screens/signon.h"
 #include "sound/sound.h"
 #include "startup/platform_window.h"
-#include "startup/signon.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/view3d.h"
@@ -70,7 +70,7 @@ void CheckJoystickIndex() {
 void DrawSignOn() {
     std::vector<uint8_t> picture = BuildSignOnPicture(CurrentVariant().isSecondGame);
     VL_MungePic(picture.data(), 320, 200);
-    VL_DrawPlanar(picture.data(), 320, 200, 0, 0);
+    VL_DrawPlanar({picture.data(), picture.size()}, 320, 200, 0, 0);
 }
 
 void SetInitialViewSize() {
@@ -179,7 +179,9 @@ bool ShowTitlePages() {
         Colour titlePalette[256];
         std::memcpy(titlePalette, basePalette, sizeof titlePalette);
         CA_LoadGraphic(186);
-        if (graphicsChunks[186]) VL_ExpandPalette6(graphicsChunks[186], titlePalette, 256);
+        // A palette chunk holding fewer than 256 colours changes only those
+        // it holds; the rest keep the base palette's colours.
+        VL_ExpandPalette6(CA_GraphicView(186), titlePalette, 256);
         CA_LoadGraphic(103);
         CA_LoadGraphic(104);
         VH_DrawPicture(0, 0, 103);
@@ -206,7 +208,21 @@ bool ShowTitlePages() {
 
 int MenuSong() { return CurrentVariant().isSecondGame ? 26 : 10; }
 
+// The demos the title cycle plays in turn.
+int CycledDemoCount() { return CurrentVariant().isDemoEdition ? 1 : builtInDemoCount; }
+
+// "--demotest" cycles only the demos; with none to play it would cycle for
+// ever without showing anything, so it says so and ends instead.
+void EndDemoTestWithoutDemos() {
+    for (int n = 0; n < CycledDemoCount(); ++n)
+        if (Demo_CanPlay(n)) return;
+    std::printf("--demotest: no built-in demo can be played.\n");
+    std::fflush(stdout);
+    ShutdownAndExit();
+}
+
 void TitleCycle() {
+    if (launchOptions.demoTest && !launchOptions.skipIntro) EndDemoTestWithoutDemos();
     int demo = 0;
     while (!launchOptions.skipIntro) {
         if (!launchOptions.demoTest && !ShowTitlePages()) return;
