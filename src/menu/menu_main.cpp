@@ -66,7 +66,7 @@ void HiddenScreen() {
     for (int i = 0; i < 256; ++i) palette[i] = basePalette[i];
     CA_LoadGraphic(196);
     if (graphicsChunks[196] && graphicsChunkBytes[196] >= 768)
-        VL_ExpandPalette6(graphicsChunks[196], palette, 256);
+        VL_ExpandPalette6(ByteView(graphicsChunks[196], graphicsChunkBytes[196]), palette, 256);
     CA_FreeGraphic(196);
     VL_FadeToPalette(0, 255, palette, 30);
     while (IN_KeyDown(hiddenKeyA) || IN_KeyDown(hiddenKeyB)) {
