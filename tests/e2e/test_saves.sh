@@ -68,7 +68,7 @@ view_of start; bar_of start
 hold Left 0.5
 hold Up 0.4
 # A shot: the ammunition on the status bar goes down.
-key Control_L
+hold Control_L 0.4
 sleep 1
 key F2
 wait_settled slots
