@@ -3,6 +3,8 @@
 #include "level/object_codes.h"
 
 GameProgress gameProgress{};
+LevelTally levelTallies[levelTallyCount]{};
+int32_t musicPositionToSave = 0;
 int32_t carryOverX = 0;
 int32_t carryOverY = 0;
 int32_t carryOverAngle = 0;

@@ -39,6 +39,21 @@ inline constexpr int gameProgressBytes = 71;
 
 extern GameProgress gameProgress;
 
+// The tally of each level finished in this game (kill, secret and treasure
+// ratios in percent, time in seconds), summed up after the last level.
+struct LevelTally {
+    int32_t killRatio;
+    int32_t secretRatio;
+    int32_t treasureRatio;
+    int32_t seconds;
+};
+inline constexpr int levelTallyCount = 20;
+extern LevelTally levelTallies[levelTallyCount];
+
+// The position of the level song a save records: where play left the song
+// when the control panel halted it.
+extern int32_t musicPositionToSave;
+
 // The second game's move from the pick-up on level 20 to level 21; not saved.
 extern int32_t carryOverX;
 extern int32_t carryOverY;

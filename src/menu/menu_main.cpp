@@ -168,6 +168,7 @@ bool LoadSaveFromPlay(bool save) {
     CP_LoadGroup(CommonGroup());
     VL_FadeToColor(0, 255, 0, 0, 0, 30);
     const int position = CP_PlayMenuSong(17);
+    musicPositionToSave = position;
     controlPanelOpen = true;
     IN_SetControlPanelActive(true);
     SelectLargeFont();
