@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "doors/doors.h"
 #include "hm_game/hm_game.h"
+#include "menu/menu.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "playloop/play_loop.h"
@@ -179,4 +180,5 @@ void Game_RunCampaign() {
     }
     SD_HaltDigitized();
     EnterHighScore(gameProgress.score, gameProgress.levelIndex + 1);
+    CP_RestoreViewScores();
 }

@@ -27,8 +27,8 @@ void ResetPrintColours() {
     paperColour = 15;
 }
 
-// The control panel does not yet take the key that opened it.
-void EnterControlPanel(int32_t) { CP_Enter(); }
+// The control panel opens on the function of the key that asked for it.
+void EnterControlPanel(int32_t key) { CP_Enter(key); }
 ControlPanelOpener openControlPanel = EnterControlPanel;
 
 void Pause() {
