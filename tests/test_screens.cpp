@@ -135,13 +135,16 @@ TEST(Victory, CodeIsThreeCapitalsThatFollowTheTime) {
 
 // ---- high scores ----
 
-std::array<HighScoreEntry, highScoreCount> Table(std::initializer_list<std::pair<int32_t, int>> rows) {
-    std::array<HighScoreEntry, highScoreCount> t{};
+struct ScoreTable {
+    HighScoreEntry e[highScoreCount];
+};
+ScoreTable Table(std::initializer_list<std::pair<int32_t, int>> rows) {
+    ScoreTable t{};
     size_t i = 0;
     for (auto [score, level] : rows) {
-        std::snprintf(t[i].name, sizeof t[i].name, "p%zu", i);
-        t[i].score = score;
-        t[i].level = static_cast<uint16_t>(level);
+        std::snprintf(t.e[i].name, sizeof t.e[i].name, "p%zu", i);
+        t.e[i].score = score;
+        t.e[i].level = static_cast<uint16_t>(level);
         ++i;
     }
     return t;
@@ -160,60 +163,27 @@ TEST(HighScores, WhereAScoreEnters) {
         {4999, 9, -1},  {5000, 2, 6},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HighScoreSlot(table, c.score, c.level), c.slot) << c.score << "/" << c.level;
+        EXPECT_EQ(HighScoreSlot(table.e, c.score, c.level), c.slot) << c.score << "/" << c.level;
 }
 
 TEST(HighScores, InsertionMovesTheRestDown) {
-    auto table = Table({{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}});
-    InsertHighScore(table, 2, 99, 4, 3);
-    EXPECT_STREQ(table[0].name, "p0");
-    EXPECT_STREQ(table[1].name, "p1");
-    EXPECT_STREQ(table[2].name, "");
-    EXPECT_EQ(table[2].score, 99);
-    EXPECT_EQ(table[2].level, 4);
-    EXPECT_EQ(table[2].episode, 3);
-    EXPECT_STREQ(table[3].name, "p2");
-    EXPECT_STREQ(table[6].name, "p5");  // the last entry is gone
+    ScoreTable t = Table({{7, 1}, {6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 1}, {1, 1}});
+    InsertHighScore(t.e, 2, 99, 4, 3);
+    EXPECT_STREQ(t.e[0].name, "p0");
+    EXPECT_STREQ(t.e[1].name, "p1");
+    EXPECT_STREQ(t.e[2].name, "");
+    EXPECT_EQ(t.e[2].score, 99);
+    EXPECT_EQ(t.e[2].level, 4);
+    EXPECT_EQ(t.e[2].episode, 3);
+    EXPECT_STREQ(t.e[3].name, "p2");
+    EXPECT_STREQ(t.e[6].name, "p5");  // the last entry is gone
 
-    InsertHighScore(table, 6, 1, 1, 0);
-    EXPECT_STREQ(table[5].name, "p4");
-    EXPECT_EQ(table[6].score, 1);
-    InsertHighScore(table, 7, 1, 1, 0);  // outside the table: nothing
-    InsertHighScore(table, -1, 1, 1, 0);
-    EXPECT_EQ(table[6].score, 1);
-}
-
-TEST(HighScores, DefaultsAndStoredForm) {
-    const auto defaults = DefaultHighScores();
-    EXPECT_STREQ(defaults[0].name, "zu software-'92");
-    for (const HighScoreEntry& e : defaults) {
-        EXPECT_EQ(e.score, 10000);
-        EXPECT_EQ(e.level, 1);
-        EXPECT_EQ(e.episode, 0);
-        EXPECT_GT(std::strlen(e.name), 0u);
-    }
-    HighScoreEntry e{};
-    std::snprintf(e.name, sizeof e.name, "Rooke");
-    e.score = -2;
-    e.level = 0x1234;
-    e.episode = 5;
-    uint8_t bytes[highScoreEntryBytes];
-    StoreHighScore(e, bytes);
-    EXPECT_EQ(bytes[0], 'R');
-    EXPECT_EQ(bytes[5], 0);
-    EXPECT_EQ(bytes[58], 0xFE);
-    EXPECT_EQ(bytes[61], 0xFF);
-    EXPECT_EQ(bytes[62], 0x34);
-    EXPECT_EQ(bytes[63], 0x12);
-    EXPECT_EQ(bytes[64], 5);
-    const HighScoreEntry back = LoadHighScore(bytes);
-    EXPECT_STREQ(back.name, "Rooke");
-    EXPECT_EQ(back.score, -2);
-    EXPECT_EQ(back.level, 0x1234);
-
-    // A stored name without its terminator is cut, never read past.
-    std::memset(bytes, 'x', highScoreNameBytes);
-    EXPECT_EQ(std::strlen(LoadHighScore(bytes).name), size_t{highScoreNameBytes - 1});
+    InsertHighScore(t.e, 6, 1, 1, 0);
+    EXPECT_STREQ(t.e[5].name, "p4");
+    EXPECT_EQ(t.e[6].score, 1);
+    InsertHighScore(t.e, 7, 1, 1, 0);  // outside the table: nothing
+    InsertHighScore(t.e, -1, 1, 1, 0);
+    EXPECT_EQ(t.e[6].score, 1);
 }
 
 // ---- text pages ----

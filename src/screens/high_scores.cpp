@@ -6,7 +6,6 @@
 #include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "menu/menu.h"
-#include "screens/panel_bridge.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "text/text.h"
@@ -17,11 +16,6 @@
 
 namespace {
 
-constexpr const char* defaultNames[highScoreCount] = {
-    "zu software-'92", "Rooke of the River", "Tamsin Vell", "Oskar Brandt",
-    "Mira Lennox",      "Corvin Hale",        "Ada Strout",
-};
-constexpr int32_t defaultScore = 10000;
 constexpr int scoresGroupSecond = 7, panelGroupSecond = 0;
 constexpr int picScoresTitle = 126, picSecretLevelMark = 127;
 constexpr int picHeadingLevel = 52, picHeadingScore = 54, picHeadingName = 53;
@@ -50,73 +44,26 @@ void PrintAt(int x, int y, const std::string& text) {
     US_PrintText(text.c_str());
 }
 
-void PutLE32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void PutLE16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-uint32_t GetLE32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 }  // namespace
 
-std::array<HighScoreEntry, highScoreCount> DefaultHighScores() {
-    std::array<HighScoreEntry, highScoreCount> table{};
+int HighScoreSlot(const HighScoreEntry (&table)[highScoreCount], int32_t score, int level) {
     for (int i = 0; i < highScoreCount; ++i) {
-        HighScoreEntry& e = table[static_cast<size_t>(i)];
-        std::snprintf(e.name, sizeof e.name, "%s", defaultNames[i]);
-        e.score = defaultScore;
-        e.level = 1;
-        e.episode = 0;
-    }
-    return table;
-}
-
-std::array<HighScoreEntry, highScoreCount> highScores = DefaultHighScores();
-
-int HighScoreSlot(const std::array<HighScoreEntry, highScoreCount>& table, int32_t score,
-                  int level) {
-    for (int i = 0; i < highScoreCount; ++i) {
-        const HighScoreEntry& e = table[static_cast<size_t>(i)];
+        const HighScoreEntry& e = table[i];
         if (e.score < score || (e.score == score && e.level < level)) return i;
     }
     return -1;
 }
 
-void InsertHighScore(std::array<HighScoreEntry, highScoreCount>& table, int slot, int32_t score,
-                     int level, int episode) {
+void InsertHighScore(HighScoreEntry (&table)[highScoreCount], int slot, int32_t score, int level,
+                     int episode) {
     if (slot < 0 || slot >= highScoreCount) return;
     for (int i = highScoreCount - 1; i > slot; --i)
-        table[static_cast<size_t>(i)] = table[static_cast<size_t>(i - 1)];
-    HighScoreEntry& e = table[static_cast<size_t>(slot)];
+        table[i] = table[i - 1];
+    HighScoreEntry& e = table[slot];
     e = HighScoreEntry{};
     e.score = score;
     e.level = static_cast<uint16_t>(level);
     e.episode = static_cast<uint16_t>(episode);
-}
-
-void StoreHighScore(const HighScoreEntry& entry, uint8_t out[highScoreEntryBytes]) {
-    std::memset(out, 0, highScoreEntryBytes);
-    // The name is cut to fit, always with its terminator.
-    const size_t length = strnlen(entry.name, highScoreNameBytes - 1);
-    std::memcpy(out, entry.name, length);
-    PutLE32(out + 58, static_cast<uint32_t>(entry.score));
-    PutLE16(out + 62, entry.level);
-    PutLE16(out + 64, entry.episode);
-}
-
-HighScoreEntry LoadHighScore(const uint8_t in[highScoreEntryBytes]) {
-    HighScoreEntry e{};
-    std::memcpy(e.name, in, highScoreNameBytes);
-    e.name[highScoreNameBytes - 1] = '\0';  // a stored name may lack its end
-    e.score = static_cast<int32_t>(GetLE32(in + 58));
-    e.level = GetLE16(in + 62);
-    e.episode = GetLE16(in + 64);
-    return e;
 }
 
 void DrawScoreBoard() {
@@ -124,8 +71,8 @@ void DrawScoreBoard() {
     const bool second = v.isSecondGame;
     if (second) {
         CP_LoadGroup(panelGroupSecond);
-        Scr_Backdrop();
-        Scr_Banner(10);
+        CP_Backdrop();
+        CP_Banner(10);
         CP_ReleaseGroup(panelGroupSecond);
         CP_LoadGroup(scoresGroupSecond);
         CA_LoadGraphic(2);
@@ -137,8 +84,8 @@ void DrawScoreBoard() {
         CA_LoadGraphic(picHeadingLevel);
         CA_LoadGraphic(picHeadingScore);
         CA_LoadGraphic(picHeadingName);
-        Scr_Backdrop();
-        Scr_Banner(10);
+        CP_Backdrop();
+        CP_Banner(10);
         VH_DrawPicture(48, 0, picScoresTitle);
         CA_FreeGraphic(picScoresTitle);
         VH_DrawPicture(32, 68, picHeadingName);
@@ -150,7 +97,7 @@ void DrawScoreBoard() {
     inkColour = second ? 19 : 15;
 
     for (int k = 0; k < highScoreCount; ++k) {
-        const HighScoreEntry& e = highScores[static_cast<size_t>(k)];
+        const HighScoreEntry& e = highScores[k];
         const int y = 76 + 16 * k;
         PrintAt(second ? 16 : 32, y, e.name);
 
@@ -214,7 +161,7 @@ void EnterHighScore(int32_t score, int level) {
     }
     inkColour = 15;
     // An escaped entry keeps the empty name it was given.
-    HighScoreEntry& entry = highScores[static_cast<size_t>(slot)];
+    HighScoreEntry& entry = highScores[slot];
     US_EditLine(column, y, entry.name, nullptr, true, highScoreNameBytes - 1, widthLimit);
     if (second) activeFont = 0;
 }

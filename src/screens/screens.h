@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/config.h"
 #include "screens/campaign_screens.h"
 
 // ---- level tallies and the victory screen ----
@@ -64,29 +65,14 @@ VictoryFigures ComputeVictory(bool secondGame);
 std::string VictoryCode(int32_t totalSeconds);
 
 // ---- high scores ----
+// The table itself (highScores, HighScoreEntry) lives with the settings
+// file, which keeps it between runs.
 
-inline constexpr int highScoreCount = 7;
-inline constexpr int highScoreNameBytes = 58;
-inline constexpr int highScoreEntryBytes = 66;
-struct HighScoreEntry {
-    char name[highScoreNameBytes];  // zero-terminated
-    int32_t score;
-    uint16_t level;
-    uint16_t episode;
-};
-// Best first. The settings file keeps it between runs.
-extern std::array<HighScoreEntry, highScoreCount> highScores;
-// The compiled-in table.
-std::array<HighScoreEntry, highScoreCount> DefaultHighScores();
 // Where a finished game enters the table, -1 when it does not qualify.
-int HighScoreSlot(const std::array<HighScoreEntry, highScoreCount>& table, int32_t score,
-                  int level);
+int HighScoreSlot(const HighScoreEntry (&table)[highScoreCount], int32_t score, int level);
 // Moves the entries from slot down and puts an unnamed entry there.
-void InsertHighScore(std::array<HighScoreEntry, highScoreCount>& table, int slot, int32_t score,
-                     int level, int episode);
-// The 66-byte stored form of an entry (little-endian).
-void StoreHighScore(const HighScoreEntry& entry, uint8_t out[highScoreEntryBytes]);
-HighScoreEntry LoadHighScore(const uint8_t in[highScoreEntryBytes]);
+void InsertHighScore(HighScoreEntry (&table)[highScoreCount], int slot, int32_t score, int level,
+                     int episode);
 
 // The table screen, drawn into the frame buffer (the caller shows it).
 void DrawScoreBoard();

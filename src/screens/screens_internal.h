@@ -16,8 +16,6 @@ void FadeOutScreen();
 void FadeInScreen();
 // Fills the screen above the status bar with the tally's background.
 void FillTallyBackground();
-// A message box of the large font with the lines of text, until a key.
-void ShowNotice(const char* text);
 // Loads palette chunk c as a 256-colour palette into out; false (out left
 // as the base palette) when the chunk is missing or short.
 struct SDL_Color;

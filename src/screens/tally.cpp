@@ -242,7 +242,7 @@ void ShowLevelTally() {
         CA_LoadGraphic(2);
         const int font = activeFont;
         activeFont = 1;
-        ShowNotice(
+        CP_Notice(
             "This concludes your demo\nof Cindervault! Now,\ngo to your local software\n"
             "store and buy it!");
         activeFont = font;

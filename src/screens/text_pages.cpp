@@ -12,7 +12,7 @@
 
 #include "hm_game/hm_game.h"
 #include "input/input.h"
-#include "screens/panel_bridge.h"
+#include "menu/menu.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "sound/sound.h"
@@ -333,8 +333,7 @@ void PageThroughText(const uint8_t* text, size_t length) {
         }
         SYS_Sleep(5);
         lastKey = 0;
-        CursorSample c;
-        Scr_PollControls(&c);
+        const CursorSample c = CP_PollControls();
         const int32_t key = lastKey;
         if (key == SDLK_ESCAPE || IN_KeyDown(SDLK_ESCAPE) || c.pressed1) break;
         const bool forward = c.compassCode == 4 || c.compassCode == 2 || c.pressed0 ||
@@ -344,10 +343,10 @@ void PageThroughText(const uint8_t* text, size_t length) {
                           key == SDLK_UP || key == SDLK_PAGEUP;
         if (forward) {
             if (pageState.pagesShown < pageState.pageCount) newPage = true;
-            Scr_HoldOff(20);
+            CP_HoldOff(20);
         } else if (back) {
             if (PageBack()) newPage = true;
-            Scr_HoldOff(20);
+            CP_HoldOff(20);
         }
     }
     IN_ForgetKeys();
@@ -373,4 +372,5 @@ void ShowEndText() {
     inkColour = 0;
     paperColour = 15;
     IN_ForgetKeys();
+    CP_DropMenuSong();
 }

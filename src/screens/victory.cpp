@@ -2,7 +2,6 @@
 // rating notice and the full-screen picture pages.
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 #include "hm_game/hm_game.h"
@@ -79,6 +78,8 @@ void SecondGameClosing() {
     FadeOutScreen();
     for (int i = 0; i < 6; ++i) ShowPicturePage(190 + i, 108 + i);
     ShowPicturePage(188, 106);
+    // The game is over: there is nothing left to save.
+    mainMenuItems[mainSaveGame].state = itemDisabled;
 }
 
 }  // namespace
@@ -114,28 +115,6 @@ void ShowRatingScreen() {
     FadeInScreen();
     IN_WaitInput(490);
     FadeOutScreen();
-}
-
-void ShowNotice(const char* text) {
-    // The box fits the widest line and the lines' height, in whole tiles.
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    uint16_t widest = 0, lineHeight = 0;
-    for (const std::string& line : lines) {
-        uint16_t w = 0, h = 0;
-        VH_MeasureText(line.c_str(), &w, &h);
-        widest = std::max(widest, w);
-        lineHeight = h;
-    }
-    const int tilesW = std::min(38, (widest + 7) / 8 + 2);
-    const int tilesH = std::min(18, (lineHeight * static_cast<int>(lines.size()) + 7) / 8 + 2);
-    US_CentreTextBox(tilesW, tilesH);
-    inkColour = 0;
-    paperColour = 15;
-    printRow = static_cast<uint16_t>(textBoxY + (textBoxH - lineHeight * lines.size()) / 2);
-    US_CPrintLine(text);
-    VL_ShowFrame();
 }
 
 VictoryFigures ComputeVictory(bool secondGame) {

@@ -280,10 +280,3 @@ void ComputeTrigTables() {
     trigSine[90] = 65536;
     trigSine[270] = -65536;
 }
-
-void PlayJukebox() {
-    IN_ForgetKeys();
-    if (!fmAvailable && !digiAvailable) return;
-    // The jukebox screen needs the sound manager and the control panel,
-    // which do not exist yet.
-}
