@@ -17,16 +17,16 @@
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "enemies/state_table.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "options/options.h"
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/trig.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "view3d/view3d.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

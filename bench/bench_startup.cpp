@@ -1,7 +1,7 @@
 // Start-up tables.
 #include <benchmark/benchmark.h>
 
-#include "startup/startup.h"
+#include "platform/trig.h"
 
 static void BM_ComputeTrigTables(benchmark::State& state) {
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "paths/paths.h"
+#include "sound/sound.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
 

@@ -11,7 +11,7 @@
 
 #include "options/options.h"
 #include "zu_vl/vl_internal.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "fuzz_support.h"
 #include "paths/paths.h"
+#include "platform/fatal.h"
 #include "sound/sound.h"
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
 

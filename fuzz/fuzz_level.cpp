@@ -39,9 +39,10 @@
 #include "enemies/state_table.h"
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
+#include "platform/fatal.h"
+#include "platform/trig.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
-#include "startup/startup.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -49,7 +50,7 @@
 #include "zu_ca/ca_maps.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

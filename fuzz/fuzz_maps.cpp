@@ -11,7 +11,7 @@
 
 #include "fuzz_support.h"
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "zu_ca/ca_maps.h"
 
 namespace {

@@ -15,7 +15,8 @@
 
 #include "fuzz_support.h"
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
+#include "sound/sound.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
 

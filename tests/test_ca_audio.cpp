@@ -157,8 +157,9 @@ TEST_F(AudioArchive, EffectSetsFollowTheSoundMode) {
         expectLoaded(audioFmBase, true);
         EXPECT_EQ(loadedSoundMode, 2);
         SetMode(0);
-        SetMode(1);  // what mode 0 loaded is released as well
-        expectLoaded(audioFmBase, false);
+        SetMode(1);  // leaving mode 0 releases nothing
+        expectLoaded(audioFmBase, true);
+        expectLoaded(audioPcBase, true);
         CA_CloseAudio();
         EXPECT_EQ(loadedSoundMode, 0);
         expectLoaded(audioPcBase, false);

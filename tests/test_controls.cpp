@@ -14,7 +14,7 @@
 #include "options/options.h"
 #include "playloop/controls_internal.h"
 #include "playloop/playloop.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/input_script.h"
 
 namespace {

@@ -52,7 +52,7 @@ bool OutputShowsFrameBuffer() {
     const auto* out = static_cast<const uint8_t*>(outputSurface->pixels);
     for (int y = 0; y < frameBuffer->h; ++y)
         for (int x = 0; x < frameBuffer->w; ++x) {
-            const SDL_Color c = livePalette[in[y * frameBufferPitch + x]];
+            const Colour c = livePalette[in[y * frameBufferPitch + x]];
             const uint32_t want = SDL_MapRGB(outputSurface->format, c.r, c.g, c.b);
             uint32_t got;
             std::memcpy(&got, out + y * outputSurface->pitch + x * 4, 4);

@@ -11,6 +11,7 @@
 #include "freedata/layouts.h"
 #include "paths/paths.h"
 #include "support/test_support.h"
+#include "sound/sound.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"

@@ -49,7 +49,7 @@ Box OpaqueBox(const Image64& img, uint8_t transparent) {
 }
 
 double MeanLight(const Image64& img, bool secondGame) {
-    const SDL_Color* pal = VL_StandardPalette(secondGame);
+    const Colour* pal = VL_StandardPalette(secondGame);
     double sum = 0;
     for (uint8_t v : img.pixels) sum += pal[v].r * 0.3 + pal[v].g * 0.59 + pal[v].b * 0.11;
     return sum / img.pixels.size();

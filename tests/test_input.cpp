@@ -8,10 +8,10 @@
 #include "input/input.h"
 #include "input/key_names.h"
 #include "options/options.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

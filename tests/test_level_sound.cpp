@@ -4,7 +4,8 @@
 
 #include "actors/actors.h"
 #include "hm_game/hm_game.h"
-#include "startup/startup.h"
+#include "platform/trig.h"
+#include "view3d/view3d.h"
 
 namespace {
 
@@ -48,20 +49,25 @@ TEST(LevelSound, AttenuationByPositionRelativeToTheView) {
     }
 }
 
-TEST(LevelSound, ListenerIsTheEyeBehindThePlayer) {
+// The listener is the view of the last frame drawn, not a fresh look at
+// the player (who may have moved or turned since).
+TEST(LevelSound, ListenerIsTheFramesView) {
     ComputeTrigTables();
     ResetActorList();
-    playerActor->posX = (10 << 16) + 0x8000;
-    playerActor->posY = (10 << 16) + 0x8000;
-    playerActor->facing = 0;
+    playerActor->posX = (30 << 16) + 0x8000;
+    playerActor->posY = (30 << 16) + 0x8000;
+    playerActor->facing = 90;
+    eyeX = (10 << 16) + 0x8000 - 0x5700;
+    eyeY = (10 << 16) + 0x8000;
+    headingSin = 0;
+    headingCos = 0x10000;
     const SoundListener listener = Level_SoundListener();
-    EXPECT_EQ(listener.x, playerActor->posX - 0x5700);
-    EXPECT_EQ(listener.y, playerActor->posY);
+    EXPECT_EQ(listener.x, eyeX);
+    EXPECT_EQ(listener.y, eyeY);
     EXPECT_EQ(listener.sine, 0);
     EXPECT_EQ(listener.cosine, 0x10000);
-    // 2 tiles less 0x2000 ahead of the player is still 2 tiles from the eye.
-    const SoundAttenuation at = Level_SoundAttenuation(playerActor->posX + 2 * tile - 0x2000,
-                                                       playerActor->posY);
+    // 2 tiles ahead of the eye, straight on.
+    const SoundAttenuation at = Level_SoundAttenuation(eyeX + 2 * tile, eyeY);
     EXPECT_EQ(at.a, attenuationA[2][15]);
     EXPECT_EQ(at.b, attenuationB[2][15]);
     EXPECT_NE(attenuationA[2][15], attenuationA[1][15]);

@@ -19,12 +19,12 @@
 #include "input/input.h"
 #include "options/options.h"
 #include "paths/paths.h"
+#include "platform/trig.h"
 #include "player/player.h"
 #include "playloop/game_keys_internal.h"
 #include "playloop/play_loop.h"
 #include "playloop/playloop.h"
-#include "startup/clock.h"
-#include "startup/startup.h"
+#include "platform/clock.h"
 #include "support/input_script.h"
 #include "support/test_level.h"
 #include "support/test_support.h"
@@ -32,7 +32,7 @@
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/ca_maps_writer.h"
 #include "zu_ca/zu_ca.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ protected:
         damageFlashTics = bonusFlashTics = 0;
         paletteShifted = 0;
     }
-    static bool Showing(const SDL_Color* palette) {
+    static bool Showing(const Colour* palette) {
         for (int i = 0; i < 256; ++i)
             if (livePalette[i].r != palette[i].r || livePalette[i].g != palette[i].g ||
                 livePalette[i].b != palette[i].b)
@@ -74,10 +74,10 @@ protected:
 
 TEST_F(Flashes, PalettesMoveTowardRedAndWhite) {
     struct Case {
-        SDL_Color base;
+        Colour base;
         bool red;
         int step;
-        SDL_Color expected;
+        Colour expected;
     };
     const Case cases[] = {
         {{0, 0, 0, 0}, true, 1, {32, 0, 0, 0}},
@@ -95,7 +95,7 @@ TEST_F(Flashes, PalettesMoveTowardRedAndWhite) {
                                         << int(c.base.b));
         basePalette[17] = c.base;
         BuildFlashPalettes();
-        const SDL_Color& out = c.red ? redPalettes[c.step - 1][17] : whitePalettes[c.step - 1][17];
+        const Colour& out = c.red ? redPalettes[c.step - 1][17] : whitePalettes[c.step - 1][17];
         EXPECT_EQ(out.r, c.expected.r);
         EXPECT_EQ(out.g, c.expected.g);
         EXPECT_EQ(out.b, c.expected.b);

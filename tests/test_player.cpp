@@ -10,9 +10,9 @@
 #include "actors/routines.h"
 #include "config/config.h"
 #include "hm_game/hm_game.h"
+#include "platform/trig.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "world_fixture.h"
 

@@ -3,8 +3,9 @@
 
 #include <cmath>
 
-#include "startup/clock.h"
-#include "startup/startup.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
+#include "platform/trig.h"
 #include "support/test_support.h"
 #include "view3d/view3d.h"
 

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "config/config.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "variants/variants.h"
-#include "zu_vh/zu_vh.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vh/vh_latches.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "input/input.h"
 #include "input/key_names.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
 #include "text/text.h"
 #include "zu_ca/ca_graphics.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

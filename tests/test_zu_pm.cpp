@@ -10,6 +10,7 @@
 
 #include "paths/paths.h"
 #include "support/test_support.h"
+#include "sound/sound.h"
 #include "variants/variants.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"

@@ -11,10 +11,10 @@
 
 #include "input/input.h"
 #include "options/options.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "support/frame_dump.h"
 #include "variants/variants.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int FirstVariantOf(bool secondGame) {
     return 0;
 }
 
-uint32_t Rgb(const SDL_Color& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+uint32_t Rgb(const Colour& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
 // Opens a display of the given size for one test and closes it afterwards.
 class Display : public ::testing::Test {
@@ -69,7 +69,7 @@ protected:
     uint32_t OutputAt(int x, int y) {
         return static_cast<uint32_t*>(outputSurface->pixels)[y * outputSurface->pitch / 4 + x];
     }
-    uint32_t Mapped(const SDL_Color& c) { return SDL_MapRGB(outputSurface->format, c.r, c.g, c.b); }
+    uint32_t Mapped(const Colour& c) { return SDL_MapRGB(outputSurface->format, c.r, c.g, c.b); }
 
     // How many frame-buffer pixels differ from colour, and the bounding box
     // of those that do.
@@ -100,7 +100,7 @@ TEST(Palettes, StartWithTheSixteenEgaColoursAndEndInTheSeeThroughEntry) {
                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     for (bool second : {false, true}) {
-        const SDL_Color* p = VL_StandardPalette(second);
+        const Colour* p = VL_StandardPalette(second);
         for (int i = 0; i < 16; ++i) EXPECT_EQ(Rgb(p[i]), ega[i]) << "entry " << i;
         EXPECT_EQ(Rgb(p[255]), 0x990089u);
     }
@@ -124,15 +124,15 @@ TEST(Palettes, SampleEntriesOfBothGames) {
 }
 
 TEST(Palettes, GamesDifferOnlyAt166And167AndHoldOnlySixBitLevels) {
-    const SDL_Color* a = VL_StandardPalette(false);
-    const SDL_Color* b = VL_StandardPalette(true);
+    const Colour* a = VL_StandardPalette(false);
+    const Colour* b = VL_StandardPalette(true);
     bool isLevel[256] = {};
     for (int level = 0; level < 64; ++level) isLevel[level * 255 / 63] = true;
     for (int i = 0; i < 256; ++i) {
         if (i != 166 && i != 167) {
             EXPECT_EQ(Rgb(a[i]), Rgb(b[i])) << i;
         }
-        for (const SDL_Color* p : {a, b}) {
+        for (const Colour* p : {a, b}) {
             EXPECT_TRUE(isLevel[p[i].r] && isLevel[p[i].g] && isLevel[p[i].b]) << i;
             EXPECT_EQ(p[i].a, 255) << i;
         }
@@ -141,7 +141,7 @@ TEST(Palettes, GamesDifferOnlyAt166And167AndHoldOnlySixBitLevels) {
 
 TEST(Palettes, ExpandPalette6ScalesLevelsAndKeepsAlpha) {
     const uint8_t levels[] = {0, 63, 32, 1, 62, 21};
-    SDL_Color out[2] = {{9, 9, 9, 7}, {9, 9, 9, 200}};
+    Colour out[2] = {{9, 9, 9, 7}, {9, 9, 9, 200}};
     VL_ExpandPalette6(levels, out, 2);
     EXPECT_EQ(Rgb(out[0]), 0x00FF81u);
     EXPECT_EQ(Rgb(out[1]), 0x04FA55u);
@@ -209,7 +209,7 @@ TEST_F(Display, ShowFrameConvertsEveryPixelThroughTheLivePalette) {
     EXPECT_EQ(wrong, 0);
     // A new palette changes the output but never the indexes.
     Palette red;
-    for (SDL_Color& c : red) c = {255, 0, 0, 255};
+    for (Colour& c : red) c = {255, 0, 0, 255};
     VL_ApplyPalette(red, true);
     EXPECT_EQ(OutputAt(17, 3), Mapped(red[0]));
     EXPECT_EQ(At(17, 3), static_cast<uint8_t>(17 * 3 + 3));
@@ -236,7 +236,7 @@ TEST_F(Display, FadeToBlackStepsFromTheLiveColoursAndEndsFadedOut) {
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(presented[i][1], white[i]) << "step " << i;
     for (int i = 0; i < 256; ++i) EXPECT_EQ(Rgb(livePalette[i]), 0u) << i;
     EXPECT_TRUE(paletteFadedOut);
-    EXPECT_EQ(OutputAt(10, 10), Mapped(SDL_Color{0, 0, 0, 255}));
+    EXPECT_EQ(OutputAt(10, 10), Mapped(Colour{0, 0, 0, 255}));
     EXPECT_EQ(At(10, 10), 15) << "a fade changes colours, never pixels";
     EXPECT_EQ(virtual_clock::Now() - before, 8u) << "the only wait is the 8 ms before the fade";
 }

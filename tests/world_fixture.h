@@ -12,7 +12,7 @@
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "enemies/state_table.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "text/text.h"
 #include "view3d/view3d.h"
 #include "zu_ca/ca_maps.h"

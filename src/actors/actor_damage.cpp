@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "actors/actors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 
 void AlertActor(ActorObj* actor) {
     KindAlerted(actor);

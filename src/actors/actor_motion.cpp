@@ -5,8 +5,8 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
-#include "startup/startup.h"
+#include "level/level_state.h"
+#include "platform/fatal.h"
 #include "text/text.h"
 
 namespace {

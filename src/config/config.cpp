@@ -7,17 +7,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "config/config_file.h"
 #include "input/input.h"
-#include "menu/menu.h"
-#include "menu/menu_sound_stub.h"
+#include "config/sound_settings_stub.h"
 #include "paths/paths.h"
+#include "platform/bytes.h"
+#include "platform/safe_file.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "text/text.h"
 #include "view3d/frame.h"
-
-int viewSize = 19;
 
 namespace {
 
@@ -131,8 +128,14 @@ void Validate(ConfigValues& v, bool& corrected) {
     if (v.digi == 2 && !digiAvailable) v.digi = 0;
     v.mouse = v.mouse != 0 && mouseAvailable;
     v.joystick = v.joystick != 0 && IN_HasJoystick();
-    for (int32_t& b : v.mouseButtons) Clamp(b, -1, buttonCount - 1, corrected);
-    for (int32_t& b : v.joystickButtons) Clamp(b, -1, buttonCount - 1, corrected);
+    // A button bound to no action there is triggers none.
+    auto unbindStray = [&corrected](int32_t& b) {
+        if (b >= BTN_None && b < buttonCount) return;
+        b = BTN_None;
+        corrected = true;
+    };
+    for (int32_t& b : v.mouseButtons) unbindStray(b);
+    for (int32_t& b : v.joystickButtons) unbindStray(b);
     Clamp(v.sensitivityX, 0, 9, corrected);
     Clamp(v.sensitivityY, 0, 9, corrected);
     Clamp(v.view, 4, 21, corrected);
@@ -159,8 +162,6 @@ void Apply(const ConfigValues& v) {
     mouseSensitivityY = v.sensitivityY;
     alwaysRun = v.run != 0;
     crosshairOn = v.crosshair != 0;
-    CP_RestoreViewScores();
-    mainMenuLayout.current = 0;
     ApplySound(v.music, v.effect, v.digi);
 }
 
@@ -250,8 +251,6 @@ std::vector<uint8_t> Config_Serialise() {
 void Config_Load() {
     const std::string path = ConfigFilePath();
     std::printf("Config file: %s\n", path.c_str());
-    // The line editor reads the same controls as the menus.
-    US_SetControlReader(CP_ReadControls);
 
     std::vector<uint8_t> bytes;
     ConfigStatus status = ConfigStatus::Missing;
@@ -277,8 +276,7 @@ void Config_Load() {
 void Config_Store() {
     const std::vector<uint8_t> bytes = Config_Serialise();
     const std::string path = ConfigFilePath();
-    const config_io::FileWriteResult result =
-        config_io::SYS_ReplaceFile(path, config_io::ByteView{bytes.data(), bytes.size()});
+    const FileWriteResult result = SYS_ReplaceFile(path, ByteView(bytes));
     if (!result.ok) {
         std::printf("Config file %s could not be written: %s\n", path.c_str(),
                     result.error.c_str());

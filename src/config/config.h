@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-extern int viewSize;  // configured 3D view size, 4..21
+#include "view3d/frame.h"
+
+// The configured 3D view size, 4..21, owned by the view.
+inline int& viewSize = viewSizeStep;
 
 // ---- the high-score table ----
 

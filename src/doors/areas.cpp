@@ -4,7 +4,7 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // door that has closed separates them again.
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/hm_game.h"
-#include "hm_game/level_state.h"
+#include "level/level_sound.h"
+#include "level/level_state.h"
+#include "platform/fatal.h"
 #include "sound/sound.h"
-#include "startup/startup.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "doors/door_types.h"
 #include "doors/statics_table.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 
 // The tile lies on the 64 x 64 map.
 inline bool TileInGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }

@@ -2,7 +2,7 @@
 // who pushes it, one tile per 128 tics, and stops early when blocked.
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Placing static objects: the map's decorations, props and items, and the
 // items dropped by enemies as they die.
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
-#include "startup/startup.h"
+#include "level/level_state.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 #include "view3d/view3d.h"
 

@@ -6,7 +6,6 @@
 #include "actors/routines.h"
 #include "doors/doors.h"
 #include "enemies/enemies.h"
-#include "hm_game/hm_game.h"
 #include "player/player.h"
 #include "text/text.h"
 

@@ -5,8 +5,8 @@
 
 #include "actors/routines.h"
 #include "enemies/enemies.h"
-#include "hm_game/hm_game.h"
-#include "startup/startup.h"
+#include "level/level_state.h"
+#include "platform/trig.h"
 #include "view3d/frame.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "actors/routines.h"
 #include "enemies/enemies.h"
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
+#include "platform/trig.h"
 #include "player/player.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace {

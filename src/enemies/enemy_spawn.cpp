@@ -5,7 +5,8 @@
 #include "enemies/spawn.h"
 
 #include "enemies/enemies.h"
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
+#include "level/object_codes.h"
 #include "sound/sound.h"
 
 namespace {

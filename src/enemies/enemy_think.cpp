@@ -7,8 +7,8 @@
 #include "actors/routines.h"
 #include "doors/doors.h"
 #include "enemies/enemies.h"
-#include "hm_game/hm_game.h"
-#include "startup/startup.h"
+#include "level/level_state.h"
+#include "platform/fatal.h"
 #include "text/text.h"
 
 namespace {

@@ -3,13 +3,12 @@
 #include "config/config.h"
 #include "doors/doors.h"
 #include "hm_game/hm_game.h"
-#include "menu/menu.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "playloop/play_loop.h"
 #include "screens/campaign_screens.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -180,5 +179,4 @@ void Game_RunCampaign() {
     }
     SD_HaltDigitized();
     EnterHighScore(gameProgress.score, gameProgress.levelIndex + 1);
-    CP_RestoreViewScores();
 }

@@ -66,18 +66,6 @@ void OpenAmbushTiles() {
 
 }  // namespace
 
-uint16_t Level_AmbushAreaCode(int x, int y) {
-    static constexpr int stepX[4] = {-1, 0, 0, 1};
-    static constexpr int stepY[4] = {0, 1, -1, 0};
-    for (int i = 0; i < 4; ++i) {
-        const int nx = x + stepX[i], ny = y + stepY[i];
-        if (nx < 0 || nx >= mapSide || ny < 0 || ny >= mapSide) continue;
-        const uint16_t code = FloorCode(nx, ny);
-        if (code >= firstAreaCode) return code;
-    }
-    return ambushCode;
-}
-
 void Level_Build() {
     if (!savedGameLoaded) ResetLevelCounts();
     US_SeedRandom(!playingDemo && !recordingDemo);

@@ -2,7 +2,8 @@
 #include "imagefile/png_writer.h"
 
 #include <array>
-#include <cstdio>
+
+#include "platform/safe_file.h"
 
 namespace {
 
@@ -108,14 +109,5 @@ std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgb) {
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb) {
     const std::vector<uint8_t> png = EncodePng(width, height, rgb);
     if (png.empty()) return false;
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return SYS_ReplaceFile(path, png).ok;
 }

@@ -4,10 +4,11 @@
 #include <SDL.h>
 
 #include "input/input_internal.h"
+#include "input/key_codes.h"
 #include "options/options.h"
-#include "startup/clock.h"
-#include "startup/startup.h"
-#include "zu_vl/zu_vl.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
+#include "zu_vl/vl_sdl.h"
 
 std::unordered_map<int32_t, bool> keyDown;
 int32_t lastKey = 0;
@@ -20,6 +21,16 @@ bool windowVisible = true;
 bool mouseGrabbed = false;
 uint32_t savedWindowWidth = 0, savedWindowHeight = 0;
 bool inputOpen = false;
+
+// The engine's key codes are SDL's.
+static_assert(keyBackspace == SDLK_BACKSPACE && keyTab == SDLK_TAB && keyReturn == SDLK_RETURN &&
+              keyEscape == SDLK_ESCAPE && keySpace == SDLK_SPACE);
+static_assert(keyDigit('1') == SDLK_1 && keyLetter('g') == SDLK_g && keyLetter('z') == SDLK_z);
+static_assert(keyF1 == SDLK_F1 && keyF(6) == SDLK_F6 && keyF(10) == SDLK_F10 &&
+              keyF(12) == SDLK_F12);
+static_assert(keyArrowRight == SDLK_RIGHT && keyArrowLeft == SDLK_LEFT &&
+              keyArrowDown == SDLK_DOWN && keyArrowUp == SDLK_UP);
+static_assert(keyLeftCtrl == SDLK_LCTRL && keyLeftShift == SDLK_LSHIFT && keyLeftAlt == SDLK_LALT);
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "input/input.h"
 #include "input/input_internal.h"
 #include "options/options.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 
 namespace {
 SDL_Joystick* joyHandle = nullptr;

@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "input/input.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 
 namespace {
 

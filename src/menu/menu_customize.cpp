@@ -10,7 +10,7 @@
 #include "menu/menu_internal.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_vh/zu_vh.h"
@@ -357,6 +357,11 @@ void CP_BindRow(const BindRowSpec& row) {
         if (pick) {
             PickBinding(row, column);
             CP_AwaitRelease();
+            // A button still held would start the next pick at once.
+            while (IN_JoystickButtonMask() || (IN_MouseButtonMask() & 7)) {
+                IN_PumpEvents();
+                Poll5ms();
+            }
             IN_ForgetKeys();
             DrawBindRow(row, column);
             continue;

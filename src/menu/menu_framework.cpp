@@ -11,7 +11,7 @@
 #include "input/input.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
@@ -36,6 +36,8 @@ constexpr uint32_t blinkShortTics = 8;
 constexpr uint32_t blinkLongTics = 70;
 constexpr int mouseThreshold = 60;
 constexpr int joystickThreshold = 60;
+
+MouseMotionReader readMouseMotion = IN_ReadMouseMotion;
 
 bool SecondGame() { return CurrentVariant().isSecondGame; }
 
@@ -430,7 +432,7 @@ CursorSample CP_PollControls() {
     bool fromMouse = false;
     if (mouseEnabled) {
         int dx = 0, dy = 0;
-        IN_ReadMouseMotion(&dx, &dy);
+        readMouseMotion(&dx, &dy);
         fromMouse = DirectionFromMotion(dx, dy, mouseThreshold, &ci);
         const uint32_t buttons = IN_MouseButtonMask();
         if (buttons & 7) {
@@ -454,6 +456,10 @@ CursorSample CP_PollControls() {
         }
     }
     return ci;
+}
+
+void CP_SetMouseMotionReader(MouseMotionReader reader) {
+    readMouseMotion = reader ? reader : IN_ReadMouseMotion;
 }
 
 void CP_ReadControls(CursorSample* out) { *out = CP_PollControls(); }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/menu.h"
-#include "menu/menu_sound_stub.h"
+#include "config/sound_settings_stub.h"
 
 namespace menu_detail {
 

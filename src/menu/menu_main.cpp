@@ -12,8 +12,9 @@
 #include "playloop/playloop.h"
 #include "screens/screens.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
-#include "startup/startup.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
+#include "platform/random.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -61,7 +62,7 @@ void HiddenScreen() {
         CA_FreeGraphic(pic);
     }
     VL_ShowFrame();
-    SDL_Color palette[256];
+    Palette palette;
     for (int i = 0; i < 256; ++i) palette[i] = basePalette[i];
     CA_LoadGraphic(196);
     if (graphicsChunks[196] && graphicsChunkBytes[196] >= 768)
@@ -265,6 +266,9 @@ bool CP_FunctionKey(int32_t key) {
 
 void CP_Enter(int32_t key) {
     const bool inPlay = levelInPlay;
+    // Outside play no game is running: a game that ended since the panel
+    // was last open gives its "End Game" entry back.
+    if (!inPlay) CP_RestoreViewScores();
     if (inPlay) {
         if (CP_FunctionKey(key)) return;
         CP_PlayMenuSong(17);

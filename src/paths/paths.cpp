@@ -14,7 +14,7 @@
 #include <new>
 
 #include "options/options.h"
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 
 std::vector<std::string> dataDirCandidates;

@@ -1,6 +1,6 @@
 // Damage taken by the player: the difficulty's mercy, god mode, death, the
 // red flash and the face that shows it.
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "variants/variants.h"

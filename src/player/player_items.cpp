@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "view3d/frame.h"

@@ -6,11 +6,12 @@
 #include "doors/doors.h"
 #include "enemies/spawn.h"
 #include "enemies/state_table.h"
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
+#include "level/object_codes.h"
+#include "platform/trig.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
-#include "startup/startup.h"
 #include "variants/variants.h"
 
 int32_t thrustTotal = 0;

@@ -3,7 +3,7 @@
 // he keeps moving).
 #include "actors/routines.h"
 #include "enemies/state_table.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 

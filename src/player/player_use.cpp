@@ -1,7 +1,8 @@
 // The use command: the tile in front of the player is pushed (a secret
 // wall), thrown (the lift switch) or opened (a door).
 #include "doors/doors.h"
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
+#include "level/object_codes.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"

@@ -1,10 +1,8 @@
 // The status bar's fields and the player's face. Each field is a latched
 // picture copied to its place on the 320 x 40 bar, which sits centred at
 // the bottom of the screen.
-#include <SDL.h>
-
 #include "actors/actors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
@@ -46,14 +44,12 @@ constexpr int carriedOverShownAs = 18;
 
 // Copies the latch of a picture to a field's place.
 void DrawField(FieldAt at, int picture) {
-    if (StatusBarHidden() || !frameBuffer) return;
-    SDL_Surface* latch = VH_LatchOf(picture);
-    if (!latch) return;
+    if (StatusBarHidden() || !VL_HasFrame()) return;
+    const FrameSize frame = VL_FrameSize();
     const int s = static_cast<int>(pixelScale);
-    const int left = (frameBuffer->w - barWidth * s) / 2;
-    const int top = frameBuffer->h - barHeight * s;
-    VL_DrawSurfaceScaled(latch, 0, 0, latch->w, latch->h, left + at.column * 8 * s,
-                         top + at.row * s);
+    const int left = (frame.width - barWidth * s) / 2;
+    const int top = frame.height - barHeight * s;
+    VH_DrawLatchScaled(picture, left + at.column * 8 * s, top + at.row * s);
 }
 
 }  // namespace

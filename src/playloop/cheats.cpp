@@ -1,12 +1,11 @@
 // The cheat combinations (three keys held together) and the unlocking of the
 // debug keys, with the message window they answer in.
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "hm_game/hm_game.h"
 #include "input/input.h"
+#include "input/key_codes.h"
+#include "level/level_state.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "playloop/game_keys_internal.h"
@@ -20,10 +19,10 @@
 
 bool debugKeysEnabled = false;
 
-const KeyCombination godModeCombination = {{SDLK_g, SDLK_o, SDLK_d}};
-const KeyCombination fullSupplyCombination = {{SDLK_s, SDLK_u, SDLK_p}};
-const KeyCombination debugUnlockCombination = {{SDLK_b, SDLK_u, SDLK_g}};
-const KeyCombination easterEggCombination = {{SDLK_z, SDLK_o, SDLK_r}};
+const KeyCombination godModeCombination = {{keyLetter('g'), keyLetter('o'), keyLetter('d')}};
+const KeyCombination fullSupplyCombination = {{keyLetter('s'), keyLetter('u'), keyLetter('p')}};
+const KeyCombination debugUnlockCombination = {{keyLetter('b'), keyLetter('u'), keyLetter('g')}};
+const KeyCombination easterEggCombination = {{keyLetter('z'), keyLetter('o'), keyLetter('r')}};
 
 namespace {
 

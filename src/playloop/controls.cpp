@@ -4,17 +4,17 @@
 //
 // The binding tables start from the compiled-in defaults below; the settings
 // file and the control menus overwrite the same tables.
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "actors/actors.h"
-#include "hm_game/hm_game.h"
 #include "input/input.h"
+#include "input/key_codes.h"
+#include "level/demo_frames.h"
+#include "level/level_state.h"
 #include "playloop/controls_internal.h"
 #include "playloop/playloop.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 
 uint8_t buttonsDown[buttonCount] = {};
 uint8_t buttonsHeld[buttonCount] = {};
@@ -35,10 +35,11 @@ bool alwaysRun = false;
 namespace {
 
 // The compiled-in bindings.
-constexpr int32_t defaultMovementKeys[movementKeyCount] = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN,
-                                                           SDLK_LEFT};
-constexpr int32_t defaultButtonKeys[buttonCount] = {SDLK_LCTRL, SDLK_LALT, SDLK_LSHIFT, SDLK_SPACE,
-                                                    SDLK_1,     SDLK_2,    SDLK_3,      SDLK_4};
+constexpr int32_t defaultMovementKeys[movementKeyCount] = {keyArrowUp, keyArrowRight,
+                                                           keyArrowDown, keyArrowLeft};
+constexpr int32_t defaultButtonKeys[buttonCount] = {
+    keyLeftCtrl,   keyLeftAlt,    keyLeftShift,  keySpace,
+    keyDigit('1'), keyDigit('2'), keyDigit('3'), keyDigit('4')};
 constexpr int32_t defaultMouseBindings[mouseBindingCount] = {BTN_Fire, BTN_Sidestep, BTN_Interact,
                                                              BTN_None};
 // Joystick buttons 0..9; the rest are unbound.

@@ -22,8 +22,8 @@ uint8_t Toward(int value, int target, int k, int divisor) {
 void BuildFlashPalettes() {
     for (int k = 1; k <= redPaletteCount; ++k)
         for (int i = 0; i < 256; ++i) {
-            const SDL_Color& c = basePalette[i];
-            SDL_Color& out = redPalettes[k - 1][i];
+            const Colour& c = basePalette[i];
+            Colour& out = redPalettes[k - 1][i];
             out.r = Toward(c.r, 256, k, 8);
             out.g = Toward(c.g, 0, k, 8);
             out.b = Toward(c.b, 0, k, 8);
@@ -31,8 +31,8 @@ void BuildFlashPalettes() {
         }
     for (int k = 1; k <= whitePaletteCount; ++k)
         for (int i = 0; i < 256; ++i) {
-            const SDL_Color& c = basePalette[i];
-            SDL_Color& out = whitePalettes[k - 1][i];
+            const Colour& c = basePalette[i];
+            Colour& out = whitePalettes[k - 1][i];
             out.r = Toward(c.r, 256, k, 20);
             out.g = Toward(c.g, 248, k, 20);
             out.b = Toward(c.b, 0, k, 20);

@@ -1,10 +1,8 @@
 // The in-game keys, looked at once a frame after drawing: the cheats, pause,
 // the control panel and the debug keys.
-#include <SDL_keycode.h>
-
-#include "hm_game/hm_game.h"
 #include "input/input.h"
-#include "menu/menu.h"
+#include "input/key_codes.h"
+#include "level/level_state.h"
 #include "playloop/game_keys_internal.h"
 #include "playloop/play_loop.h"
 #include "playloop/playloop.h"
@@ -27,9 +25,13 @@ void ResetPrintColours() {
     paperColour = 15;
 }
 
-// The control panel opens on the function of the key that asked for it.
-void EnterControlPanel(int32_t key) { CP_Enter(key); }
-ControlPanelOpener openControlPanel = EnterControlPanel;
+// The control panel sits above the game world; the start-up installs it.
+ControlPanelOpener defaultControlPanel = nullptr;
+ControlPanelOpener openControlPanel = nullptr;
+
+void OpenControlPanel(int32_t key) {
+    if (openControlPanel) openControlPanel(key);
+}
 
 void Pause() {
     IN_UpdateMouseGrab();
@@ -44,14 +46,14 @@ void Pause() {
     RetimeFrameClock();
 }
 
-bool DirectPanelKey(int32_t key) { return key >= SDLK_F7 && key <= SDLK_F10; }
-bool MenuKey(int32_t key) { return key == SDLK_ESCAPE || (key >= SDLK_F1 && key <= SDLK_F6); }
+bool DirectPanelKey(int32_t key) { return key >= keyF(7) && key <= keyF(10); }
+bool MenuKey(int32_t key) { return key == keyEscape || (key >= keyF(1) && key <= keyF(6)); }
 
 // F7..F10: straight to the function, over the play screen.
 void DirectPanel() {
     SD_HaltEffects();
     US_ResetTextBox();
-    openControlPanel(lastKey);
+    OpenControlPanel(lastKey);
     RedrawViewFrameEdges();
     ResetPrintColours();
     IN_ForgetKeys();
@@ -60,11 +62,11 @@ void DirectPanel() {
 }
 
 void FullPanel() {
-    const int32_t key = buttonsDown[BTN_Menu] ? SDLK_ESCAPE : lastKey;
+    const int32_t key = buttonsDown[BTN_Menu] ? keyEscape : lastKey;
     const int32_t position = StopLevelMusic();
     SD_HaltEffects();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
-    openControlPanel(key);
+    OpenControlPanel(key);
     ResetPrintColours();
     IN_ForgetKeys();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
@@ -78,8 +80,13 @@ void FullPanel() {
 
 }  // namespace
 
+void SetDefaultControlPanelOpener(ControlPanelOpener opener) {
+    if (openControlPanel == defaultControlPanel) openControlPanel = opener;
+    defaultControlPanel = opener;
+}
+
 void SetControlPanelOpener(ControlPanelOpener opener) {
-    openControlPanel = opener ? opener : EnterControlPanel;
+    openControlPanel = opener ? opener : defaultControlPanel;
 }
 
 void HandleGameKeys() {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "playloop/playloop.h"
+
 // The three-key combinations of the cheats and the debug-key unlock. True
 // when the rest of this frame's keys must be skipped.
 bool RunCheatKeys();
@@ -22,8 +24,6 @@ extern const KeyCombination debugUnlockCombination;
 extern const KeyCombination easterEggCombination;
 bool CombinationHeld(const KeyCombination& combination);
 
-// Opens the control panel from play with the key that asked for it (Escape
-// for the menu button). Tests install their own; nullptr restores the
-// control panel.
-using ControlPanelOpener = void (*)(int32_t key);
+// Tests install their own control panel opener (see playloop.h); nullptr
+// restores the default one.
 void SetControlPanelOpener(ControlPanelOpener opener);

@@ -2,8 +2,8 @@
 // stopping it.
 #include <array>
 
-#include "hm_game/hm_game.h"
 #include "playloop/play_loop.h"
+#include "level/level_state.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
 #include "variants/variants.h"

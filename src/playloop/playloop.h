@@ -145,3 +145,9 @@ extern int32_t extraFrameDelay;
 // The level's song for the current game, episode and level.
 int LevelSong();
 inline constexpr int firstSongAudio = 309;
+
+// Opens the control panel from play with the key that asked for it (Escape
+// for the menu button). The control panel sits above the game world, so the
+// start-up installs it; until then the keys that open it do nothing.
+using ControlPanelOpener = void (*)(int32_t key);
+void SetDefaultControlPanelOpener(ControlPanelOpener opener);

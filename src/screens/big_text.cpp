@@ -4,7 +4,7 @@
 
 #include "input/input.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
 

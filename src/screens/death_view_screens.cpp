@@ -3,11 +3,11 @@
 // replay is shown in.
 #include "enemies/enemies.h"
 #include "input/input.h"
-#include "menu/menu.h"
+#include "screens/screen_panel.h"
 #include "options/options.h"
 #include "playloop/playloop.h"
 #include "screens/screens.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "view3d/frame.h"
 #include "zu_ca/zu_ca.h"
@@ -27,18 +27,18 @@ void DeathViewPause() {
 
 void DeathViewCurtain() {
     // Without a screen there is nothing to show and nothing to wait for.
-    if (!frameBuffer) return;
+    if (!VL_HasFrame()) return;
     const int s = static_cast<int>(pixelScale);
     const int w = static_cast<int>(launchOptions.displayWidth);
     const int h = static_cast<int>(launchOptions.displayHeight) -
                   (viewSizeStep == 21 ? 0 : statusBarRows * s);
     VL_FillRect(0, 0, w, h, borderColour);
-    VL_Dissolve(frameBuffer, 0, 0, w, h, curtainFrames, false);
+    VL_DissolveFrame(0, 0, w, h, curtainFrames, false);
 
     if (borderColour == normalBorderColour) {
-        CP_LoadGroup(tallyGroup);
+        Scr_LoadGroup(tallyGroup);
         DrawBigText(0, 7, "Let's see that again!");
-        CP_ReleaseGroup(tallyGroup);
+        Scr_ReleaseGroup(tallyGroup);
     } else {
         // The message font stays loaded: the play screen prints with it.
         CA_LoadGraphic(1);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
 #include "input/input.h"
-#include "menu/menu.h"
+#include "screens/screen_panel.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "text/text.h"
@@ -70,11 +70,11 @@ void DrawScoreBoard() {
     const GameVariant& v = CurrentVariant();
     const bool second = v.isSecondGame;
     if (second) {
-        CP_LoadGroup(panelGroupSecond);
-        CP_Backdrop();
-        CP_Banner(10);
-        CP_ReleaseGroup(panelGroupSecond);
-        CP_LoadGroup(scoresGroupSecond);
+        Scr_LoadGroup(panelGroupSecond);
+        Scr_Backdrop();
+        Scr_Banner(10);
+        Scr_ReleaseGroup(panelGroupSecond);
+        Scr_LoadGroup(scoresGroupSecond);
         CA_LoadGraphic(2);
         VH_DrawPicture(0, 0, picScoresTitle);
         activeFont = 1;
@@ -84,8 +84,8 @@ void DrawScoreBoard() {
         CA_LoadGraphic(picHeadingLevel);
         CA_LoadGraphic(picHeadingScore);
         CA_LoadGraphic(picHeadingName);
-        CP_Backdrop();
-        CP_Banner(10);
+        Scr_Backdrop();
+        Scr_Banner(10);
         VH_DrawPicture(48, 0, picScoresTitle);
         CA_FreeGraphic(picScoresTitle);
         VH_DrawPicture(32, 68, picHeadingName);
@@ -124,7 +124,7 @@ void DrawScoreBoard() {
     }
     VL_ShowFrame();
     if (second) {
-        CP_ReleaseGroup(scoresGroupSecond);
+        Scr_ReleaseGroup(scoresGroupSecond);
         activeFont = 0;
     }
 }
@@ -135,7 +135,7 @@ void EnterHighScore(int32_t score, int level) {
     const int slot = HighScoreSlot(highScores, score, level);
     if (slot >= 0) InsertHighScore(highScores, slot, score, level, gameProgress.episode);
 
-    CP_PlayMenuSong(second ? 23 : 33);
+    Scr_PlayMenuSong(second ? 23 : 33);
     DrawScoreBoard();
     VL_FadeToPalette(0, 255, basePalette, 30);
 

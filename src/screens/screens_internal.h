@@ -18,5 +18,5 @@ void FadeInScreen();
 void FillTallyBackground();
 // Loads palette chunk c as a 256-colour palette into out; false (out left
 // as the base palette) when the chunk is missing or short.
-struct SDL_Color;
-bool LoadChunkPalette(int chunk, SDL_Color* out);
+struct Colour;
+bool LoadChunkPalette(int chunk, Colour* out);

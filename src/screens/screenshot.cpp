@@ -58,18 +58,19 @@ bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> FrameBufferBmp() {
-    if (!frameBuffer) return {};
+    if (!VL_HasFrame()) return {};
     uint8_t palette[256][3];
     for (int i = 0; i < 256; ++i) {
         palette[i][0] = livePalette[i].r;
         palette[i][1] = livePalette[i].g;
         palette[i][2] = livePalette[i].b;
     }
-    const uint8_t* pixels = VL_BeginPixelAccess(frameBuffer);
+    const FrameSize size = VL_FrameSize();
+    const uint8_t* pixels = VL_LockFrame();
     if (!pixels) return {};
-    std::vector<uint8_t> bmp = EncodeBmp8(frameBuffer->w, frameBuffer->h, pixels,
+    std::vector<uint8_t> bmp = EncodeBmp8(size.width, size.height, pixels,
                                           static_cast<size_t>(frameBufferPitch), palette);
-    VL_EndPixelAccess(frameBuffer);
+    VL_UnlockFrame();
     return bmp;
 }
 

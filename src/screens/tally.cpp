@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
 #include "input/input.h"
-#include "menu/menu.h"
+#include "screens/screen_panel.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -212,10 +212,10 @@ void ShowLevelTally() {
     if (campaignScreenHooks) return campaignScreenHooks->levelTally();
     const GameVariant& v = CurrentVariant();
     const int level = gameProgress.levelIndex;
-    CP_LoadGroup(tallyGroup);
+    Scr_LoadGroup(tallyGroup);
     US_ResetTextBox();
     FillTallyBackground();
-    CP_PlayMenuSong(menuSongTally);
+    Scr_PlayMenuSong(menuSongTally);
     IN_ForgetKeys();
     IN_ArmPressWatch();
     VH_DrawPicture(0, 16, 60);
@@ -242,7 +242,7 @@ void ShowLevelTally() {
         CA_LoadGraphic(2);
         const int font = activeFont;
         activeFont = 1;
-        CP_Notice(
+        Scr_Notice(
             "This concludes your demo\nof Cindervault! Now,\ngo to your local software\n"
             "store and buy it!");
         activeFont = font;
@@ -252,7 +252,7 @@ void ShowLevelTally() {
     }
     FadeOutScreen();
     DrawViewFrame();
-    CP_ReleaseGroup(tallyGroup);
+    Scr_ReleaseGroup(tallyGroup);
 }
 
 void ShowGetReady() {

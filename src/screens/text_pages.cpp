@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
 #include "input/input.h"
-#include "menu/menu.h"
+#include "screens/screen_panel.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
-#include "startup/startup.h"
+#include "platform/clock.h"
+#include "platform/fatal.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
@@ -333,7 +333,7 @@ void PageThroughText(const uint8_t* text, size_t length) {
         }
         SYS_Sleep(5);
         lastKey = 0;
-        const CursorSample c = CP_PollControls();
+        const CursorSample c = Scr_PollControls();
         const int32_t key = lastKey;
         if (key == SDLK_ESCAPE || IN_KeyDown(SDLK_ESCAPE) || c.pressed1) break;
         const bool forward = c.compassCode == 4 || c.compassCode == 2 || c.pressed0 ||
@@ -343,10 +343,10 @@ void PageThroughText(const uint8_t* text, size_t length) {
                           key == SDLK_UP || key == SDLK_PAGEUP;
         if (forward) {
             if (pageState.pagesShown < pageState.pageCount) newPage = true;
-            CP_HoldOff(20);
+            Scr_HoldOff(20);
         } else if (back) {
             if (PageBack()) newPage = true;
-            CP_HoldOff(20);
+            Scr_HoldOff(20);
         }
     }
     IN_ForgetKeys();
@@ -372,5 +372,5 @@ void ShowEndText() {
     inkColour = 0;
     paperColour = 15;
     IN_ForgetKeys();
-    CP_DropMenuSong();
+    Scr_DropMenuSong();
 }

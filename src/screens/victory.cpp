@@ -4,13 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "hm_game/hm_game.h"
+#include "level/level_state.h"
 #include "input/input.h"
-#include "menu/menu.h"
+#include "screens/screen_panel.h"
 #include "options/options.h"
 #include "screens/screens.h"
 #include "screens/screens_internal.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
@@ -34,7 +34,7 @@ void DrawVictoryTime(const VictoryFigures& f) {
 
 // The short animation before the second game's victory screen.
 void SecondGamePrologue() {
-    CP_PlayMenuSong(35);
+    Scr_PlayMenuSong(35);
     for (int p = 128; p <= 131; ++p) CA_LoadGraphic(p);
     VL_FillRectScaled(0, 0, 320, 200, 127);
     VH_DrawPicture(124, 44, 128);
@@ -79,12 +79,12 @@ void SecondGameClosing() {
     for (int i = 0; i < 6; ++i) ShowPicturePage(190 + i, 108 + i);
     ShowPicturePage(188, 106);
     // The game is over: there is nothing left to save.
-    mainMenuItems[mainSaveGame].state = itemDisabled;
+    Scr_DisableSaveGame();
 }
 
 }  // namespace
 
-bool LoadChunkPalette(int chunk, SDL_Color* out) {
+bool LoadChunkPalette(int chunk, Colour* out) {
     std::memcpy(out, basePalette, sizeof(Palette));
     CA_LoadGraphic(chunk);
     const bool usable = chunk >= 0 && chunk < graphicsIds && graphicsChunks[chunk] &&
@@ -162,9 +162,9 @@ void ShowVictory() {
     if (v.isSecondGame && v.isDemoEdition) return;
     if (v.isSecondGame) SecondGamePrologue();
 
-    CP_PlayMenuSong(34);
+    Scr_PlayMenuSong(34);
     US_ResetTextBox();
-    CP_LoadGroup(tallyGroup);
+    Scr_LoadGroup(tallyGroup);
     CA_LoadGraphic(1);
     if (!v.isSecondGame) CA_LoadGraphic(picCodePlate);
     FillTallyBackground();
@@ -204,10 +204,10 @@ void ShowVictory() {
 
     if (!v.isSecondGame) {
         CA_FreeGraphic(picCodePlate);
-        CP_ReleaseGroup(tallyGroup);
+        Scr_ReleaseGroup(tallyGroup);
         ShowEndText();
         return;
     }
-    CP_ReleaseGroup(tallyGroup);
+    Scr_ReleaseGroup(tallyGroup);
     SecondGameClosing();
 }

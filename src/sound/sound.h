@@ -27,3 +27,7 @@ uint16_t SD_CurrentEffect();
 void SD_AwaitEffectEnd();
 void SD_StartMusic(int chunk, int startOffset);
 int SD_HaltMusic();
+
+// Builds digiList from the last page, then resets the sound manager's
+// digitized-sound tables.
+void SD_BuildDigiList();

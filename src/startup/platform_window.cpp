@@ -5,7 +5,7 @@
 #include <SDL_syswm.h>
 #include <windows.h>
 
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 void RemoveWindowSystemMenu() {
     SDL_SysWMinfo info;

@@ -10,7 +10,7 @@
 #include "config/config.h"
 #include "input/input.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "startup/startup.h"
 #include "text/text.h"
 #include "zu_ca/zu_ca.h"

@@ -20,15 +20,15 @@ namespace {
 
 constexpr int pictureWidth = 320, pictureHeight = 200;
 
-struct Colour {
+struct Rgb {
     float r = 0, g = 0, b = 0;  // 6-bit levels, 0..63
 };
 
-Colour Mix(Colour a, Colour b, float t) {
+Rgb Mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-Colour Scale(Colour a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-Colour Add(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
+Rgb Scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+Rgb Add(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 
 float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 float SmoothStep(float e0, float e1, float v) {
@@ -39,10 +39,10 @@ float SmoothStep(float e0, float e1, float v) {
 // A painting in colour, with a flag per pixel that says whether it may be
 // dithered (soft gradients) or must be matched exactly (edges, lettering).
 struct Canvas {
-    Colour pixel[pictureHeight][pictureWidth];
+    Rgb pixel[pictureHeight][pictureWidth];
     bool soft[pictureHeight][pictureWidth];
 
-    void Put(int x, int y, Colour c, bool dither = false) {
+    void Put(int x, int y, Rgb c, bool dither = false) {
         if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight) return;
         pixel[y][x] = c;
         soft[y][x] = dither;
@@ -167,9 +167,9 @@ Mask LetterMask(const char* text, int sx, int sy) {
 // How a line of lettering is coloured: a vertical ramp from top to bottom,
 // an extruded shadow down and to the right, and a dark outline.
 struct LetterStyle {
-    Colour top, middle, bottom;
-    Colour highlight, edge;
-    Colour extrusion, outline;
+    Rgb top, middle, bottom;
+    Rgb highlight, edge;
+    Rgb extrusion, outline;
     int depth;
 };
 
@@ -203,11 +203,11 @@ void DrawLettering(Canvas& canvas, const char* text, int centreX, int topY, int 
     }
     for (int y = 0; y < mask.h; ++y) {
         const float t = static_cast<float>(y % sy + (y / sy) * sy) / static_cast<float>(mask.h - 1);
-        const Colour ramp = t < 0.5f ? Mix(style.top, style.middle, t * 2)
+        const Rgb ramp = t < 0.5f ? Mix(style.top, style.middle, t * 2)
                                      : Mix(style.middle, style.bottom, (t - 0.5f) * 2);
         for (int x = 0; x < mask.w; ++x) {
             if (!mask.At(x, y)) continue;
-            Colour c = ramp;
+            Rgb c = ramp;
             if (!mask.At(x, y - 1) || !mask.At(x - 1, y)) c = style.highlight;
             else if (!mask.At(x, y + 1) || !mask.At(x + 1, y)) c = style.edge;
             canvas.Put(left + x, topY + y, c);
@@ -220,8 +220,8 @@ void DrawLettering(Canvas& canvas, const char* text, int centreX, int topY, int 
 // A sword from its pommel (ax, ay) to its tip (bx, by): grip, crossguard,
 // a blade lit on one side and a tapering point.
 void DrawSword(Canvas& canvas, float ax, float ay, float bx, float by) {
-    const Colour steelLight{58, 60, 63}, steelDark{30, 32, 38}, edge{12, 12, 16};
-    const Colour gold{63, 52, 14}, goldDark{42, 28, 6}, grip{30, 17, 8};
+    const Rgb steelLight{58, 60, 63}, steelDark{30, 32, 38}, edge{12, 12, 16};
+    const Rgb gold{63, 52, 14}, goldDark{42, 28, 6}, grip{30, 17, 8};
     const float length = std::hypot(bx - ax, by - ay);
     const float ux = (bx - ax) / length, uy = (by - ay) / length;  // along the sword
     const float nx = -uy, ny = ux;                                 // across it
@@ -232,7 +232,7 @@ void DrawSword(Canvas& canvas, float ax, float ay, float bx, float by) {
             const float px = static_cast<float>(x) + 0.5f - ax, py = static_cast<float>(y) + 0.5f - ay;
             const float s = px * ux + py * uy;  // distance from the pommel along the sword
             const float n = px * nx + py * ny;  // signed distance across it
-            Colour c;
+            Rgb c;
             bool hit = false;
             if (s >= -3 && s < 3 && std::fabs(n) < 3.5f) {  // pommel
                 c = (n < 0) ? gold : goldDark;
@@ -268,8 +268,8 @@ float ShieldHalfWidth(float t, float halfWidth) {
 
 void DrawShield(Canvas& canvas, int centreX, int top, int width, int height) {
     const float half = static_cast<float>(width) / 2;
-    const Colour rim{63, 50, 12}, rimDark{40, 24, 4}, rimLight{63, 62, 36};
-    const Colour field{44, 4, 4}, fieldDark{22, 0, 0}, chief{6, 8, 28}, chiefDark{2, 3, 14};
+    const Rgb rim{63, 50, 12}, rimDark{40, 24, 4}, rimLight{63, 62, 36};
+    const Rgb field{44, 4, 4}, fieldDark{22, 0, 0}, chief{6, 8, 28}, chiefDark{2, 3, 14};
     for (int y = top; y <= top + height; ++y) {
         const float t = static_cast<float>(y - top) / static_cast<float>(height);
         const float w = ShieldHalfWidth(t, half);
@@ -279,7 +279,7 @@ void DrawShield(Canvas& canvas, int centreX, int top, int width, int height) {
             // Distance to the outline, measured roughly: sideways and up.
             const float inside = std::min(w - std::fabs(dx), static_cast<float>(y - top) + 0.5f);
             const float inRow = std::min(inside, (1 - t) * static_cast<float>(height) * 0.9f + 0.5f);
-            Colour c;
+            Rgb c;
             if (inRow < 1.5f) {
                 c = rimDark;
             } else if (inRow < 5.0f) {
@@ -330,15 +330,15 @@ void DrawStud(Canvas& canvas, int cx, int cy) {
             const float r = std::sqrt(dx * dx + dy * dy);
             if (r > 4.6f) continue;
             const float light = Clamp01(0.6f - (dx + dy) / 9.0f);
-            Colour c = Mix(Colour{36, 20, 2}, Colour{63, 56, 22}, light);
-            if (r > 3.8f) c = Colour{30, 14, 0};
-            if (dx > -3 && dx < -1 && dy > -3 && dy < -1) c = Colour{63, 63, 50};
+            Rgb c = Mix(Rgb{36, 20, 2}, Rgb{63, 56, 22}, light);
+            if (r > 3.8f) c = Rgb{30, 14, 0};
+            if (dx > -3 && dx < -1 && dy > -3 && dy < -1) c = Rgb{63, 63, 50};
             canvas.Put(x, y, c);
         }
 }
 
 void PaintFirstGame(Canvas& canvas) {
-    const Colour stone{40, 26, 16};
+    const Rgb stone{40, 26, 16};
     for (int y = 0; y < pictureHeight; ++y) {
         for (int x = 0; x < pictureWidth; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -346,7 +346,7 @@ void PaintFirstGame(Canvas& canvas) {
             float light = Glow(fx, fy, 160, 92, 190, 1.35f) * (1 - SmoothStep(150, 182, fy));
             light *= light;
             const float shade = BrickShade(x, y, 24, 10);
-            const Colour brick = shade < 0 ? Scale(stone, 0.25f) : Scale(stone, shade);
+            const Rgb brick = shade < 0 ? Scale(stone, 0.25f) : Scale(stone, shade);
             canvas.Put(x, y, Scale(brick, light), true);
         }
     }
@@ -354,7 +354,7 @@ void PaintFirstGame(Canvas& canvas) {
     for (int y = 40; y < 175; ++y)
         for (int x = 60; x < 260; ++x) {
             const float g = Glow(static_cast<float>(x), static_cast<float>(y), 160, 104, 78, 1.1f);
-            if (g > 0) canvas.Put(x, y, Add(canvas.pixel[y][x], Scale(Colour{40, 18, 4}, g * g)), true);
+            if (g > 0) canvas.Put(x, y, Add(canvas.pixel[y][x], Scale(Rgb{40, 18, 4}, g * g)), true);
         }
 
     DrawSword(canvas, 97, 163, 221, 58);
@@ -376,8 +376,8 @@ void PaintFirstGame(Canvas& canvas) {
 }
 
 void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
-    const Colour steel{26, 28, 34}, steelLight{46, 49, 56}, steelDark{7, 8, 12};
-    const Colour brass{60, 44, 14}, brassDark{34, 20, 4};
+    const Rgb steel{26, 28, 34}, steelLight{46, 49, 56}, steelDark{7, 8, 12};
+    const Rgb brass{60, 44, 14}, brassDark{34, 20, 4};
     const float pi = 3.14159265f;
     for (int y = static_cast<int>(cy) - 66; y <= static_cast<int>(cy) + 66; ++y) {
         for (int x = static_cast<int>(cx) - 66; x <= static_cast<int>(cx) + 66; ++x) {
@@ -386,7 +386,7 @@ void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
             const float angle = std::atan2(dy, dx);
             // Light from the upper left: +1 facing it, -1 facing away.
             const float facing = r > 0 ? -(dx + dy) / (r * 1.4142f) : 0;
-            Colour c;
+            Rgb c;
             bool hit = true;
             if (r > 62) {
                 hit = false;
@@ -401,7 +401,7 @@ void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
                     if (bd < 2.8f) c = (static_cast<float>(x) + 0.5f - bx + static_cast<float>(y) + 0.5f - by < 0) ? brass : brassDark;
                 }
             } else if (r > 50) {  // the gap between frame and door
-                c = Colour{2, 2, 4};
+                c = Rgb{2, 2, 4};
             } else if (r > 24) {  // the door, with two turned grooves
                 const float groove = std::min(std::fabs(r - 44), std::fabs(r - 33));
                 c = Mix(steelDark, steel, Clamp01(0.55f + facing * 0.35f));
@@ -427,12 +427,12 @@ void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
                     const float a = static_cast<float>(k) * pi / 3 + pi / 12;
                     const float kx = cx + std::cos(a) * 20, ky = cy + std::sin(a) * 20;
                     if (std::hypot(static_cast<float>(x) + 0.5f - kx, static_cast<float>(y) + 0.5f - ky) < 3.2f)
-                        c = (static_cast<float>(x) + 0.5f - kx + static_cast<float>(y) + 0.5f - ky < 0) ? Colour{63, 58, 30} : brassDark;
+                        c = (static_cast<float>(x) + 0.5f - kx + static_cast<float>(y) + 0.5f - ky < 0) ? Rgb{63, 58, 30} : brassDark;
                 }
             }
             // The embers below throw a red light up onto the steel.
             const float warm = Clamp01((dy / 62.0f) * 0.8f + 0.2f);
-            c = Add(c, Scale(Colour{22, 6, 0}, warm * warm));
+            c = Add(c, Scale(Rgb{22, 6, 0}, warm * warm));
             if (hit) canvas.Put(x, y, c);
         }
     }
@@ -446,9 +446,9 @@ void PaintSecondGame(Canvas& canvas) {
             // Ember light rising from below the door and a halo around it.
             const float halo = Glow(fx, fy, doorX, doorY, 120, 1.1f);
             const float floorGlow = Glow(fx, fy, 160, 215, 240, 3.2f);
-            Colour c = Add(Scale(Colour{40, 10, 0}, halo), Scale(Colour{34, 6, 0}, floorGlow));
+            Rgb c = Add(Scale(Rgb{40, 10, 0}, halo), Scale(Rgb{34, 6, 0}, floorGlow));
             // Keep the top-left corner the plain backdrop.
-            if (x < 2 && y < 2) c = Colour{};
+            if (x < 2 && y < 2) c = Rgb{};
             canvas.Put(x, y, c, true);
         }
     }
@@ -464,7 +464,7 @@ void PaintSecondGame(Canvas& canvas) {
         const int x = static_cast<int>(next() % 300) + 10;
         const int y = static_cast<int>(next() % 130) + 8;
         const float heat = static_cast<float>(next() % 100) / 100.0f;
-        const Colour spark = Mix(Colour{48, 8, 0}, Colour{63, 58, 20}, heat);
+        const Rgb spark = Mix(Rgb{48, 8, 0}, Rgb{63, 58, 20}, heat);
         canvas.Put(x, y, spark);
         if (heat > 0.6f) {
             canvas.Put(x, y + 1, Scale(spark, 0.6f));
@@ -488,9 +488,9 @@ void PaintSecondGame(Canvas& canvas) {
 // level triple. Entry 255 is left out: it is the games' see-through colour.
 class PaletteMatcher {
 public:
-    explicit PaletteMatcher(const SDL_Color* palette) : palette_(palette), memo_(64 * 64 * 64, -1) {}
+    explicit PaletteMatcher(const ::Colour* palette) : palette_(palette), memo_(64 * 64 * 64, -1) {}
 
-    uint8_t Match(Colour c) {
+    uint8_t Match(Rgb c) {
         const int r = Level(c.r), g = Level(c.g), b = Level(c.b);
         int16_t& known = memo_[static_cast<size_t>((r * 64 + g) * 64 + b)];
         if (known >= 0) return static_cast<uint8_t>(known);
@@ -511,18 +511,18 @@ public:
 
 private:
     static int Level(float v) { return std::clamp(static_cast<int>(v + 0.5f), 0, 63); }
-    const SDL_Color* palette_;
+    const ::Colour* palette_;
     std::vector<int16_t> memo_;
 };
 
 constexpr float bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-std::vector<uint8_t> Quantise(const Canvas& canvas, const SDL_Color* palette) {
+std::vector<uint8_t> Quantise(const Canvas& canvas, const ::Colour* palette) {
     PaletteMatcher matcher(palette);
     std::vector<uint8_t> picture(static_cast<size_t>(pictureWidth * pictureHeight));
     for (int y = 0; y < pictureHeight; ++y) {
         for (int x = 0; x < pictureWidth; ++x) {
-            Colour c = canvas.pixel[y][x];
+            Rgb c = canvas.pixel[y][x];
             const bool black = c.r < 0.5f && c.g < 0.5f && c.b < 0.5f;
             if (canvas.soft[y][x] && !black) {
                 // Spread by up to about two levels, less in the darkest parts.

@@ -14,10 +14,11 @@
 #include "menu/menu.h"
 #include "options/options.h"
 #include "paths/paths.h"
+#include "platform/clock.h"
 #include "playloop/playloop.h"
+#include "screens/screen_panel.h"
 #include "screens/screens.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
 #include "startup/platform_window.h"
 #include "startup/signon.h"
 #include "text/text.h"
@@ -26,7 +27,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vh/zu_vh.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 void ApplyExecutableNameHint(const char* argv0) {
     if (!argv0) return;
@@ -117,9 +118,20 @@ void SignOnWait(bool jukeboxRan) {
     paperColour = 15;
 }
 
+void DisableSaveGame() { mainMenuItems[mainSaveGame].state = itemDisabled; }
+
+// What the screens between the levels use of the control panel.
+const ScreenPanel controlPanelForScreens = {
+    CP_PlayMenuSong, CP_DropMenuSong, CP_Backdrop, CP_Banner,
+    CP_Notice,       CP_PollControls, CP_HoldOff,  DisableSaveGame,
+};
+
 }  // namespace
 
 void BootEngine() {
+    // The control panel opens on the key that asked for it.
+    SetDefaultControlPanelOpener([](int32_t key) { CP_Enter(key); });
+    SetScreenPanel(&controlPanelForScreens);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         std::fflush(stdout);
@@ -139,6 +151,8 @@ void BootEngine() {
     CA_OpenGraphics();
     CA_OpenAudio();
     US_StartUserServices();
+    // The line editor reads the controls the way the menus do.
+    US_SetControlReader(CP_ReadControls);
     SD_RegisterDigiSounds();
     Config_Load();
     CP_ScanSlots();
@@ -172,7 +186,7 @@ bool ShowTitlePages() {
         VL_ShowFrame();
         VL_FadeToPalette(0, 255, basePalette, 30);
     } else {
-        SDL_Color titlePalette[256];
+        Colour titlePalette[256];
         std::memcpy(titlePalette, basePalette, sizeof titlePalette);
         CA_LoadGraphic(186);
         if (graphicsChunks[186]) VL_ExpandPalette6(graphicsChunks[186], titlePalette, 256);
@@ -255,28 +269,4 @@ void RunFrontEnd() {
             if (!launchOptions.skipIntro) break;
         }
     }
-}
-
-int32_t trigTangent[fineAngles / 4];
-int32_t trigSine[450];
-
-void ComputeTrigTables() {
-    const double radiansToFine = static_cast<double>(572.9578247070313f);
-    for (int i = 0; i < 450; ++i) {
-        double t = std::tan((i + 0.5) / radiansToFine);
-        trigTangent[i] = static_cast<int32_t>(t * 65536.0);
-        trigTangent[899 - i] = static_cast<int32_t>(65536.0 / t);
-    }
-    float x = 0.0f;
-    for (int d = 0; d < 90; ++d) {
-        int32_t s = static_cast<int32_t>(sinf(x) * 65536.0f);
-        trigSine[d] = s;
-        trigSine[180 - d] = s;
-        trigSine[360 + d] = s;
-        trigSine[180 + d] = -s;
-        trigSine[360 - d] = -s;
-        x += 0.017453292f;
-    }
-    trigSine[90] = 65536;
-    trigSine[270] = -65536;
 }

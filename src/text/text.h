@@ -1,4 +1,4 @@
-// Fonts, text printing, text windows, line input and the random table.
+// Fonts, text printing, text windows and line input.
 //
 // Text is drawn with the glyphs of the font chunk graphicsChunks[activeFont
 // + 1] into the frame buffer, in logical 320x200 coordinates, each ink pixel
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "input/input.h"
+#include "platform/random.h"
 
 extern int activeFont;  // 0 small, 1 large
 extern uint8_t inkColour;
@@ -17,8 +18,6 @@ extern uint8_t paperColour;
 extern int penX, penY;  // where VH_DrawText puts the next glyph column
 extern uint16_t textBoxX, textBoxY, textBoxW, textBoxH;
 extern uint16_t printCol, printRow;
-extern const uint8_t randomTable[256];
-extern int randomIndex;
 
 // Font chunk layout: int16 height, 256 int16 glyph offsets from the chunk
 // start, 256 signed 8-bit widths, then the glyph bitmaps (width x height
@@ -76,10 +75,6 @@ void US_SetControlReader(ControlReader reader);
 // wrapping at both ends; a character outside the set counts as the space.
 char US_CycleChar(char c, int direction);
 
-// The next byte of the fixed table; the only source of chance in the game.
-uint8_t US_NextRandom();
-// randomIndex = (milliseconds >> 4) & 255 when randomize, else 0.
-void US_SeedRandom(bool randomize);
 
 // Fills the key-name table and seeds the random index, once.
 void US_StartUserServices();

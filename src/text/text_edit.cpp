@@ -1,11 +1,13 @@
 // The one-line text editor, driven by the keyboard or by a controller that
 // picks characters from a fixed set.
+#include <SDL_keycode.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "input/input.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "text/text.h"
 #include "text/text_internal.h"
 #include "zu_vl/zu_vl.h"

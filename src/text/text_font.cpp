@@ -8,7 +8,7 @@
 #include "text/text.h"
 #include "text/text_internal.h"
 #include "zu_ca/ca_graphics.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

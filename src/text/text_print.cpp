@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "text/text.h"
 #include "text/text_internal.h"
 #include "zu_vh/zu_vh.h"

@@ -4,7 +4,7 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "input/input.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
@@ -101,7 +101,7 @@ void PlayDeathTurn() {
     VL_ShowFrame();
     VL_FillRect(viewLeft, viewTop, viewColumns, viewRows, deathColour);
     IN_ForgetKeys();
-    VL_Dissolve(frameBuffer, viewLeft, viewTop, viewColumns, viewRows, deathDissolveFrames, false);
+    VL_DissolveFrame(viewLeft, viewTop, viewColumns, viewRows, deathDissolveFrames, false);
 
     IN_WaitInput(deathWaitTics);
     SD_AwaitEffectEnd();

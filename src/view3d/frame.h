@@ -6,16 +6,14 @@
 #include <array>
 #include <cstdint>
 
-#include "config/config.h"
-
 struct ActorObj;
 
 // ---- settings and state of the play screen ----
 
-// The configured view size: 21 whole screen without the status bar, 20 full
-// width above the status bar, below that a smaller framed view. It is the
-// settings file's view size under the name the view code uses.
-inline int& viewSizeStep = viewSize;
+// The configured view size, 4..21: 21 whole screen without the status bar,
+// 20 full width above the status bar, below that a smaller framed view. The
+// settings file stores it (as viewSize).
+extern int viewSizeStep;
 // Palette index of the play-screen border (changed only by the debug keys).
 extern int borderColour;
 inline constexpr int normalBorderColour = 127;

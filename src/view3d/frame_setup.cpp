@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "actors/actors.h"
-#include "hm_game/level_state.h"
-#include "startup/startup.h"
+#include "level/level_state.h"
+#include "platform/trig.h"
 #include "variants/variants.h"
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
@@ -77,12 +77,12 @@ bool SetupFrame3D() {
     // The view must lie inside the frame buffer and every column needs its
     // angle and height slot; a display opened after the last view change
     // could break either.
-    if (!frameBuffer || viewLeft + viewColumns > frameBuffer->w ||
-        viewTop + viewRows > frameBuffer->h ||
+    if (!VL_HasFrame() || viewLeft + viewColumns > VL_FrameSize().width ||
+        viewTop + viewRows > VL_FrameSize().height ||
         columnAngles.size() < static_cast<size_t>(viewColumns) ||
         columnHeights.size() < static_cast<size_t>(viewColumns))
         return false;
-    uint8_t* pixels = VL_BeginPixelAccess(frameBuffer);
+    uint8_t* pixels = VL_LockFrame();
     if (!pixels) return false;
     viewPitch = frameBufferPitch;
     viewPixels = pixels + static_cast<ptrdiff_t>(viewTop) * viewPitch + viewLeft;

@@ -1,8 +1,8 @@
 // The ray caster: one ray per view column, stepped from grid line to grid
 // line until it meets a wall face, a door panel or the moving push wall.
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
-#include "startup/startup.h"
+#include "level/level_state.h"
+#include "platform/trig.h"
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_pm/zu_pm.h"

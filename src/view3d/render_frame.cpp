@@ -1,7 +1,7 @@
 // One complete 3D frame: walls, sprites, weapon and marks, then the
 // presentation, dissolved in when a level has just started.
 #include "actors/actors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "input/input.h"
 #include "playloop/playloop.h"
 #include "text/text.h"
@@ -51,10 +51,10 @@ void RenderFrame3D() {
     DrawCrosshair();
     if (viewSizeStep == 21 && gameProgress.weaponInHand != -1 && IN_KeyDown(tabKey))
         OverlayStatusBar();
-    VL_EndPixelAccess(frameBuffer);
+    VL_UnlockFrame();
 
     if (dissolveInPending) {
-        VL_Dissolve(frameBuffer, 0, 0, frameBuffer->w, frameBuffer->h, levelStartDissolveFrames,
+        VL_DissolveFrame(0, 0, VL_FrameSize().width, VL_FrameSize().height, levelStartDissolveFrames,
                     false);
         dissolveInPending = false;
         RetimeFrameClock();

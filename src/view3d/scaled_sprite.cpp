@@ -16,6 +16,9 @@
 // pixels and copied to every screen row it covers. Writing rows rather than
 // columns keeps large sprites on large displays from touching a new cache
 // line and memory page with every pixel.
+#include <cstddef>
+
+#include <cstddef>
 #include <cstring>
 #include <vector>
 

@@ -7,7 +7,7 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "player/player.h"
 #include "view3d/frame.h"
 #include "view3d/view3d.h"

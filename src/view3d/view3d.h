@@ -58,7 +58,7 @@ uint8_t CeilingColour();
 // resets the column state. False when the frame buffer gives no pixel
 // access (or the view does not fit it): the frame is skipped and nothing
 // is held. On true the caller releases the pixel access with
-// VL_EndPixelAccess(frameBuffer) once the frame is drawn.
+// VL_UnlockFrame() once the frame is drawn.
 bool SetupFrame3D();
 
 // Draws the walls of one 3D frame: SetupFrame3D, CastWalls and the final

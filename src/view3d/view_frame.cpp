@@ -1,7 +1,7 @@
 // The view sizes and the play screen around the view: the border, the bevel
 // that frames a smaller view, the surround of the status bar and the status
 // bar itself.
-#include "hm_game/level_state.h"
+#include "level/level_state.h"
 #include "options/options.h"
 #include "player/player.h"
 #include "view3d/frame.h"
@@ -10,6 +10,7 @@
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
 
+int viewSizeStep = 19;
 int borderColour = normalBorderColour;
 bool crosshairOn = false;
 bool fpsCounterOn = false;
@@ -24,8 +25,8 @@ struct Display {
 };
 
 Display CurrentDisplay() {
-    if (frameBuffer)
-        return {frameBuffer->w, frameBuffer->h, static_cast<int>(pixelScale)};
+    if (VL_HasFrame())
+        return {VL_FrameSize().width, VL_FrameSize().height, static_cast<int>(pixelScale)};
     return {static_cast<int>(launchOptions.displayWidth),
             static_cast<int>(launchOptions.displayHeight), static_cast<int>(pixelScale)};
 }

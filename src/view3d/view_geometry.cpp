@@ -25,10 +25,10 @@ constexpr double focalLength = 44800.0;
 // The display the view is placed in: the frame buffer once it exists, the
 // configured size before that.
 unsigned DisplayWidth() {
-    return frameBuffer ? static_cast<unsigned>(frameBuffer->w) : launchOptions.displayWidth;
+    return VL_HasFrame() ? static_cast<unsigned>(VL_FrameSize().width) : launchOptions.displayWidth;
 }
 unsigned DisplayHeight() {
-    return frameBuffer ? static_cast<unsigned>(frameBuffer->h) : launchOptions.displayHeight;
+    return VL_HasFrame() ? static_cast<unsigned>(VL_FrameSize().height) : launchOptions.displayHeight;
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ bool SetViewGeometry(unsigned width, unsigned height) {
         viewTop = used <= displayH ? static_cast<int>((displayH - used) / 2) : 0;
         // Rows are frameBufferPitch bytes apart (the display width rounded
         // up to whole words).
-        const int pitch = frameBuffer ? frameBufferPitch : static_cast<int>(displayW);
+        const int pitch = VL_HasFrame() ? frameBufferPitch : static_cast<int>(displayW);
         viewOffset = viewTop * pitch + viewLeft;
     }
 

@@ -1,4 +1,6 @@
 // Wall heights and the scaled drawing of one wall strip.
+#include <cstddef>
+
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_pm/zu_pm.h"

@@ -2,8 +2,8 @@
 // mark, the blinking mark of a boss's death view) and the crosshair.
 #include "actors/actors.h"
 #include "enemies/state_table.h"
-#include "hm_game/level_state.h"
-#include "startup/clock.h"
+#include "level/level_state.h"
+#include "platform/clock.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "view3d/view3d.h"
@@ -41,7 +41,7 @@ void DrawCrosshair() {
     const int health = gameProgress.health;
     const int colour = health >= 50 ? 2 : health >= 25 ? 6 : 4;
     const int s = static_cast<int>(pixelScale);
-    const int width = frameBuffer->w, height = frameBuffer->h;
+    const int width = VL_FrameSize().width, height = VL_FrameSize().height;
     const bool barHidden = viewSizeStep == 21 && levelInPlay;
     const int base = barHidden ? height : height - statusBarRows * s;
     const int cy = base / 2, cx = width / 2;

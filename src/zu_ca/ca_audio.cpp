@@ -7,8 +7,9 @@
 #include <string>
 
 #include "paths/paths.h"
+#include "platform/bytes.h"
+#include "platform/fatal.h"
 #include "sound/sound.h"
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 
@@ -37,13 +38,6 @@ long audioFileSize = 0;
 AudioSlot audioChunks[audioIds];
 
 bool IsFmEffect(int logical) { return logical >= audioFmBase && logical < audioDigiBase; }
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Where chunk c lies in the data file. Chunks outside the header, with
 // offsets out of order, negative or past the end of the file, and empty
@@ -88,9 +82,9 @@ void LoadFmEffect(int logical, int32_t start, uint32_t size) {
         std::free(block);
         return;
     }
-    const uint32_t declared = ReadU32(bytes);
+    const uint32_t declared = ReadLE32(bytes);
     fm->length = declared < noteBytes ? declared : noteBytes;
-    fm->priority = ReadU16(bytes + 4);
+    fm->priority = ReadLE16(bytes + 4);
     std::memcpy(fm->instrument, bytes + 6, sizeof fm->instrument);
     fm->block = bytes[22];
     fm->noteBytes = noteBytes;
@@ -150,7 +144,7 @@ void CA_OpenAudio() {
     auto* raw = reinterpret_cast<const uint8_t*>(audioOffsets);
     audioOffsetCount = static_cast<int32_t>(got / 4 > 0x7FFFFFFF ? 0x7FFFFFFF : got / 4);
     for (int32_t i = 0; i < audioOffsetCount; ++i) {
-        const uint32_t value = ReadU32(raw + 4 * static_cast<size_t>(i));
+        const uint32_t value = ReadLE32(raw + 4 * static_cast<size_t>(i));
         audioOffsets[i] = static_cast<int32_t>(value);
     }
 
@@ -185,8 +179,9 @@ uint32_t CA_FetchAudio(int logical) {
 }
 
 void CA_LoadEffectSet() {
-    // Mode 0 loaded the FM effects too, so they are released like mode 2's.
-    DropRange(EffectBase(loadedSoundMode), soundIds);
+    // Leaving mode 0 releases nothing: the FM effects it loaded for their
+    // priorities stay until the archive is closed.
+    if (loadedSoundMode != 0) DropRange(EffectBase(loadedSoundMode), soundIds);
     loadedSoundMode = soundMode;
     const int base = EffectBase(soundMode);
     for (int i = base; i < base + soundIds; ++i) LoadChunk(i);

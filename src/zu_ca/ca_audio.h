@@ -34,8 +34,8 @@ void CA_CloseAudio();
 // damaged, or reading fails. FM effect identifiers (103..205) load as
 // FmEffect records.
 uint32_t CA_FetchAudio(int logical);
-// Frees the effects of loadedSoundMode and loads those of soundMode: FM
-// effects for modes 0 and 2, PC-speaker effects for mode 1.
+// Frees the effects of loadedSoundMode (none when it is 0) and loads those
+// of soundMode: FM effects for modes 0 and 2, PC-speaker effects for mode 1.
 void CA_LoadEffectSet();
 // Frees a loaded chunk; nothing when it is not loaded.
 void CA_DropAudio(int logical);

@@ -5,33 +5,34 @@
 #include <stdexcept>
 
 #include "paths/paths.h"
+#include "platform/bytes.h"
+#include "platform/safe_file.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
-#include "zu_ca/ca_file_writer.h"
 
 AudioArchiveFiles CA_BuildAudioArchive(std::span<const std::vector<uint8_t>> chunks) {
     AudioArchiveFiles files;
     for (const std::vector<uint8_t>& chunk : chunks) {
         if (files.data.size() + chunk.size() > 0x7FFFFFFF)
             throw std::length_error("an audio archive exceeds 2 GiB");
-        CA_PutI32(files.head, static_cast<int32_t>(files.data.size()));
+        AppendLE32s(files.head, static_cast<int32_t>(files.data.size()));
         files.data.insert(files.data.end(), chunk.begin(), chunk.end());
     }
-    CA_PutI32(files.head, static_cast<int32_t>(files.data.size()));
+    AppendLE32s(files.head, static_cast<int32_t>(files.data.size()));
     return files;
 }
 
 bool CA_WriteAudioArchive(const std::string& dir, const std::string& ext,
                           std::span<const std::vector<uint8_t>> chunks) {
     AudioArchiveFiles files = CA_BuildAudioArchive(chunks);
-    return CA_WriteFileReplacing(JoinPath(dir, "audiot." + ext), files.data) &&
-           CA_WriteFileReplacing(JoinPath(dir, "audiohed." + ext), files.head);
+    return SYS_ReplaceFile(JoinPath(dir, "audiot." + ext), files.data).ok &&
+           SYS_ReplaceFile(JoinPath(dir, "audiohed." + ext), files.head).ok;
 }
 
 std::vector<uint8_t> CA_PcSpeakerEffectChunk(uint16_t priority, std::span<const uint8_t> tones) {
     std::vector<uint8_t> out;
-    CA_PutU32(out, static_cast<uint32_t>(tones.size()));
-    CA_PutU16(out, priority);
+    AppendLE32(out, static_cast<uint32_t>(tones.size()));
+    AppendLE16(out, priority);
     out.insert(out.end(), tones.begin(), tones.end());
     return out;
 }
@@ -39,10 +40,10 @@ std::vector<uint8_t> CA_PcSpeakerEffectChunk(uint16_t priority, std::span<const 
 std::vector<uint8_t> CA_FmEffectChunk(uint16_t priority, const std::array<uint8_t, 16>& instrument,
                                       uint8_t block, std::span<const uint8_t> notes) {
     std::vector<uint8_t> out;
-    CA_PutU32(out, static_cast<uint32_t>(notes.size()));
-    CA_PutU16(out, priority);
+    AppendLE32(out, static_cast<uint32_t>(notes.size()));
+    AppendLE16(out, priority);
     out.insert(out.end(), instrument.begin(), instrument.end());
-    CA_PutU8(out, block);
+    AppendLE8(out, block);
     out.insert(out.end(), notes.begin(), notes.end());
     return out;
 }
@@ -50,11 +51,11 @@ std::vector<uint8_t> CA_FmEffectChunk(uint16_t priority, const std::array<uint8_
 std::vector<uint8_t> CA_SongChunk(std::span<const SongEvent> events) {
     if (events.size() > 0xFFFF / 4) throw std::length_error("a song holds at most 16383 events");
     std::vector<uint8_t> out;
-    CA_PutU16(out, static_cast<uint16_t>(events.size() * 4));
+    AppendLE16(out, static_cast<uint16_t>(events.size() * 4));
     for (const SongEvent& e : events) {
-        CA_PutU8(out, e.reg);
-        CA_PutU8(out, e.value);
-        CA_PutU16(out, e.delay);
+        AppendLE8(out, e.reg);
+        AppendLE8(out, e.value);
+        AppendLE16(out, e.delay);
     }
     return out;
 }

@@ -16,10 +16,11 @@
 
 #include "options/options.h"
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/bytes.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 HuffNode huffmanNodes[255];
 PicSize pictureSizes[180];
@@ -46,13 +47,6 @@ using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
 FILE* graphicsFile = nullptr;
 std::string graphicsPath;
 long graphicsFileSize = 0;
-
-uint32_t Read16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
-uint32_t Read24(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16;
-}
-uint32_t Read32(const uint8_t* p) { return Read24(p) | static_cast<uint32_t>(p[3]) << 24; }
 
 Buffer Allocate(size_t bytes, int line, bool zeroed = false) {
     void* p = zeroed ? std::calloc(std::max<size_t>(bytes, 1), 1)
@@ -83,8 +77,8 @@ void ReadDictionary() {
         ShutdownAndExit("%s: the dictionary is damaged (%zu bytes instead of %i)", path.c_str(),
                         got, huffmanDictionaryBytes);
     for (int k = 0; k < huffmanNodeCount; ++k) {
-        huffmanNodes[k].childOnZero = static_cast<uint16_t>(Read16(bytes + 4 * k));
-        huffmanNodes[k].childOnOne = static_cast<uint16_t>(Read16(bytes + 4 * k + 2));
+        huffmanNodes[k].childOnZero = static_cast<uint16_t>(ReadLE16(bytes + 4 * k));
+        huffmanNodes[k].childOnOne = static_cast<uint16_t>(ReadLE16(bytes + 4 * k + 2));
     }
 }
 
@@ -106,7 +100,7 @@ void ReadOffsets() {
     std::vector<uint8_t> bytes(wanted * 3);
     size_t got = std::fread(bytes.data(), 3, wanted, file.get());
     for (size_t i = 0; i < got; ++i) {
-        uint32_t v = Read24(bytes.data() + 3 * i);
+        uint32_t v = ReadLE24(bytes.data() + 3 * i);
         chunkOffset[i] = v == absentChunkOffset ? -1 : static_cast<int32_t>(v);
     }
 }
@@ -171,7 +165,7 @@ ReadResult ReadChunkCode(int chunk, bool isTile, bool scratchAllowed, int allocL
         out.expanded = tileChunkBytes;
         return ReadResult::ok;
     }
-    out.expanded = Read32(data);
+    out.expanded = ReadLE32(data);
     out.code = data + 4;
     out.codeLength = size - 4;
     if (out.expanded == 0 || out.expanded > graphicsChunkLimit)
@@ -203,8 +197,8 @@ void ReadPictureSizes() {
         int chunk = GraphicsChunkOf(logical);
         if (chunk < gfxFirstPicture || chunk >= tileChunk) continue;
         const uint8_t* entry = table.get() + 4 * (chunk - gfxFirstPicture);
-        pictureSizes[logical - gfxFirstPicture] = {static_cast<uint16_t>(Read16(entry)),
-                                                   static_cast<uint16_t>(Read16(entry + 2))};
+        pictureSizes[logical - gfxFirstPicture] = {static_cast<uint16_t>(ReadLE16(entry)),
+                                                   static_cast<uint16_t>(ReadLE16(entry + 2))};
     }
 }
 

@@ -2,26 +2,15 @@
 // Everything here is deterministic: the same chunks give the same files.
 #include "zu_ca/ca_graphics_writer.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <queue>
 #include <stdexcept>
 #include <utility>
 
-namespace {
+#include "platform/bytes.h"
+#include "platform/safe_file.h"
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put24(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v);
-    out.push_back(static_cast<uint8_t>(v >> 16));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put24(out, v);
-    out.push_back(static_cast<uint8_t>(v >> 24));
-}
+namespace {
 
 // A tree item waiting to be joined: a byte (value < 256) or an internal
 // node (256 + node index). Ties are broken by the order of creation so the
@@ -145,18 +134,18 @@ std::vector<uint8_t> BuildFontChunk(const FontSpec& font) {
         throw std::invalid_argument("BuildFontChunk: bad height");
     constexpr size_t bitmapStart = 2 + 256 * 2 + 256;
     std::vector<uint8_t> out;
-    Put16(out, static_cast<uint32_t>(font.height));
+    AppendLE16(out, static_cast<uint32_t>(font.height));
     size_t offset = bitmapStart;
     for (const FontGlyph& g : font.glyphs) {
         if (g.width < 0 || g.width > 127 ||
             g.pixels.size() != static_cast<size_t>(g.width) * static_cast<size_t>(font.height))
             throw std::invalid_argument("BuildFontChunk: bad glyph");
         if (g.width == 0) {
-            Put16(out, 0);
+            AppendLE16(out, 0);
             continue;
         }
         if (offset > 0x7FFF) throw std::invalid_argument("BuildFontChunk: font too large");
-        Put16(out, static_cast<uint32_t>(offset));
+        AppendLE16(out, static_cast<uint32_t>(offset));
         offset += g.pixels.size();
     }
     for (const FontGlyph& g : font.glyphs) out.push_back(static_cast<uint8_t>(g.width));
@@ -169,7 +158,7 @@ std::vector<uint8_t> BuildDemoChunk(uint8_t level, std::span<const DemoFrame> fr
     if (length > 0xFFFF) throw std::invalid_argument("BuildDemoChunk: demo too long");
     std::vector<uint8_t> out;
     out.push_back(level);
-    Put16(out, static_cast<uint32_t>(length));
+    AppendLE16(out, static_cast<uint32_t>(length));
     out.push_back(0);
     for (const DemoFrame& f : frames) {
         out.push_back(f.buttons);
@@ -245,8 +234,8 @@ std::vector<uint8_t> GraphicsArchiveBuilder::PictureSizeTable() const {
     for (int chunk = gfxFirstPicture; chunk < tileChunk_; ++chunk) {
         auto it = sizes_.find(chunk);
         PicSize size = it == sizes_.end() ? PicSize{0, 0} : it->second;
-        Put16(table, size.width);
-        Put16(table, size.height);
+        AppendLE16(table, size.width);
+        AppendLE16(table, size.height);
     }
     return table;
 }
@@ -263,23 +252,23 @@ GraphicsArchiveFiles GraphicsArchiveBuilder::Build() const {
 
     GraphicsArchiveFiles files;
     for (const HuffNode& n : dictionary) {
-        Put16(files.dictionary, n.childOnZero);
-        Put16(files.dictionary, n.childOnOne);
+        AppendLE16(files.dictionary, n.childOnZero);
+        AppendLE16(files.dictionary, n.childOnOne);
     }
     for (int chunk = 0; chunk < offsetCount_ - 1; ++chunk) {
         auto it = chunks.find(chunk);
         if (it == chunks.end()) {
-            Put24(files.header, absentChunkOffset);
+            AppendLE24(files.header, absentChunkOffset);
             continue;
         }
-        Put24(files.header, static_cast<uint32_t>(files.data.size()));
-        if (chunk != tileChunk_) Put32(files.data, static_cast<uint32_t>(it->second.size()));
+        AppendLE24(files.header, static_cast<uint32_t>(files.data.size()));
+        if (chunk != tileChunk_) AppendLE32(files.data, static_cast<uint32_t>(it->second.size()));
         std::vector<uint8_t> code = HuffmanEncode(it->second, dictionary);
         files.data.insert(files.data.end(), code.begin(), code.end());
         if (files.data.size() >= absentChunkOffset)
             throw std::invalid_argument("GraphicsArchiveBuilder: archive too large");
     }
-    Put24(files.header, static_cast<uint32_t>(files.data.size()));
+    AppendLE24(files.header, static_cast<uint32_t>(files.data.size()));
     return files;
 }
 
@@ -287,16 +276,7 @@ namespace {
 
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                      std::string* error) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    FILE* f = std::fopen(temporary.string().c_str(), "wb");
-    bool ok = f != nullptr;
-    if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temporary, path, ec);
-    if (ok && !ec) return true;
-    std::filesystem::remove(temporary, ec);
+    if (SYS_ReplaceFile(path.string(), bytes).ok) return true;
     if (error) *error = "Can't write " + path.string();
     return false;
 }

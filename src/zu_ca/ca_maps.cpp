@@ -7,7 +7,8 @@
 #include <string>
 
 #include "paths/paths.h"
-#include "startup/startup.h"
+#include "platform/bytes.h"
+#include "platform/fatal.h"
 #include "zu_ca/zu_ca.h"
 
 uint16_t runMarker = 0;
@@ -30,14 +31,6 @@ constexpr int headBufferBytes = 402;
 
 FILE* mapFile = nullptr;
 std::string mapFilePath;
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-int32_t ReadI32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) |
-                                (static_cast<uint32_t>(p[3]) << 24));
-}
 
 bool SeekAndRead(FILE* file, int32_t offset, void* buffer, size_t bytes) {
     if (offset < 0 || std::fseek(file, offset, SEEK_SET) != 0) return false;
@@ -76,11 +69,11 @@ void ExpandRuns(WordAt word, int32_t sourceWords, uint16_t* destination, int32_t
 MapHeader ParseMapHeader(const uint8_t* bytes) {
     MapHeader h{};
     for (int p = 0; p < 3; ++p) {
-        h.planeOffset[p] = ReadI32(bytes + 4 * p);
-        h.planeBytes[p] = ReadU16(bytes + 12 + 2 * p);
+        h.planeOffset[p] = ReadLE32s(bytes + 4 * p);
+        h.planeBytes[p] = ReadLE16(bytes + 12 + 2 * p);
     }
-    h.width = ReadU16(bytes + 18);
-    h.height = ReadU16(bytes + 20);
+    h.width = ReadLE16(bytes + 18);
+    h.height = ReadLE16(bytes + 20);
     std::memcpy(h.name, bytes + 22, sizeof h.name);
     return h;
 }
@@ -95,9 +88,9 @@ void ReadHeadFile(FILE* head, int32_t offsets[mapCountMax]) {
         OutOfMemoryAt("src/zu_ca", headBufferLine);
     }
     size_t got = std::fread(buffer, 1, mapHeadBytes, head);
-    if (got >= 2) runMarker = ReadU16(buffer);
+    if (got >= 2) runMarker = ReadLE16(buffer);
     for (int m = 0; m < mapCountMax && 2 + 4 * static_cast<size_t>(m) + 4 <= got; ++m)
-        offsets[m] = ReadI32(buffer + 2 + 4 * m);
+        offsets[m] = ReadLE32s(buffer + 2 + 4 * m);
     std::free(buffer);
 }
 
@@ -143,7 +136,7 @@ void ExpandPlane(const uint8_t* data, int32_t bytes, uint16_t* plane) {
         ZeroFrom(plane, 0, mapPlaneWords);
         return;
     }
-    const int32_t expandedBytes = ReadU16(data) & ~1;
+    const int32_t expandedBytes = ReadLE16(data) & ~1;
     if (expandedBytes < 2) {
         ZeroFrom(plane, 0, mapPlaneWords);
         return;
@@ -166,7 +159,7 @@ void NearFarExpand(const uint8_t* source, int32_t sourceLength, uint16_t* destin
     int32_t out = 0;
     int32_t in = 0;
     while (remaining > 0 && sourceLength - in >= 2) {
-        const uint16_t w = ReadU16(source + in);
+        const uint16_t w = ReadLE16(source + in);
         const int32_t count = w & 0xFF;
         const uint8_t kind = static_cast<uint8_t>(w >> 8);
         if (kind != nearCopyTag && kind != farCopyTag) {
@@ -193,7 +186,7 @@ void NearFarExpand(const uint8_t* source, int32_t sourceLength, uint16_t* destin
             in += 3;
         } else {
             if (sourceLength - in < 4) break;
-            from = ReadU16(source + in + 2);
+            from = ReadLE16(source + in + 2);
             // Only words already written may be copied; an overlapping copy
             // from an earlier word reads each word after it was written.
             if (from >= out) break;
@@ -214,7 +207,7 @@ void ExpandWordRuns(const uint16_t* source, int32_t sourceLength, uint16_t* dest
 
 void ExpandWordRunsBytes(const uint8_t* source, int32_t sourceLength, uint16_t* destination,
                          int32_t length, uint16_t tag) {
-    ExpandRuns([source](int32_t i) { return ReadU16(source + 2 * i); },
+    ExpandRuns([source](int32_t i) { return ReadLE16(source + 2 * i); },
                sourceLength > 0 ? sourceLength / 2 : 0, destination, length, tag);
 }
 

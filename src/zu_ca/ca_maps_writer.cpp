@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include "paths/paths.h"
-#include "zu_ca/ca_file_writer.h"
+#include "platform/bytes.h"
+#include "platform/safe_file.h"
 
 namespace {
 
@@ -91,33 +92,33 @@ private:
 
 void PutLiteral(std::vector<uint8_t>& out, uint16_t w) {
     if (NeedsEscape(w)) {
-        CA_PutU8(out, 0);
-        CA_PutU8(out, static_cast<uint8_t>(w >> 8));
-        CA_PutU8(out, static_cast<uint8_t>(w & 0xFF));
+        AppendLE8(out, 0);
+        AppendLE8(out, static_cast<uint8_t>(w >> 8));
+        AppendLE8(out, static_cast<uint8_t>(w & 0xFF));
     } else {
-        CA_PutU16(out, w);
+        AppendLE16(out, w);
     }
 }
 
 void PutCopy(std::vector<uint8_t>& out, const Match& m, int32_t pos) {
-    CA_PutU8(out, static_cast<uint8_t>(m.length));
+    AppendLE8(out, static_cast<uint8_t>(m.length));
     if (m.near) {
-        CA_PutU8(out, nearCopyTag);
-        CA_PutU8(out, static_cast<uint8_t>(pos - m.source));
+        AppendLE8(out, nearCopyTag);
+        AppendLE8(out, static_cast<uint8_t>(pos - m.source));
     } else {
-        CA_PutU8(out, farCopyTag);
-        CA_PutU16(out, static_cast<uint16_t>(m.source));
+        AppendLE8(out, farCopyTag);
+        AppendLE16(out, static_cast<uint16_t>(m.source));
     }
 }
 
 std::vector<uint8_t> MapHeaderBytes(const int32_t offsets[3], const uint16_t lengths[3],
                                     const std::string& name) {
     std::vector<uint8_t> out;
-    for (int p = 0; p < 3; ++p) CA_PutI32(out, offsets[p]);
-    for (int p = 0; p < 3; ++p) CA_PutU16(out, lengths[p]);
-    CA_PutU16(out, mapSide);
-    CA_PutU16(out, mapSide);
-    for (size_t i = 0; i < 16; ++i) CA_PutU8(out, i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+    for (int p = 0; p < 3; ++p) AppendLE32s(out, offsets[p]);
+    for (int p = 0; p < 3; ++p) AppendLE16(out, lengths[p]);
+    AppendLE16(out, mapSide);
+    AppendLE16(out, mapSide);
+    for (size_t i = 0; i < 16; ++i) AppendLE8(out, i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
     return out;
 }
 
@@ -189,11 +190,11 @@ std::vector<uint8_t> CA_CompressPlane(std::span<const uint16_t> plane, MapFileFo
 
     std::vector<uint8_t> out;
     if (form == MapFileForm::runsOnly) {
-        for (uint16_t w : runs) CA_PutU16(out, w);
+        for (uint16_t w : runs) AppendLE16(out, w);
     } else {
         // Word runs of 4096 words take at most 3 words per word; escaped
         // near/far literals 3 bytes per word: both lengths fit 16 bits.
-        CA_PutU16(out, static_cast<uint16_t>(runs.size() * 2));
+        AppendLE16(out, static_cast<uint16_t>(runs.size() * 2));
         std::vector<uint8_t> copies = CA_CompressNearFar(runs);
         out.insert(out.end(), copies.begin(), copies.end());
     }
@@ -224,8 +225,8 @@ MapArchiveFiles CA_BuildMapArchive(std::span<const std::optional<MapLevel>> maps
         files.maps.insert(files.maps.end(), header.begin(), header.end());
     }
 
-    CA_PutU16(files.head, tag);
-    for (int32_t offset : headerOffsets) CA_PutI32(files.head, offset);
+    AppendLE16(files.head, tag);
+    for (int32_t offset : headerOffsets) AppendLE32s(files.head, offset);
     return files;
 }
 
@@ -234,6 +235,6 @@ bool CA_WriteMapArchive(const std::string& dir, const std::string& ext,
                         uint16_t tag) {
     MapArchiveFiles files = CA_BuildMapArchive(maps, form, tag);
     const char* mapName = form == MapFileForm::copyCompressed ? "gamemaps." : "maptemp.";
-    return CA_WriteFileReplacing(JoinPath(dir, mapName + ext), files.maps) &&
-           CA_WriteFileReplacing(JoinPath(dir, "maphead." + ext), files.head);
+    return SYS_ReplaceFile(JoinPath(dir, mapName + ext), files.maps).ok &&
+           SYS_ReplaceFile(JoinPath(dir, "maphead." + ext), files.head).ok;
 }

@@ -2,11 +2,10 @@
 #include "zu_pm/pm_writer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <stdexcept>
-#include <system_error>
+
+#include "platform/bytes.h"
+#include "platform/safe_file.h"
 
 namespace {
 
@@ -14,19 +13,8 @@ constexpr size_t maxPages = 0xFFFF;
 constexpr size_t maxPageBytes = 0xFFFF;
 constexpr size_t maxSounds = maxPageBytes / 4;
 
-void PutU16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
 void SetU16(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
+    PutLE16(out.data() + at, static_cast<uint16_t>(value));
 }
 
 struct Post {
@@ -76,8 +64,8 @@ std::vector<uint8_t> PM_EncodeSprite(PageImage image, uint8_t transparent) {
     for (int x = left; x <= right; ++x) pool += 6 * columns[x].size() + 2;
 
     std::vector<uint8_t> page;
-    PutU16(page, static_cast<uint32_t>(left));
-    PutU16(page, static_cast<uint32_t>(right));
+    AppendLE16(page, static_cast<uint32_t>(left));
+    AppendLE16(page, static_cast<uint32_t>(right));
     page.resize(listsStart);
     std::vector<uint8_t> texels;
     for (int x = left; x <= right; ++x) {
@@ -85,12 +73,12 @@ std::vector<uint8_t> PM_EncodeSprite(PageImage image, uint8_t transparent) {
         for (const Post& post : columns[x]) {
             // The texel of row k is the page byte at base + k.
             int base = static_cast<int>(pool + texels.size()) - post.start;
-            PutU16(page, static_cast<uint32_t>(post.end * 2));
-            PutU16(page, static_cast<uint16_t>(static_cast<int16_t>(base)));
-            PutU16(page, static_cast<uint32_t>(post.start * 2));
+            AppendLE16(page, static_cast<uint32_t>(post.end * 2));
+            AppendLE16(page, static_cast<uint16_t>(static_cast<int16_t>(base)));
+            AppendLE16(page, static_cast<uint32_t>(post.start * 2));
             for (int y = post.start; y < post.end; ++y) texels.push_back(image[y * spriteSide + x]);
         }
-        PutU16(page, 0);
+        AppendLE16(page, 0);
     }
     page.insert(page.end(), texels.begin(), texels.end());
     return page;
@@ -143,8 +131,8 @@ int PageFileWriter::AddSound(const std::vector<uint8_t>& samples) {
     }
     // The index keeps only the low 16 bits of the length; the reader takes
     // the rest from the pages.
-    PutU16(soundIndex, start);
-    PutU16(soundIndex, static_cast<uint32_t>(samples.size() & 0xFFFF));
+    AppendLE16(soundIndex, start);
+    AppendLE16(soundIndex, static_cast<uint32_t>(samples.size() & 0xFFFF));
     return static_cast<int>(soundIndex.size() / 4) - 1;
 }
 
@@ -168,43 +156,25 @@ std::vector<uint8_t> PageFileWriter::Build() const {
         return i < pages.size() ? pages[i] : soundIndex;
     };
     std::vector<uint8_t> out;
-    PutU16(out, static_cast<uint32_t>(count));
-    PutU16(out, static_cast<uint32_t>(FirstSpritePage()));
-    PutU16(out, static_cast<uint32_t>(FirstSoundPage()));
+    AppendLE16(out, static_cast<uint32_t>(count));
+    AppendLE16(out, static_cast<uint32_t>(FirstSpritePage()));
+    AppendLE16(out, static_cast<uint32_t>(FirstSoundPage()));
 
     // A page without bytes is written as empty (offset 0): a non-empty
     // offset must point inside the file.
     uint64_t position = 6 + 6 * static_cast<uint64_t>(count);
     for (size_t i = 0; i < count; ++i) {
         const auto& page = pageAt(i);
-        PutU32(out, page.empty() ? 0 : static_cast<uint32_t>(position));
+        AppendLE32(out, page.empty() ? 0 : static_cast<uint32_t>(position));
         position += page.size();
         if (position > UINT32_MAX) throw std::logic_error("page file: larger than 4 GiB");
     }
-    for (size_t i = 0; i < count; ++i) PutU16(out, static_cast<uint32_t>(pageAt(i).size()));
+    for (size_t i = 0; i < count; ++i) AppendLE16(out, static_cast<uint32_t>(pageAt(i).size()));
     out.reserve(static_cast<size_t>(position));
     for (size_t i = 0; i < count; ++i) out.insert(out.end(), pageAt(i).begin(), pageAt(i).end());
     return out;
 }
 
 bool PageFileWriter::WriteTo(const std::string& path) const {
-    const std::vector<uint8_t> bytes = Build();
-    std::random_device random;
-    std::string temporary;
-    FILE* f = nullptr;
-    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(random() % 1000000000u);
-        f = std::fopen(temporary.c_str(), "wbx");
-    }
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(temporary, path, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(temporary, ec);
-    return ok;
+    return SYS_ReplaceFile(path, Build()).ok;
 }

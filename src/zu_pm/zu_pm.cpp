@@ -9,8 +9,8 @@
 #include <string>
 
 #include "paths/paths.h"
-#include "sound/sound.h"
-#include "startup/startup.h"
+#include "platform/bytes.h"
+#include "platform/fatal.h"
 #include "variants/variants.h"
 
 uint16_t pmPageCount = 0;
@@ -45,13 +45,6 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool ReadExactly(FILE* f, void* destination, size_t bytes) {
     return std::fread(destination, 1, bytes, f) == bytes;
@@ -98,9 +91,9 @@ PageTables ReadTables(FILE* f, const std::string& path) {
     uint8_t header[headerBytes];
     if (!ReadExactly(f, header, headerBytes))
         ShutdownAndExit("%s is damaged: the header is cut short", path.c_str());
-    t.pageCount = ReadU16(header);
-    t.firstSpritePage = ReadU16(header + 2);
-    t.firstSoundPage = ReadU16(header + 4);
+    t.pageCount = ReadLE16(header);
+    t.firstSpritePage = ReadLE16(header + 2);
+    t.firstSoundPage = ReadLE16(header + 4);
     if (t.pageCount == 0) ShutdownAndExit("%s is damaged: it holds no pages", path.c_str());
 
     const size_t count = t.pageCount;
@@ -117,9 +110,9 @@ PageTables ReadTables(FILE* f, const std::string& path) {
     for (size_t i = 0; i < count; ++i) {
         uint8_t raw[4];
         std::memcpy(raw, t.offsets.get() + i, 4);
-        t.offsets.get()[i] = ReadU32(raw);
+        t.offsets.get()[i] = ReadLE32(raw);
         std::memcpy(raw, t.lengths.get() + i, 2);
-        t.lengths.get()[i] = ReadU16(raw);
+        t.lengths.get()[i] = ReadLE16(raw);
     }
     t.fileSize = static_cast<uint32_t>(FileSizeOf(f, path));
     t.offsets.get()[count] = t.fileSize;
@@ -257,53 +250,6 @@ uint8_t* PM_GetSprite(int logical) { return PM_GetPage(SpritePageOf(logical)); }
 
 namespace {
 
-// The bytes a sound's pages hold, from its first page up to endPage.
-uint32_t SoundPageBytes(int firstPage, int endPage) {
-    uint32_t sum = 0;
-    for (int page = firstPage; page < endPage; ++page) sum += PM_GetPageSize(page);
-    if (endPage == pmPageCount - 1 && lastPagePadded && sum > 0) --sum;
-    return sum;
-}
-
-// The index keeps only the low 16 bits of a length; the higher ones come
-// from the bytes the sound's pages hold. A damaged index that claims more
-// than the pages hold is cut down to them.
-uint32_t FullSoundLength(uint16_t entryLength, uint32_t pageBytes) {
-    uint32_t sum = pageBytes;
-    if (sum > 0xFFFF && (sum & 0xFFFF) < entryLength) sum -= 0x10000;
-    uint32_t length = entryLength | (sum & ~0xFFFFu);
-    return length < pageBytes ? length : pageBytes;
-}
-
-}  // namespace
-
-void SD_BuildDigiList() {
-    digiList.clear();
-    digiCount = 0;
-    if (pmPageCount > 0) {
-        const int indexPage = pmPageCount - 1;
-        const uint8_t* index = PM_GetPage(indexPage);
-        const uint16_t entries = static_cast<uint16_t>(PM_GetPageSize(indexPage) / 4);
-        for (int i = 0; i < entries; ++i) {
-            uint16_t start = ReadU16(index + 4 * i);
-            uint16_t entryLength = ReadU16(index + 4 * i + 2);
-            if (start >= indexPage) break;
-            int endPage = indexPage;
-            if (i + 1 < entries) {
-                uint16_t nextStart = ReadU16(index + 4 * (i + 1));
-                if (nextStart != 0 && pmFirstSoundPage + nextStart < indexPage)
-                    endPage = pmFirstSoundPage + nextStart;
-            }
-            uint32_t sum = SoundPageBytes(pmFirstSoundPage + start, endPage);
-            digiList.push_back({start, FullSoundLength(entryLength, sum)});
-        }
-        digiCount = static_cast<int>(digiList.size());
-    }
-    SD_ResetDigiTables();
-}
-
-namespace {
-
 struct SpriteReader {
     const uint8_t* page;
     uint32_t size;
@@ -312,7 +258,7 @@ struct SpriteReader {
     // The 16-bit word at offset, or nothing (and the page marked bad).
     bool Word(uint32_t offset, uint16_t& value) {
         if (offset > size || size - offset < 2) return ok = false;
-        value = ReadU16(page + offset);
+        value = ReadLE16(page + offset);
         return true;
     }
 };

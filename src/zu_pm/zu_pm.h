@@ -18,7 +18,7 @@ extern uint16_t pmPageCount;  // 0 while no page file is loaded
 extern uint16_t pmFirstSpritePage;
 extern uint16_t pmFirstSoundPage;
 extern bool lastPagePadded;
-// Built by SD_BuildDigiList. Each sound's bytes are contiguous in the page
+// Built by SD_BuildDigiList (in the sound manager). Each sound's bytes are contiguous in the page
 // block: `length` bytes from PM_GetPage(pmFirstSoundPage + startPage) on, and
 // never more than the pages up to the index page hold. A sound of length 0
 // may name a start page outside the file; such a sound has nothing to read.
@@ -41,9 +41,6 @@ uint32_t PM_GetPageSize(int page);
 // lacks or a page outside the file.
 int SpritePageOf(int logical);
 uint8_t* PM_GetSprite(int logical);
-// Builds digiList from the last page, then resets the sound manager's
-// digitized-sound tables.
-void SD_BuildDigiList();
 
 // Sprite pages hold a 64 x 64 image as columns of posts.
 inline constexpr int spriteSide = 64;

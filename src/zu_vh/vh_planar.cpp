@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "startup/startup.h"
+#include "platform/fatal.h"
 #include "zu_vl/vl_internal.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

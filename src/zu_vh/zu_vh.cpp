@@ -1,13 +1,13 @@
 // Drawing archive pictures, building and drawing the latches and tiles.
-#include "zu_vh/zu_vh.h"
+#include "platform/fatal.h"
+#include "zu_vh/vh_latches.h"
 
 #include <climits>
 #include <cstdint>
 
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 SDL_Surface* tileSurface = nullptr;
 std::vector<SDL_Surface*> pictureSurfaces;
@@ -24,7 +24,7 @@ int Device(int64_t v) {
 SDL_Surface* NewLatchSurface(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurface(0, width, height, 8, 0, 0, 0, 0);
     if (surface && surface->format->palette)
-        SDL_SetPaletteColors(surface->format->palette, basePalette, 0, 256);
+        VL_SetSdlPalette(surface->format->palette, basePalette);
     return surface;
 }
 
@@ -77,6 +77,13 @@ SDL_Surface* VH_LatchOf(int logical) {
     if (logical < CurrentVariant().latchFirst || slot >= static_cast<int>(pictureSurfaces.size()))
         return nullptr;
     return pictureSurfaces[static_cast<size_t>(slot)];
+}
+
+bool VH_DrawLatchScaled(int logical, int x, int y) {
+    SDL_Surface* latch = VH_LatchOf(logical);
+    if (!latch) return false;
+    VL_DrawSurfaceScaled(latch, 0, 0, latch->w, latch->h, x, y);
+    return true;
 }
 
 void VH_DrawPicture(int x, int y, int logical) {

@@ -6,9 +6,9 @@
 
 #include "input/input.h"
 #include "options/options.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "zu_vl/vl_internal.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 

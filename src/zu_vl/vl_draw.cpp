@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "zu_vl/vl_internal.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 uint8_t* VL_BeginPixelAccess(SDL_Surface* surface) {
     if (!surface) return nullptr;

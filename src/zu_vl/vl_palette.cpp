@@ -1,9 +1,9 @@
 // The standard palettes, applying a palette and the fades.
 #include <cstring>
 
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "zu_vl/vl_internal.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace {
 
@@ -55,13 +55,13 @@ constexpr uint8_t Expand6(int level) { return static_cast<uint8_t>(level * 255 /
 
 constexpr int TwoDigits(const char* s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
 
-constexpr SDL_Color FromLevels(const char* s) {
-    return SDL_Color{Expand6(TwoDigits(s)), Expand6(TwoDigits(s + 2)), Expand6(TwoDigits(s + 4)),
+constexpr Colour FromLevels(const char* s) {
+    return Colour{Expand6(TwoDigits(s)), Expand6(TwoDigits(s + 2)), Expand6(TwoDigits(s + 4)),
                      255};
 }
 
 struct PaletteTable {
-    SDL_Color colours[256];
+    Colour colours[256];
 };
 
 constexpr PaletteTable BuildPalette(bool second) {
@@ -99,18 +99,18 @@ int ClampIndex(int i) { return i < 0 ? 0 : i > 255 ? 255 : i; }
 
 }  // namespace
 
-const SDL_Color* VL_StandardPalette(bool secondGame) {
+const Colour* VL_StandardPalette(bool secondGame) {
     return secondGame ? secondTable.colours : firstTable.colours;
 }
 
-void VL_ApplyPalette(const SDL_Color* palette, bool present) {
+void VL_ApplyPalette(const Colour* palette, bool present) {
     if (palette != livePalette) std::memcpy(livePalette, palette, sizeof livePalette);
     VL_SyncFramePalette();
     VL_RebuildOutputColours();
     if (present) VL_ShowFrame();
 }
 
-void VL_ExpandPalette6(const uint8_t* source, SDL_Color* destination, int count) {
+void VL_ExpandPalette6(const uint8_t* source, Colour* destination, int count) {
     for (int i = 0; i < count; ++i) {
         destination[i].r = static_cast<uint8_t>(source[i * 3] * 255 / 63);
         destination[i].g = static_cast<uint8_t>(source[i * 3 + 1] * 255 / 63);
@@ -118,7 +118,7 @@ void VL_ExpandPalette6(const uint8_t* source, SDL_Color* destination, int count)
     }
 }
 
-void VL_FadeToPalette(int first, int last, const SDL_Color* target, int steps) {
+void VL_FadeToPalette(int first, int last, const Colour* target, int steps) {
     first = ClampIndex(first);
     last = ClampIndex(last);
     SYS_Sleep(8);
@@ -152,8 +152,8 @@ void VL_FadeToColor(int first, int last, int red, int green, int blue, int steps
         ShowFadeStep();
     }
     Palette flat;
-    for (SDL_Color& c : flat)
-        c = SDL_Color{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+    for (Colour& c : flat)
+        c = Colour{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
                       255};
     VL_ApplyPalette(flat, true);
     paletteFadedOut = true;

@@ -1,5 +1,6 @@
 // The window, the renderer and the surfaces, and showing a frame.
-#include "zu_vl/zu_vl.h"
+#include "platform/fatal.h"
+#include "zu_vl/vl_sdl.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <new>
 
 #include "options/options.h"
-#include "startup/startup.h"
 #include "variants/variants.h"
 #include "zu_vl/vl_internal.h"
 
@@ -48,9 +48,30 @@ unsigned VL_ScaleFor(unsigned width, unsigned height) {
     return std::min(width / 320u, height / 200u);
 }
 
+int VL_SetSdlPalette(SDL_Palette* target, const Colour* palette) {
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = VL_ToSdl(palette[i]);
+    return SDL_SetPaletteColors(target, colours, 0, 256);
+}
+
+bool VL_HasFrame() { return frameBuffer != nullptr; }
+
+FrameSize VL_FrameSize() {
+    if (!frameBuffer) return {};
+    return {frameBuffer->w, frameBuffer->h};
+}
+
+uint8_t* VL_LockFrame() { return VL_BeginPixelAccess(frameBuffer); }
+
+void VL_UnlockFrame() { VL_EndPixelAccess(frameBuffer); }
+
+bool VL_DissolveFrame(int x, int y, int width, int height, int frames, bool abortable) {
+    return VL_Dissolve(frameBuffer, x, y, width, height, frames, abortable);
+}
+
 void VL_SyncFramePalette() {
     if (!frameBuffer || !frameBuffer->format->palette) return;
-    SDL_SetPaletteColors(frameBuffer->format->palette, livePalette, 0, 256);
+    VL_SetSdlPalette(frameBuffer->format->palette, livePalette);
 }
 
 void VL_RebuildOutputColours() {
@@ -77,7 +98,7 @@ void VL_ConvertToOutput(SDL_Surface* source, int x, int y, int w, int h) {
         // Uncommon window formats go through the library's own conversion.
         SDL_Rect rect{box.x, box.y, box.w, box.h};
         SDL_Palette* palette = source->format->palette;
-        if (palette) SDL_SetPaletteColors(palette, livePalette, 0, 256);
+        if (palette) VL_SetSdlPalette(palette, livePalette);
         SDL_BlitSurface(source, &rect, outputSurface, &rect);
         return;
     }
@@ -164,7 +185,7 @@ void VL_OpenDisplay() {
         DisplayFailure();
     }
     SDL_Palette* palette = SDL_AllocPalette(256);
-    if (!palette || SDL_SetPaletteColors(palette, livePalette, 0, 256) != 0) {
+    if (!palette || VL_SetSdlPalette(palette, livePalette) != 0) {
         std::printf("Unable to set palette colors: %s\n", SDL_GetError());
         DisplayFailure();
     }

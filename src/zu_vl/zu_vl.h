@@ -5,21 +5,28 @@
 // converts it through livePalette into outputSurface and hands that to the
 // renderer. Every primitive clips to the surface it writes: coordinates
 // outside it are simply not drawn.
+//
+// This header is the display as the rest of the engine sees it, with the
+// engine's own colour and frame types; the SDL objects behind it are in
+// zu_vl/vl_sdl.h, for the presentation modules and the start-up only.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
-using Palette = SDL_Color[256];
+// One palette entry, 8 bits per component (alpha is carried along and is
+// 255 in every palette the program builds).
+struct Colour {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+using Palette = Colour[256];
 
-extern SDL_Window* mainWindow;
-extern SDL_Renderer* mainRenderer;
-extern SDL_Texture* screenTexture;
-extern SDL_Surface* outputSurface;
+// The size of the frame buffer in device pixels.
+struct FrameSize {
+    int width = 0, height = 0;
+};
+
 extern int outputBits;
-extern SDL_Surface* frameBuffer;
 extern int frameBufferPitch;
 extern unsigned pixelScale;
 extern Palette basePalette;
@@ -36,7 +43,7 @@ extern uint32_t dissolveMask;
 extern unsigned presentedHeight;
 
 // The standard palette of the first or the second game (256 entries).
-const SDL_Color* VL_StandardPalette(bool secondGame);
+const Colour* VL_StandardPalette(bool secondGame);
 
 // Integer scale of the 320x200 logical screen for a display size.
 unsigned VL_ScaleFor(unsigned width, unsigned height);
@@ -47,10 +54,10 @@ void VL_OpenDisplay();
 // Releases what VL_OpenDisplay created (the program itself never needs to;
 // tests do, to open displays of several sizes in one process).
 void VL_CloseDisplay();
-void VL_ApplyPalette(const SDL_Color* palette, bool present);
-void VL_ExpandPalette6(const uint8_t* source, SDL_Color* destination, int count);
+void VL_ApplyPalette(const Colour* palette, bool present);
+void VL_ExpandPalette6(const uint8_t* source, Colour* destination, int count);
 void VL_FadeToColor(int first, int last, int red, int green, int blue, int steps);
-void VL_FadeToPalette(int first, int last, const SDL_Color* target, int steps);
+void VL_FadeToPalette(int first, int last, const Colour* target, int steps);
 void VL_ShowFrame();
 void VL_Present();
 // Called after every present, with outputSurface holding what was shown;
@@ -59,10 +66,18 @@ void VL_Present();
 using PresentHook = void (*)();
 void VL_SetPresentHook(PresentHook hook);
 void VL_SetupDissolve();
-bool VL_Dissolve(SDL_Surface* source, int x, int y, int width, int height, int frames,
-                 bool abortable);
-uint8_t* VL_BeginPixelAccess(SDL_Surface* surface);
-void VL_EndPixelAccess(SDL_Surface* surface);
+
+// Whether the frame buffer exists (it does once the display is open), and
+// its size ({0, 0} before).
+bool VL_HasFrame();
+FrameSize VL_FrameSize();
+// Direct access to the frame buffer's rows (frameBufferPitch bytes apart):
+// lock, write, unlock. nullptr without a frame buffer.
+uint8_t* VL_LockFrame();
+void VL_UnlockFrame();
+// Dissolves the rectangle of the frame buffer onto the screen (see
+// VL_Dissolve).
+bool VL_DissolveFrame(int x, int y, int width, int height, int frames, bool abortable);
 uint8_t VL_ReadPixel(int x, int y);
 void VL_FillRect(int x, int y, int width, int height, int colour);
 void VL_FillRectScaled(int x, int y, int width, int height, int colour);
@@ -75,10 +90,6 @@ void VL_VertLineScaled(int y1, int y2, int x, int colour);
 // byte (x % 4) * (w / 4 * h) + y * (w / 4) + x / 4. The picture must hold
 // w * h bytes.
 void VL_MungePic(uint8_t* picture, unsigned width, unsigned height);
-void VL_PlanarToSurface(const uint8_t* picture, int width, int height, SDL_Surface* surface,
-                        int x, int y);
 void VL_DrawPlanar(const uint8_t* picture, int width, int height, int x, int y);
 void VL_DrawPlanarPart(const uint8_t* picture, int fullWidth, int fullHeight, int sourceX,
                        int sourceY, int x, int y, int partWidth, int partHeight);
-void VL_DrawSurfaceScaled(SDL_Surface* surface, int sourceX, int sourceY, int width, int height,
-                          int x, int y);

@@ -32,11 +32,26 @@ stop_game() {
 }
 cleanup() {
     stop_game
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    wait 2>/dev/null || true
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        local i
+        for i in $(seq 1 30); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$XVFB_PID" 2>/dev/null || true
+    fi
+    [ -n "${WATCHDOG_PID:-}" ] && kill "$WATCHDOG_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# No test may hang: a watchdog ends the whole script (and so its cleanup)
+# well before ctest's own limit, and every X tool call has its own bound.
+E2E_LIMIT="${TOLVANE_E2E_LIMIT:-500}"
+( sleep "$E2E_LIMIT" >/dev/null 2>&1 </dev/null; echo "FAILED: the test ran longer than $E2E_LIMIT s" >&2; kill -TERM $$ ) &
+WATCHDOG_PID=$!
+bounded() { timeout -k 5 30 "$@"; }
 
 # Starts Xvfb on the first free display number. Tests run side by side may
 # pick the same number at once: the server that loses the display's lock
@@ -78,12 +93,30 @@ start_game() {
     GAME_PID=$!
 }
 
-# Waits until the game's window exists; prints its id.
+# The id of the game's visible window, if it has one now.
+find_window() {
+    local id
+    for id in $(bounded xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null || true); do
+        if bounded xdotool getwindowgeometry "$id" >/dev/null 2>&1; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Waits until the game's window exists and is shown; prints its id. A
+# window seen once is looked up again a moment later, since the display
+# library may replace its first window while it sets up the renderer.
 wait_window() {
     local i id
-    for i in $(seq 1 100); do
-        id=$(xdotool search --pid "$GAME_PID" 2>/dev/null | head -n1 || true)
-        if [ -n "$id" ]; then echo "$id"; return 0; fi
+    for i in $(seq 1 150); do
+        id=$(find_window || true)
+        if [ -n "$id" ]; then
+            sleep 0.3
+            id=$(find_window || true)
+            if [ -n "$id" ]; then echo "$id"; return 0; fi
+        fi
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
             echo "the game ended early:" >&2
             cat "$WORK/game.out" "$WORK/game.err" >&2
@@ -96,13 +129,27 @@ wait_window() {
 }
 
 # Saves a screenshot of the whole screen as $WORK/$1.png.
-shot() { import -window root "$WORK/$1.png"; }
+shot() { bounded import -window root "$WORK/$1.png"; }
+
+# Captures the game window alone as $WORK/$1.png. If the window went away
+# (replaced by the display library), the game's current window is found
+# again and WIN follows it.
+window_shot() {
+    local i
+    for i in 1 2 3 4 5; do
+        bounded import -window "$WIN" "$WORK/$1.png" 2>/dev/null && return 0
+        game_alive || fail "the game ended while its window was captured"
+        sleep 0.3
+        WIN=$(find_window || echo "$WIN")
+    done
+    fail "the game window could not be captured"
+}
 
 # Prints the number of distinct colours in a screenshot.
-colours() { convert "$WORK/$1.png" -format '%k' info:; }
+colours() { bounded convert "$WORK/$1.png" -format '%k' info:; }
 
 # Prints how many pixels differ between two screenshots.
-difference() { compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 || true; }
+difference() { bounded compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 || true; }
 
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 

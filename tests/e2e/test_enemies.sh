@@ -9,15 +9,14 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 start_x
 
-window_shot() { import -window "$WIN" "$WORK/$1.png"; }
 # At 640x480 the status bar is the bottom 80 pixels, drawn at twice its
 # size: its numbers stand on the bar's row 16, 16 pixels to a digit cell.
 # The 3D view and its frame are everything above the bar.
-view_of() { convert "$WORK/$1.png" -crop 640x400+0+0 +repage "$WORK/$1-view.png"; }
+view_of() { bounded convert "$WORK/$1.png" -crop 640x400+0+0 +repage "$WORK/$1-view.png"; }
 # Health: three digit cells from column 21; score: six from column 6.
-health_of() { convert "$WORK/$1.png" -crop 48x32+336+432 +repage "$WORK/$1-health.png"; }
-score_of() { convert "$WORK/$1.png" -crop 96x32+96+432 +repage "$WORK/$1-score.png"; }
-pixel() { convert "$WORK/$1.png" -format "%[pixel:p{$2}]" info:; }
+health_of() { bounded convert "$WORK/$1.png" -crop 48x32+336+432 +repage "$WORK/$1-health.png"; }
+score_of() { bounded convert "$WORK/$1.png" -crop 96x32+96+432 +repage "$WORK/$1-score.png"; }
+pixel() { bounded convert "$WORK/$1.png" -format "%[pixel:p{$2}]" info:; }
 
 # Waits until the level is in play: the status bar's grey face is drawn
 # where the title screen was. Generous, for a slow machine.

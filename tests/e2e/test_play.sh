@@ -9,10 +9,9 @@ make_data hm6 >/dev/null || fail "the free data set could not be written"
 start_game --zevlevel 0 --nowait --baby
 WIN=$(wait_window) || fail "no game window"
 
-window_shot() { import -window "$WIN" "$WORK/$1.png"; }
 # The 3D view (top 80%) and the status bar (bottom 20%) of a window shot.
-view_of() { convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
-bar_of() { convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage "$WORK/$1-bar.png"; }
+view_of() { bounded convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
+bar_of() { bounded convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage "$WORK/$1-bar.png"; }
 hold() { xdotool keydown --window "$WIN" "$1"; sleep "$2"; xdotool keyup --window "$WIN" "$1"; }
 
 sleep 2

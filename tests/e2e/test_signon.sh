@@ -8,10 +8,8 @@ make_data hm6 >/dev/null || fail "the free data set could not be written"
 start_game
 WIN=$(wait_window) || fail "no game window"
 
-# Captures the game window alone as $WORK/$1.png.
-window_shot() { import -window "$WIN" "$WORK/$1.png"; }
 # Distinct colours in the bottom 5% of a window shot: the sign-on bar.
-bar_colours() { convert "$WORK/$1.png" -gravity South -crop 100%x5%+0+0 +repage -format '%k' info:; }
+bar_colours() { bounded convert "$WORK/$1.png" -gravity South -crop 100%x5%+0+0 +repage -format '%k' info:; }
 
 # Wait for the bar to be drawn (the window shows the sign-on first).
 for i in $(seq 1 50); do

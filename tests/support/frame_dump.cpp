@@ -5,19 +5,19 @@
 #include <system_error>
 
 #include "imagefile/png_writer.h"
-#include "zu_vl/zu_vl.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace test {
 
 std::vector<uint8_t> IndexedToRgb(const uint8_t* indexes, int width, int height, int pitch,
-                                  const SDL_Color* palette) {
+                                  const Colour* palette) {
     std::vector<uint8_t> rgb;
     if (!indexes || width <= 0 || height <= 0) return rgb;
     rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = indexes + static_cast<size_t>(y) * static_cast<size_t>(pitch);
         for (int x = 0; x < width; ++x) {
-            const SDL_Color& c = palette[row[x]];
+            const Colour& c = palette[row[x]];
             rgb.insert(rgb.end(), {c.r, c.g, c.b});
         }
     }

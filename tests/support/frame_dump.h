@@ -2,17 +2,17 @@
 // show what it saw.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "zu_vl/zu_vl.h"
 
 namespace test {
 
 // Palette indexes (rows of pitch bytes) turned into RGB through a palette.
 std::vector<uint8_t> IndexedToRgb(const uint8_t* indexes, int width, int height, int pitch,
-                                  const SDL_Color* palette);
+                                  const Colour* palette);
 
 // Writes the current frameBuffer through livePalette to path.
 bool WriteFramePng(const std::string& path);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "startup/clock.h"
+#include "platform/clock.h"
 
 namespace test {
 

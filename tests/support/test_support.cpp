@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "platform/fatal.h"
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <random>
 
-#include "startup/startup.h"
 
 namespace test {
 

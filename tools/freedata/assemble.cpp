@@ -7,9 +7,9 @@
 
 #include "freedata/content.h"
 #include "freedata/levels/levels.h"
+#include "platform/safe_file.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio_writer.h"
-#include "zu_ca/ca_file_writer.h"
 #include "zu_ca/ca_graphics_writer.h"
 #include "zu_ca/ca_maps_writer.h"
 #include "zu_pm/pm_writer.h"
@@ -38,9 +38,9 @@ std::string WriteGraphics(const LayoutInfo& layout, const GraphicsContent& conte
                   static_cast<long long>(files.data.size())) != std::end(fingerprintSizes))
         files.data.push_back(0);
     const std::string& ext = layout.baseExt;
-    if (!CA_WriteFileReplacing(In(dir, "vgadict." + ext), files.dictionary) ||
-        !CA_WriteFileReplacing(In(dir, "vgahead." + ext), files.header) ||
-        !CA_WriteFileReplacing(In(dir, "vgagraph." + ext), files.data))
+    if (!SYS_ReplaceFile(In(dir, "vgadict." + ext), files.dictionary).ok ||
+        !SYS_ReplaceFile(In(dir, "vgahead." + ext), files.header).ok ||
+        !SYS_ReplaceFile(In(dir, "vgagraph." + ext), files.data).ok)
         return "cannot write the graphics files into " + dir;
     return {};
 }

@@ -75,14 +75,14 @@ private:
     std::vector<uint8_t> rgb_;
 };
 
-Rgb ColourOf(const SDL_Color* palette, uint8_t index) {
+Rgb ColourOf(const Colour* palette, uint8_t index) {
     return {palette[index].r, palette[index].g, palette[index].b};
 }
 
 // Draws a paletted image at (x, y), scale x scale pixels each; pixels equal
 // to `transparent` (when >= 0) show a checker so holes are visible.
 void DrawImage(Sheet& sheet, int x, int y, int w, int h, const uint8_t* pixels,
-               const SDL_Color* palette, int scale, int transparent = -1) {
+               const Colour* palette, int scale, int transparent = -1) {
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
             const uint8_t v = pixels[py * w + px];
@@ -99,7 +99,7 @@ void DrawImage(Sheet& sheet, int x, int y, int w, int h, const uint8_t* pixels,
         }
 }
 
-bool WriteWalls(const PageContent& pages, const SDL_Color* palette, const std::string& path) {
+bool WriteWalls(const PageContent& pages, const Colour* palette, const std::string& path) {
     Sheet sheet(16 * (64 + Sheet::gap) + Sheet::gap, {40, 40, 48});
     for (const Image64& wall : pages.walls) {
         auto [x, y] = sheet.Place(64, 64);
@@ -108,7 +108,7 @@ bool WriteWalls(const PageContent& pages, const SDL_Color* palette, const std::s
     return sheet.Write(path);
 }
 
-bool WriteSprites(const PageContent& pages, const SDL_Color* palette, const std::string& path) {
+bool WriteSprites(const PageContent& pages, const Colour* palette, const std::string& path) {
     Sheet sheet(16 * (64 + Sheet::gap) + Sheet::gap, {40, 40, 48});
     for (const std::optional<Image64>& sprite : pages.sprites) {
         auto [x, y] = sheet.Place(64, 64);
@@ -117,7 +117,7 @@ bool WriteSprites(const PageContent& pages, const SDL_Color* palette, const std:
     return sheet.Write(path);
 }
 
-bool WritePictures(const GraphicsContent& graphics, const SDL_Color* palette,
+bool WritePictures(const GraphicsContent& graphics, const Colour* palette,
                    const std::string& path) {
     Sheet sheet(1344, {40, 40, 48});
     for (const auto& [logical, art] : graphics.pictures) {
@@ -132,7 +132,7 @@ bool WritePictures(const GraphicsContent& graphics, const SDL_Color* palette,
 }
 
 // The mean colour of a wall's light face, so each map shows its materials.
-std::vector<Rgb> WallColours(const PageContent& pages, const SDL_Color* palette) {
+std::vector<Rgb> WallColours(const PageContent& pages, const Colour* palette) {
     std::vector<Rgb> colours(64, Rgb{160, 160, 160});
     for (int code = 1; code < 64; ++code) {
         const size_t page = static_cast<size_t>(2 * code - 2);
@@ -175,7 +175,7 @@ std::optional<Rgb> ObjectColour(uint16_t code) {
     return Rgb{255, 50, 40};
 }
 
-bool WriteMaps(const LayoutInfo& layout, const PageContent& pages, const SDL_Color* palette,
+bool WriteMaps(const LayoutInfo& layout, const PageContent& pages, const Colour* palette,
                const std::string& path) {
     const int cell = 4, side = 64 * cell;
     Sheet sheet(6 * (side + Sheet::gap) + Sheet::gap, {60, 60, 70});
@@ -217,7 +217,7 @@ std::string WritePreview(const LayoutInfo& layout, const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir)) return "cannot create the preview directory " + dir;
-    const SDL_Color* palette = VL_StandardPalette(layout.secondGame);
+    const Colour* palette = VL_StandardPalette(layout.secondGame);
     const PageContent pages = BuildPageContent(layout);
     const GraphicsContent graphics = BuildGraphicsContent(layout);
     auto in = [&](const char* name) { return (std::filesystem::path(dir) / name).string(); };

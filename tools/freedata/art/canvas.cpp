@@ -188,7 +188,7 @@ int Canvas::TextWidth(const std::string& text, int scale) {
 }
 
 uint8_t Nearest(int r, int g, int b, bool secondGame) {
-    const SDL_Color* pal = VL_StandardPalette(secondGame);
+    const Colour* pal = VL_StandardPalette(secondGame);
     int best = 0;
     long bestDistance = -1;
     // Entry 255 is the reserved colour; it is never chosen.

@@ -89,7 +89,7 @@ std::vector<uint8_t> BuildTiles(bool secondGame) {
 }
 
 std::vector<uint8_t> BuildPalette(int id, bool secondGame) {
-    const SDL_Color* base = VL_StandardPalette(secondGame);
+    const Colour* base = VL_StandardPalette(secondGame);
     // The closing pages of the second game are toned: warm dusk, cold
     // dawn, sepia for the cast pages; the others keep the standard colours.
     struct Tone {

@@ -6,7 +6,7 @@
 #include "input/input.h"
 #include "menu/menu.h"
 #include "sound/sound.h"
-#include "startup/clock.h"
+#include "platform/clock.h"
 #include "startup/startup.h"
 #include "text/text.h"
 #include "variants/variants.h"

@@ -1,5 +1,5 @@
 // Sound-manager settings the menus change. The sound manager defines them;
-// until it does, menu_sound_stub.cpp stands in with weak definitions that
+// until it does, sound_settings_stub.cpp stands in with weak definitions that
 // give way to the real ones.
 #pragma once
 

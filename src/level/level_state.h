@@ -70,3 +70,8 @@ inline constexpr int areaCount = 37;
 extern uint8_t areaLinks[areaCount][areaCount];
 // The areas joined to the player's through open doors.
 extern bool playerAreas[areaCount];
+
+// The area code (107 or more) an ambush tile at (x, y) takes from its
+// neighbours, in the order left, below, above, right; 106 when none has
+// one. Neighbours outside the map are not looked at.
+uint16_t Level_AmbushAreaCode(int x, int y);

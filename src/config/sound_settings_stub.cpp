@@ -1,6 +1,6 @@
 // Stand-ins for sound-manager settings that the sound manager does not
 // define yet. Weak, so that the sound manager's own definitions win.
-#include "menu/menu_sound_stub.h"
+#include "config/sound_settings_stub.h"
 
 #include "sound/sound.h"
 

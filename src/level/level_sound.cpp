@@ -1,10 +1,11 @@
 // Sounds of things in the level: each side's volume follows where the sound
-// is relative to the player's eye and view direction, and sounds still
-// playing are re-placed every frame as the player moves.
-#include "actors/actors.h"
-#include "hm_game/hm_game.h"
+// is relative to the view of the last frame drawn (its eye position and
+// heading), and sounds still playing are re-placed every frame as the view
+// moves.
+#include "level/level_sound.h"
+
 #include "sound/sound.h"
-#include "startup/startup.h"
+#include "view3d/view3d.h"
 
 // Rows: tiles ahead of (or behind) the listener, 0..14; columns: tiles to
 // the side, -15..14 shifted by 15. 0 is full volume, 8 silence.
@@ -57,15 +58,7 @@ int32_t RoundedProduct(int64_t a, int64_t b) {
 
 }  // namespace
 
-SoundListener Level_SoundListener() {
-    const ActorObj* player = playerActor;
-    int facing = player->facing % 360;
-    if (facing < 0) facing += 360;
-    const int32_t sine = trigSine[facing];
-    const int32_t cosine = trigSine[facing + 90];
-    return {player->posX - RoundedProduct(cosine, eyeOffset),
-            player->posY + RoundedProduct(sine, eyeOffset), sine, cosine};
-}
+SoundListener Level_SoundListener() { return {eyeX, eyeY, headingSin, headingCos}; }
 
 SoundAttenuation Level_AttenuationFrom(const SoundListener& listener, int32_t x, int32_t y) {
     const int64_t dx = int64_t{x} - listener.x;

@@ -1,0 +1,42 @@
+// The positional sound of level things: attenuation of a sound at a map
+// point for the two stereo sides, as heard from the view of the last frame.
+#pragma once
+
+#include <cstdint>
+
+
+// 0 full volume .. 8 silence, for the two stereo sides.
+struct SoundAttenuation {
+    uint8_t a;
+    uint8_t b;
+};
+inline constexpr int attenuationRows = 15;
+inline constexpr int attenuationColumns = 30;
+extern const uint8_t attenuationA[attenuationRows][attenuationColumns];
+extern const uint8_t attenuationB[attenuationRows][attenuationColumns];
+
+// The listener: the eye position and the sine and cosine of the view angle.
+struct SoundListener {
+    int32_t x;
+    int32_t y;
+    int32_t sine;
+    int32_t cosine;
+};
+// The listener: the eye position and heading of the last frame drawn.
+SoundListener Level_SoundListener();
+SoundAttenuation Level_AttenuationFrom(const SoundListener& listener, int32_t x, int32_t y);
+// Attenuation of a sound at the Fixed16 map position (x, y).
+SoundAttenuation Level_SoundAttenuation(int32_t x, int32_t y);
+void Level_PlaySoundAt(int sound, int32_t x, int32_t y);
+// Re-places every positioned sound that is still playing (once a frame).
+void Level_UpdateSoundPositions();
+// The sound manager calls this when a digitized channel has finished.
+void Level_ForgetSoundChannel(int channel);
+
+inline constexpr int positionedChannelCount = 8;
+struct PositionedSound {
+    bool active;
+    int32_t x;
+    int32_t y;
+};
+extern PositionedSound positionedSounds[positionedChannelCount];

@@ -1,0 +1,33 @@
+#include "level/level_state.h"
+
+#include "level/object_codes.h"
+
+GameProgress gameProgress{};
+int32_t carryOverX = 0;
+int32_t carryOverY = 0;
+int32_t carryOverAngle = 0;
+bool carryOverPending = false;
+
+bool levelInPlay = false;
+bool recordingDemo = false;
+bool playingDemo = false;
+int playOutcome = 0;
+
+uint8_t tileGrid[mapSide][mapSide];
+uintptr_t occupantGrid[mapSide][mapSide];
+uint8_t areaLinks[areaCount][areaCount];
+bool playerAreas[areaCount];
+bool newGameRequested = false;
+bool savedGameLoaded = false;
+
+uint16_t Level_AmbushAreaCode(int x, int y) {
+    static constexpr int stepX[4] = {-1, 0, 0, 1};
+    static constexpr int stepY[4] = {0, 1, -1, 0};
+    for (int i = 0; i < 4; ++i) {
+        const int nx = x + stepX[i], ny = y + stepY[i];
+        if (nx < 0 || nx >= mapSide || ny < 0 || ny >= mapSide) continue;
+        const uint16_t code = mapPlanes[0][ny * mapSide + nx];
+        if (code >= firstAreaCode) return code;
+    }
+    return ambushCode;
+}
