@@ -1,113 +1,126 @@
-// PNG encoding with stored deflate blocks.
+// PNG encoding and decoding with libpng, in memory.
 #include "imagefile/png_writer.h"
 
-#include <array>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/safe_file.h"
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+// libpng reports errors by longjmp; warnings are of no use to the callers.
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void NoFlush(png_structp) {}
+
+std::vector<uint8_t> Encode(int width, int height, const uint8_t* pixels, int channels) {
+    if (!pixels || width <= 0 || height <= 0) return {};
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    if (rowBytes * static_cast<size_t>(height) > (size_t{1} << 30)) return {};
+
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return {};
     }
-    return table;
-}
-constexpr std::array<uint32_t, 256> crcTable = MakeCrcTable();
-
-// PNG stores every number big-endian.
-void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
-    PutBig32(out, static_cast<uint32_t>(data.size()));
-    const size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    PutBig32(out, PngCrc32(out.data() + typeAt, data.size() + 4));
+    png_set_write_fn(png, &out, AppendBytes, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * rowBytes));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
-// A zlib stream of stored blocks of at most 65535 bytes each.
-std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> z;
-    z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
-    z.push_back(0x78);  // deflate, 32K window
-    z.push_back(0x01);  // no preset dictionary, lowest level; 0x7801 % 31 == 0
-    size_t at = 0;
-    do {
-        const size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);  // BFINAL, BTYPE 00 (stored)
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    PutBig32(z, PngAdler32(raw.data(), raw.size()));
-    return z;
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return !bytes.empty() && SYS_ReplaceFile(path, bytes).ok;
+}
+
+struct Reader {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+};
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+    if (length > r->size - r->at) png_error(png, "truncated");
+    std::memcpy(out, r->data + r->at, length);
+    r->at += length;
 }
 
 }  // namespace
 
-uint32_t PngCrc32(const uint8_t* data, size_t length, uint32_t crc) {
-    crc = ~crc;
-    for (size_t i = 0; i < length; ++i) crc = crcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-uint32_t PngAdler32(const uint8_t* data, size_t length, uint32_t adler) {
-    uint32_t a = adler & 0xFFFF, b = adler >> 16;
-    while (length > 0) {
-        // 5552 bytes is the most that cannot overflow b before the modulo.
-        size_t n = length < 5552 ? length : 5552;
-        length -= n;
-        while (n--) {
-            a += *data++;
-            b += a;
-        }
-        a %= 65521;
-        b %= 65521;
-    }
-    return (b << 16) | a;
-}
-
 std::vector<uint8_t> EncodePng(int width, int height, const uint8_t* rgb) {
-    // Each row also carries a filter byte; keep the whole under 1 GiB.
-    if (!rgb || width <= 0 || height <= 0) return {};
-    const size_t rowBytes = static_cast<size_t>(width) * 3 + 1;
-    if (rowBytes * static_cast<size_t>(height) > (size_t{1} << 30)) return {};
+    return Encode(width, height, rgb, 3);
+}
 
-    std::vector<uint8_t> raw;
-    raw.reserve(rowBytes * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter: none
-        const uint8_t* row = rgb + static_cast<size_t>(y) * (rowBytes - 1);
-        raw.insert(raw.end(), row, row + rowBytes - 1);
-    }
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutBig32(header, static_cast<uint32_t>(width));
-    PutBig32(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, filter 0, no interlace
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", StoredZlib(raw));
-    PutChunk(png, "IEND", {});
-    return png;
+std::vector<uint8_t> EncodePngRgba(int width, int height, const uint8_t* rgba) {
+    return Encode(width, height, rgba, 4);
 }
 
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb) {
-    const std::vector<uint8_t> png = EncodePng(width, height, rgb);
-    if (png.empty()) return false;
-    return SYS_ReplaceFile(path, png).ok;
+    return WriteWhole(path, EncodePng(width, height, rgb));
+}
+
+bool WritePngRgba(const std::string& path, int width, int height, const uint8_t* rgba) {
+    return WriteWhole(path, EncodePngRgba(width, height, rgba));
+}
+
+bool DecodePng(const uint8_t* data, size_t size, PngImage* out) {
+    *out = {};
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    Reader reader{data, size, 0};
+    PngImage image;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &reader, ReadBytes);
+    // Refuse images whose pixels alone would pass 1 GiB.
+    png_set_user_limits(png, 16384, 16384);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != static_cast<size_t>(image.width) * 4) png_error(png, "unexpected row size");
+    image.rgba.resize(rowBytes * static_cast<size_t>(image.height));
+    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.rgba.data() + rowBytes * static_cast<size_t>(y);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    *out = std::move(image);
+    return true;
+}
+
+bool ReadPng(const std::string& path, PngImage* out) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return DecodePng(bytes.data(), bytes.size(), out);
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 
 #include "options/options.h"
@@ -169,6 +170,17 @@ void ResolveConfigDir() {
         ShutdownAndExit("The configuration directory \"%s\" could not be created.", dir.c_str());
 }
 
+std::string InstalledFreeDataDir() {
+#ifdef TOLVANE_FREEDATA_RELDIR
+    const std::string base = TrimTrailingSeparators(ExecutableDir());
+    if (base.empty()) return "";
+    const std::string dir =
+        std::filesystem::path(JoinPath(base, TOLVANE_FREEDATA_RELDIR)).lexically_normal().string();
+    if (IsDirectory(dir)) return TrimTrailingSeparators(dir);
+#endif
+    return "";
+}
+
 void CollectDataDirs() {
     if (!dataDirCandidates.empty()) return;
     AddCandidate(".");
@@ -227,6 +239,19 @@ void DiscoverDataFiles() {
             if (chosenDir) {
                 baseExt = e;
                 break;
+            }
+        }
+        // An installed copy of the game carries the free data set beside it;
+        // it is played only when no data set of the player's own is found.
+        static std::string installedFreeData;
+        if (!chosenDir && !o.gameExtension && o.missionNumber <= 0) {
+            installedFreeData = InstalledFreeDataDir();
+            for (const char* e : dataSetExtensions) {
+                if (!installedFreeData.empty() && HasCompleteDataSet(installedFreeData, e, e)) {
+                    chosenDir = &installedFreeData;
+                    fileExt = baseExt = e;
+                    break;
+                }
             }
         }
         if (!chosenDir) ReportMissingData();

@@ -34,6 +34,9 @@ inline constexpr const char* dataSetExtensions[5] = {"hm6", "cvd", "hm3", "hm1",
 void ResolveConfigDir();
 // "." and the executable's directory, unless the list already has entries.
 void CollectDataDirs();
+// The free data set an installed game carries ("../share/tolvane/freedata"
+// from the executable's directory), or "" when there is none.
+std::string InstalledFreeDataDir();
 // Both of the above, the search for a complete data set, and the choice of
 // the variant with its settings. Ends the program when nothing is found.
 void DiscoverDataFiles();

@@ -1,11 +1,13 @@
 // tolvane-freedata: writes Tolvane's own free data set in the layout of any
 // edition.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "freedata/assemble.h"
+#include "freedata/icon.h"
 #include "freedata/layouts.h"
 #include "freedata/preview.h"
 
@@ -14,10 +16,12 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "Usage: tolvane-freedata OUTDIR [--layout NAME] [--preview DIR]\n"
+                 "       tolvane-freedata --icon FILE.png [SIZE]\n"
                  "Writes the free data set into OUTDIR.\n"
                  "  --layout NAME   one of %s (default: hm6)\n"
                  "  --preview DIR   also write contact sheets (PNG) of the walls, sprites,\n"
-                 "                  pictures and maps into DIR\n",
+                 "                  pictures and maps into DIR\n"
+                 "  --icon FILE     writes the program's icon, SIZE x SIZE pixels (default 128)\n",
                  LayoutNames().c_str());
 }
 
@@ -31,6 +35,12 @@ int main(int argc, char** argv) {
             layoutName = argv[++i];
         } else if (arg == "--preview" && i + 1 < argc) {
             previewDir = argv[++i];
+        } else if (arg == "--icon" && i + 1 < argc) {
+            const std::string path = argv[++i];
+            const int size = i + 1 < argc ? std::atoi(argv[i + 1]) : 128;
+            const std::string error = WriteIcon(path, size);
+            if (!error.empty()) std::fprintf(stderr, "tolvane-freedata: %s\n", error.c_str());
+            return error.empty() ? 0 : 1;
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;

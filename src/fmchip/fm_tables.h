@@ -1,0 +1,31 @@
+// Constant tables of the FM chip model, all built by rule.
+#pragma once
+
+#include <cstdint>
+
+struct FmTables {
+    // Attenuation of a quarter sine wave in 1/256 of a halving.
+    uint16_t logSine[256];
+    // Per waveform and 10-bit phase: bit 15 = negative half, bits 0..14 the
+    // attenuation (0x1000 = silent).
+    uint16_t wave[8][1024];
+    // Linear amplitude of the fractional part of an attenuation.
+    uint16_t exponent[256];
+    // Envelope shift by envelope-state toggle, envelope add value, envelope
+    // timer low bits and rate index (rate_hi * 4 + rate_lo; fmRateOff for a
+    // rate register of 0).
+    uint8_t envShift[2][14][4][65];
+};
+
+inline constexpr int fmRateOff = 64;
+
+extern const FmTables fmTables;
+
+inline constexpr uint8_t fmMultTimes2[16] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20, 24, 24, 30, 30};
+inline constexpr uint8_t fmKeyScaleRom[16] = {0, 32, 40, 45, 48, 51, 53, 55, 56, 58, 59, 60, 61, 62, 63, 64};
+inline constexpr uint8_t fmKeyScaleShift[4] = {8, 1, 2, 0};
+// Envelope increment steps by rate_lo and the envelope timer's low bits.
+inline constexpr uint8_t fmEnvStep[4][4] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 1, 0}, {1, 1, 1, 0}};
+// First slot of each channel; its carrier is that slot + 3.
+inline constexpr uint8_t fmChannelSlot[18] = {0, 1, 2, 6, 7, 8, 12, 13, 14, 18, 19, 20, 24, 25, 26, 30, 31, 32};
+inline constexpr uint16_t fmSilent = 0x1000;
