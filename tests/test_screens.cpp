@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "actors/routines.h"
 #include "imagefile/bmp_writer.h"
+#include "level/level_state.h"
+#include "platform/clock.h"
+#include "playloop/playloop.h"
 #include "screens/screens.h"
 #include "screens/text_pages.h"
 #include "support/test_support.h"
@@ -459,6 +463,22 @@ TEST(DebugKeys, BorderColours) {
         int value, colour;
     } cases[] = {{0, 127}, {1, 131}, {29, 243}, {30, 19}, {56, 123}, {57, 127}, {99, 127}};
     for (const Case& c : cases) EXPECT_EQ(DebugBorderColour(c.value), c.colour) << c.value;
+}
+
+// The death view's first step runs again when the replay has ended: the
+// flash palette ends and the pause comes before the level is won.
+TEST(DeathView, TheSecondCallEndsTheFlashAndPausesBeforeVictory) {
+    virtual_clock::Install(1000);
+    gameProgress.victoryRunning = 1;
+    paletteShifted = 1;
+    playOutcome = 0;
+    BeginDeathView(nullptr);
+    EXPECT_EQ(paletteShifted, 0);
+    EXPECT_GE(virtual_clock::Now(), 1800u);
+    EXPECT_EQ(playOutcome, 6);
+    gameProgress.victoryRunning = 0;
+    playOutcome = 0;
+    virtual_clock::Uninstall();
 }
 
 }  // namespace
