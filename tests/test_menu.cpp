@@ -98,14 +98,26 @@ protected:
 
     void SetUp() override { Open("hm6"); }
 
-    // The free data set of an edition, written on first use.
+    // The free data set of an edition. Every test runs in a process of its
+    // own, so the set is written once per build of the generator and
+    // shared: into a directory named after the generator's modification
+    // time, made under a temporary name and renamed into place.
     static std::string DataSet(const std::string& name) {
-        const std::filesystem::path dir = dataSets->path() / name;
-        if (!std::filesystem::exists(dir)) {
-            std::filesystem::create_directories(dir);
-            const std::string error = WriteDataSet(*FindLayout(name), dir.string());
-            if (!error.empty()) throw std::runtime_error(error);
-        }
+        namespace fs = std::filesystem;
+        const fs::path tool = test::ToolBinary("freedata");
+        const auto stamp = static_cast<unsigned long long>(
+            fs::last_write_time(tool).time_since_epoch().count());
+        const fs::path cache = fs::path(TOLVANE_TOOLS_DIR) / "test-cache";
+        const fs::path dir = cache / ("menu-" + name + "-" + std::to_string(stamp));
+        if (fs::exists(dir / ("vgagraph." + name))) return dir.string();
+        fs::create_directories(cache);
+        const fs::path scratch = dataSets->path() / name;
+        fs::create_directories(scratch);
+        const std::string error = WriteDataSet(*FindLayout(name), scratch.string());
+        if (!error.empty()) throw std::runtime_error(error);
+        std::error_code ec;
+        fs::rename(scratch, dir, ec);  // another test may have been first
+        if (!fs::exists(dir / ("vgagraph." + name))) throw std::runtime_error("no data set");
         return dir.string();
     }
 

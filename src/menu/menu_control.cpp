@@ -1,6 +1,6 @@
 // The control menu (mouse and joystick switches, always run, crosshair)
 // and the mouse-sensitivity sliders.
-#include <SDL_keycode.h>
+#include "input/key_codes.h"
 
 #include "input/input.h"
 #include "menu/menu.h"
@@ -168,11 +168,11 @@ void CP_SensitivityMenu(int) {
                 CP_HoldOff(20);
             }
         }
-        if (ci.pressed0 || IN_KeyDown(SDLK_SPACE) || IN_KeyDown(SDLK_RETURN)) {
+        if (ci.pressed0 || IN_KeyDown(keySpace) || IN_KeyDown(keyReturn)) {
             SD_PlaySound(33);
             break;
         }
-        if (ci.pressed1 || IN_KeyDown(SDLK_ESCAPE)) {
+        if (ci.pressed1 || IN_KeyDown(keyEscape)) {
             mouseSensitivityX = keptX;
             mouseSensitivityY = keptY;
             SD_PlaySound(40);

@@ -1,6 +1,6 @@
 // The two customize screens: keys, mouse buttons and joystick buttons bound
 // to the game's actions, one row of up to four actions at a time.
-#include <SDL_keycode.h>
+#include "input/key_codes.h"
 
 #include <cstdio>
 
@@ -91,7 +91,7 @@ std::string CellText(const BindRowSpec& row, int column) {
         break;
     }
     if (button < 0) return "";
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "b%02d", button);
     return text;
 }
@@ -283,7 +283,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
         Poll5ms();
         CursorSample ci = CP_PollControls();
         if (row.kind != BindKind::Keys &&
-            (IN_KeyDown(SDLK_RETURN) || IN_KeyDown(SDLK_LCTRL) || IN_KeyDown(SDLK_LALT))) {
+            (IN_KeyDown(keyReturn) || IN_KeyDown(keyLeftCtrl) || IN_KeyDown(keyLeftAlt))) {
             IN_ForgetKeys();
             ci.pressed0 = ci.pressed1 = 0;
         }
@@ -310,7 +310,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             break;
         }
         case BindKind::Keys:
-            if (lastKey != 0 && lastKey != SDLK_ESCAPE) {
+            if (lastKey != 0 && lastKey != keyEscape) {
                 BindKey(row, column, lastKey);
                 SD_PlaySound(33);
                 IN_ForgetKeys();
@@ -318,7 +318,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             }
             break;
         }
-        const bool escape = IN_KeyDown(SDLK_ESCAPE) || lastKey == SDLK_ESCAPE;
+        const bool escape = IN_KeyDown(keyEscape) || lastKey == keyEscape;
         const bool button1 = !firstJoystickRow && ci.pressed1;
         if (bound) return true;
         if (escape || button1) {
@@ -340,13 +340,13 @@ void CP_BindRow(const BindRowSpec& row) {
         Poll5ms();
         CursorSample ci = CP_PollControls();
         if (row.kind != BindKind::Keys &&
-            (IN_KeyDown(SDLK_RETURN) || IN_KeyDown(SDLK_LCTRL) || IN_KeyDown(SDLK_LALT))) {
+            (IN_KeyDown(keyReturn) || IN_KeyDown(keyLeftCtrl) || IN_KeyDown(keyLeftAlt))) {
             IN_ForgetKeys();
             ci.pressed0 = ci.pressed1 = 0;
         }
         bool pick = false;
         if (row.kind == BindKind::Keys) {
-            if (lastKey == SDLK_RETURN) {
+            if (lastKey == keyReturn) {
                 IN_ForgetKeys();
                 pick = true;
             }
@@ -375,7 +375,7 @@ void CP_BindRow(const BindRowSpec& row) {
             continue;
         }
         if (ci.compassCode == 0 || ci.compassCode == 4 || ci.pressed1 ||
-            IN_KeyDown(SDLK_ESCAPE)) {
+            IN_KeyDown(keyEscape)) {
             SD_PlaySound(40);
             CP_AwaitRelease();
             IN_ForgetKeys();

@@ -1,6 +1,6 @@
 // The menu machinery: the cursor loop, item drawing, windows, banners, the
 // message box and the yes/no question, and reading the controls.
-#include <SDL_keycode.h>
+#include "input/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -280,11 +280,11 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
             CP_HoldOff(20);
         }
 
-        if (ci.pressed0 || IN_KeyDown(SDLK_SPACE) || IN_KeyDown(SDLK_RETURN)) {
+        if (ci.pressed0 || IN_KeyDown(keySpace) || IN_KeyDown(keyReturn)) {
             chosen = true;
             break;
         }
-        if (IN_KeyDown(SDLK_ESCAPE) || (ci.pressed1 && !IN_KeyDown(SDLK_LALT))) break;
+        if (IN_KeyDown(keyEscape) || (ci.pressed1 && !IN_KeyDown(keyLeftAlt))) break;
     }
 
     IN_ForgetKeys();
@@ -414,11 +414,11 @@ bool CP_AskYesNo(const char* text) {
         }
         Poll5ms();
         const CursorSample ci = CP_PollControls();
-        if (IN_KeyDown(SDLK_y) || ci.pressed0) {
+        if (IN_KeyDown(keyLetter('y')) || ci.pressed0) {
             yes = true;
             break;
         }
-        if (IN_KeyDown(SDLK_n) || IN_KeyDown(SDLK_ESCAPE) || ci.pressed1) break;
+        if (IN_KeyDown(keyLetter('n')) || IN_KeyDown(keyEscape) || ci.pressed1) break;
     }
     IN_ForgetKeys();
     CP_AwaitRelease();
@@ -473,7 +473,7 @@ bool AnyPressed(const CursorSample& ci) {
 void CP_AwaitRelease() {
     for (;;) {
         const CursorSample ci = CP_PollControls();
-        if (!IN_KeyDown(SDLK_SPACE) && !IN_KeyDown(SDLK_RETURN) && !IN_KeyDown(SDLK_ESCAPE) &&
+        if (!IN_KeyDown(keySpace) && !IN_KeyDown(keyReturn) && !IN_KeyDown(keyEscape) &&
             !AnyPressed(ci))
             return;
         Poll5ms();

@@ -1,6 +1,6 @@
 // The entry into the control panel, the main menu, the function keys of
 // play, the quit question and the two hidden screens.
-#include <SDL_keycode.h>
+#include "input/key_codes.h"
 
 #include <string>
 
@@ -47,8 +47,8 @@ bool SecondGame() { return CurrentVariant().isSecondGame; }
 int CommonGroup() { return SecondGame() ? 0 : 2; }
 
 // The keys held together in the main menu for the hidden screen.
-constexpr int32_t hiddenKeyA = SDLK_h;
-constexpr int32_t hiddenKeyB = SDLK_x;
+constexpr int32_t hiddenKeyA = keyLetter('h');
+constexpr int32_t hiddenKeyB = keyLetter('x');
 
 void HiddenScreen() {
     VL_FadeToColor(0, 255, 0, 0, 0, 30);
@@ -138,7 +138,7 @@ void CommandPrompt() {
     inkColour = 15;
     paperColour = 0;
     bool underscore = false;
-    while (!IN_KeyDown(SDLK_ESCAPE) && !IN_KeyDown(SDLK_LCTRL) && !IN_KeyDown(SDLK_LALT)) {
+    while (!IN_KeyDown(keyEscape) && !IN_KeyDown(keyLeftCtrl) && !IN_KeyDown(keyLeftAlt)) {
         VL_FillRectScaled(0, 0, 320, 200, 0);
         PrintAt(0, 0, underscore ? "C:\\>_" : "C:\\>");
         underscore = !underscore;
@@ -146,8 +146,8 @@ void CommandPrompt() {
         // CP_HoldOff returns at once without a direction held; the prompt
         // blinks every 20 tics all the same.
         const uint32_t start = ticClock();
-        while (ticClock() - start < 20 && !IN_KeyDown(SDLK_ESCAPE) && !IN_KeyDown(SDLK_LCTRL) &&
-               !IN_KeyDown(SDLK_LALT)) {
+        while (ticClock() - start < 20 && !IN_KeyDown(keyEscape) && !IN_KeyDown(keyLeftCtrl) &&
+               !IN_KeyDown(keyLeftAlt)) {
             CP_HoldOff(20);
             IN_PumpEvents();
             Poll5ms();
@@ -215,7 +215,7 @@ void CP_AskQuit() {
 
 bool CP_FunctionKey(int32_t key) {
     switch (key) {
-    case SDLK_F7: {
+    case keyF(7): {
         textBoxH = 160;
         SelectLargeFont();
         if (CP_AskYesNo(endGameQuestion)) {
@@ -228,7 +228,7 @@ bool CP_FunctionKey(int32_t key) {
         textBoxH = 200;
         return true;
     }
-    case SDLK_F8:
+    case keyF(8):
         if (CP_LastSlotUsed() && quickSlotReady) {
             textBoxH = 160;
             CP_Notice("Saving...");
@@ -239,7 +239,7 @@ bool CP_FunctionKey(int32_t key) {
             quickSlotReady = LoadSaveFromPlay(true);
         }
         return true;
-    case SDLK_F9:
+    case keyF(9):
         if (CP_LastSlotUsed() && quickSlotReady) {
             textBoxH = 160;
             const std::string question =
@@ -251,7 +251,7 @@ bool CP_FunctionKey(int32_t key) {
             quickSlotReady = LoadSaveFromPlay(false);
         }
         return true;
-    case SDLK_F10:
+    case keyF(10):
         textBoxH = 160;
         SelectLargeFont();
         CP_AskQuit();
@@ -295,22 +295,22 @@ void CP_Enter(int32_t key) {
 
     bool mainMenu = false;
     switch (key) {
-    case SDLK_F1:
+    case keyF(1):
         CommandPrompt();
         break;
-    case SDLK_F2:
+    case keyF(2):
         CP_SaveMenu(false);
         break;
-    case SDLK_F3:
+    case keyF(3):
         CP_LoadMenu(false);
         break;
-    case SDLK_F4:
+    case keyF(4):
         CP_SoundMenu(0);
         break;
-    case SDLK_F5:
+    case keyF(5):
         CP_ViewSizeMenu(0);
         break;
-    case SDLK_F6:
+    case keyF(6):
         CP_ControlMenu(0);
         break;
     default:

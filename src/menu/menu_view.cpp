@@ -1,6 +1,6 @@
 // The view-size screen: the border of each size is shown as the arrows
 // change it; Enter keeps the new size, Escape the old one.
-#include <SDL_keycode.h>
+#include "input/key_codes.h"
 
 #include <algorithm>
 
@@ -82,11 +82,11 @@ void CP_ViewSizeMenu(int) {
             SD_PlaySound(0);
             CP_HoldOff(10);
         }
-        if (ci.pressed0 || IN_KeyDown(SDLK_RETURN)) {
+        if (ci.pressed0 || IN_KeyDown(keyReturn)) {
             accepted = true;
             break;
         }
-        if (ci.pressed1 || IN_KeyDown(SDLK_ESCAPE)) break;
+        if (ci.pressed1 || IN_KeyDown(keyEscape)) break;
     }
     if (accepted) {
         if (s != start) {
