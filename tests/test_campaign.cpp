@@ -13,6 +13,7 @@
 #include "paths/paths.h"
 #include "playloop/play_loop.h"
 #include "platform/clock.h"
+#include "screens/campaign_screens.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
@@ -137,6 +138,12 @@ void ScriptedLevel() {
     playOutcome = step.outcome;
 }
 
+// The screens between the levels stand aside: the campaign's own rules are
+// tested here.
+void NoScreen() {}
+void NoHighScore(int32_t, int) {}
+const CampaignScreenHooks noScreens = {NoScreen, NoScreen, NoScreen, NoHighScore};
+
 class Campaign : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,6 +169,7 @@ protected:
         CA_OpenMaps();
         virtual_clock::Install();
         SetPlayLevelHook(ScriptedLevel);
+        SetCampaignScreenHooks(&noScreens);
         script.clear();
         scriptPosition = 0;
         played.clear();
@@ -170,6 +178,7 @@ protected:
     }
     void TearDown() override {
         SetPlayLevelHook(nullptr);
+        SetCampaignScreenHooks(nullptr);
         virtual_clock::Uninstall();
         CA_CloseMaps();
         dataDir = savedDir;

@@ -195,9 +195,17 @@ TEST_P(EveryLayout, StatusBarElementsLandInsideTheBar) {
     for (int d = 140; d <= 150; ++d) places.push_back({d, 6 + 5, 16});
     for (const Place& p : places) {
         const PictureArt& pic = g.pictures.at(p.id);
-        EXPECT_LE(p.column * 8 + pic.width, 320) << p.id;
-        EXPECT_LE(p.row + pic.height, 40) << p.id;
+        EXPECT_LE(p.column * 8 + pic.width, 312) << p.id;
+        EXPECT_LE(p.row + pic.height, 37) << p.id;
     }
+    // The engine fills the outer 8 columns on each side with the border
+    // colour: nothing of the bar's own may be there.
+    const uint8_t side = bar.pixels[0];
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (x < 8 || x >= 312) {
+                ASSERT_EQ(bar.pixels[static_cast<size_t>(y * 320 + x)], side) << x << "," << y;
+            }
     // The key at row 4 must not run into the one at row 20.
     EXPECT_LE(4 + g.pictures.at(138).height, 20);
     // The get-ready plate is the size the level-start screen centres.

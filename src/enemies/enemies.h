@@ -31,9 +31,11 @@ ActorObj* LaunchProjectile(const ActorObj* shooter, ActorKind kind, int16_t faci
 int CellDistanceToPlayer(const ActorObj* actor);
 
 // ---- the boss death view, screen side ----
-// Before the camera moves: the flash palette ends, a pause, the curtain of
-// the border colour dissolves in over the view with its caption, and a wait
-// for a key. After it: the view frame is drawn again. The 3D view supplies
-// these; the game world only calls them.
+// Each time the death view is entered (also when the replay has ended): the
+// flash palette ends and a pause follows. Before the camera moves: the
+// curtain of the border colour dissolves in over the view with its caption,
+// and a wait for a key. After it: the view frame is drawn again. The
+// screens supply these; the game world only calls them.
+void DeathViewPause();
 void DeathViewCurtain();
 void DeathViewFrame();

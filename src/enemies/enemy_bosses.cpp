@@ -98,6 +98,7 @@ void WraithReturn(ActorObj* actor) {
 }
 
 void BeginDeathView(ActorObj* actor) {
+    DeathViewPause();
     if (gameProgress.victoryRunning) {
         // The replay has been seen.
         playOutcome = victoryOutcome;

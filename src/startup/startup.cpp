@@ -16,6 +16,7 @@
 #include "paths/paths.h"
 #include "platform/clock.h"
 #include "playloop/playloop.h"
+#include "screens/screen_panel.h"
 #include "screens/screens.h"
 #include "screens/signon.h"
 #include "sound/sound.h"
@@ -117,11 +118,20 @@ void SignOnWait(bool jukeboxRan) {
     paperColour = 15;
 }
 
+void DisableSaveGame() { mainMenuItems[mainSaveGame].state = itemDisabled; }
+
+// What the screens between the levels use of the control panel.
+const ScreenPanel controlPanelForScreens = {
+    CP_PlayMenuSong, CP_DropMenuSong, CP_Backdrop, CP_Banner,
+    CP_Notice,       CP_PollControls, CP_HoldOff,  DisableSaveGame,
+};
+
 }  // namespace
 
 void BootEngine() {
     // The control panel opens on the key that asked for it.
     SetDefaultControlPanelOpener([](int32_t key) { CP_Enter(key); });
+    SetScreenPanel(&controlPanelForScreens);
     // A machine without a working audio device still plays, silently: the
     // sound manager then reports that it could not open the device.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
@@ -278,11 +288,4 @@ void RunFrontEnd() {
             if (!launchOptions.skipIntro) break;
         }
     }
-}
-
-void PlayJukebox() {
-    IN_ForgetKeys();
-    if (!fmAvailable && !digiAvailable) return;
-    // The jukebox screen needs the sound manager and the control panel,
-    // which do not exist yet.
 }

@@ -75,7 +75,10 @@ WIN=$(wait_window) || fail "no game window"
 sleep 1.5
 window_shot signon
 press space  # "Press a key"
-wait_change signon title || fail "the sign-on did not go on to the title"
+wait_change signon rating || fail "the sign-on did not go on to the rating notice"
+sleep 1
+press space  # the rating notice
+wait_change rating title || fail "the rating notice did not go on to the title"
 sleep 1
 press space  # leave the title pages for the menu
 sleep 1.5

@@ -25,23 +25,32 @@ constexpr Field fields[] = {
     {2, 2, "FLOOR"}, {6, 6, "SCORE"}, {14, 1, "LIVES"}, {21, 3, "HEALTH"}, {27, 2, "AMMO"},
 };
 
+// The engine fills the bar's outer 8 columns on each side with the border
+// colour (and, around a changed border, its top three rows) and draws the
+// lower and right bevel lines itself (row 37, column 311), so the plate and
+// everything on it lie inside columns 8..310.
+constexpr int plateLeft = 8, plateRight = 311, plateTop = 3, plateBottom = 37;
+
 art::Canvas StatusBar(const Colours& col) {
     art::Canvas c(320, 40);
     art::Rng rng(art::Seed("statusbar", col.second));
     // Riveted stone-grey plate in the fortress, cold blue steel in the vault.
     const uint8_t* plate = col.second ? col.metal : col.stone;
+    c.FillRect(0, 0, 320, 40, plate[8]);
     // Riveted metal plate with a little grain.
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 320; ++x) {
+    for (int y = plateTop; y < plateBottom; ++y)
+        for (int x = plateLeft; x < plateRight; ++x) {
             int level = 8 - y / 10 + (rng.Chance(10) ? rng.Range(-1, 1) : 0);
             c.Set(x, y, plate[std::clamp(level, 0, 15)]);
         }
-    c.FillRect(0, 0, 320, 1, plate[13]);
-    c.FillRect(0, 1, 320, 1, plate[11]);
-    c.FillRect(0, 39, 320, 1, plate[2]);
-    for (int x = 5; x < 320; x += 26) {
-        c.Set(x, 4, plate[14]), c.Set(x + 1, 5, plate[3]);
-        c.Set(x, 35, plate[14]), c.Set(x + 1, 36, plate[3]);
+    // The top and left edges catch the light.
+    c.FillRect(plateLeft, plateTop, plateRight - plateLeft, 1, plate[13]);
+    c.FillRect(plateLeft, plateTop + 1, plateRight - plateLeft, 1, plate[11]);
+    c.FillRect(plateLeft, plateTop, 1, plateBottom - plateTop, plate[13]);
+    for (int x = 13; x + 1 < plateRight - 2; x += 26) {
+        if (x >= 126 && x <= 162) continue;  // not under the face
+        c.Set(x, 6, plate[14]), c.Set(x + 1, 7, plate[3]);
+        c.Set(x, 34, plate[14]), c.Set(x + 1, 35, plate[3]);
     }
     uint8_t panel = PanelColour(col);
     auto recess = [&](int x, int y, int w, int h) {
@@ -56,15 +65,11 @@ art::Canvas StatusBar(const Colours& col) {
     label.shadow = plate[2];
     for (const Field& f : fields) {
         recess(f.column * 8, 16, f.digits * 8, 16);
-        art::DrawLettersCentred(c, f.column * 8 + f.digits * 4, 5, f.label, label);
+        art::DrawLettersCentred(c, f.column * 8 + f.digits * 4, 6, f.label, label);
     }
     recess(136, 4, 24, 32);    // face
     recess(240, 4, 8, 32);     // keys
     recess(256, 8, 48, 24);    // weapon
-    // Three lamps at the right end of the bar.
-    c.FillRect(306, 8, 10, 24, plate[5]);
-    c.FrameRect(306, 8, 10, 24, plate[2]);
-    for (int i = 0; i < 3; ++i) c.FillRect(308, 11 + i * 7, 6, 4, DigitInk(col, 6 + i * 3));
     return c;
 }
 
