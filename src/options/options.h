@@ -24,6 +24,11 @@ struct LaunchOptions {
     std::optional<std::string> gameExtension;  // "hm6", "cvd", "hm3", "hm1", "cvm" or as given
     std::string configDir;                      // at most 255 characters; empty = current directory
     bool ignoreChunkCount = false;
+    // Beyond the usage text: play every built-in demo as fast as possible,
+    // print the figures and exit (--timedemo), this many times over
+    // (--timedemoloops <n>).
+    bool timeDemo = false;
+    int timeDemoLoops = 1;
 };
 
 extern LaunchOptions launchOptions;

@@ -20,6 +20,7 @@
 #include "sound/sound.h"
 #include "startup/platform_window.h"
 #include "startup/signon.h"
+#include "startup/timedemo.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/view3d.h"
@@ -47,8 +48,11 @@ int TolvaneMain(int argc, char** argv) {
         if (std::strcmp(argv[i], "--version") == 0) return 0;
     ApplyExecutableNameHint(argc > 0 ? argv[0] : nullptr);
     ParseCommandLine(argc, argv);
+    if (launchOptions.timeDemo) PrepareTimeDemo();
     DiscoverDataFiles();
+    StartupMark("data files");
     BootEngine();
+    if (launchOptions.timeDemo) RunTimeDemo();
     RunFrontEnd();
 }
 
@@ -129,21 +133,29 @@ void BootEngine() {
     }
     std::atexit(SDL_Quit);
     CheckJoystickIndex();
+    StartupMark("library");
     VL_OpenDisplay();
     DrawSignOn();
     if (!launchOptions.fullScreen) RemoveWindowSystemMenu();
     VL_ShowFrame();
+    StartupMark("display");
     VL_SetupDissolve();
     IN_Open();
+    StartupMark("input");
     PM_LoadPageFile();
+    StartupMark("page file");
     SD_OpenAudio();
+    StartupMark("sound");
     CA_OpenMaps();
     CA_OpenGraphics();
     CA_OpenAudio();
+    StartupMark("archives");
     US_StartUserServices();
     SD_RegisterDigiSounds();
+    StartupMark("digi sounds");
     Config_Load();
     CP_ScanSlots();
+    StartupMark("settings");
     IN_PumpEvents();
     bool jukeboxRan = false;
     if (!CurrentVariant().isDemoEdition && IN_KeyDown(SDLK_m)) {
@@ -155,6 +167,7 @@ void BootEngine() {
     CA_LoadGraphic(1);
     CA_LoadGraphic(114);
     VH_LoadLatches();
+    StartupMark("pictures");
     ComputeTrigTables();
     BuildWallPageTables();
     SetInitialViewSize();
