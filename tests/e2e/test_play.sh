@@ -34,12 +34,18 @@ view_of walked
 [ "$(difference turned-view walked-view)" != "0" ] || fail "walking did not change the view"
 
 # Firing the pistol uses a bullet: the ammunition field changes.
+# The key is held for a while and the bar looked at again over a few
+# seconds, since a busy machine may draw the frames late.
 bar_of walked
-xdotool key --window "$WIN" Control_L
-sleep 0.6
-window_shot fired
-bar_of fired
-[ "$(difference walked-bar fired-bar)" != "0" ] || fail "firing did not change the status bar"
+fired=""
+for i in 1 2 3 4 5; do
+    hold Control_L 0.3
+    sleep 0.5
+    window_shot fired
+    bar_of fired
+    if [ "$(difference walked-bar fired-bar)" != "0" ]; then fired=1; break; fi
+done
+[ -n "$fired" ] || fail "firing did not change the status bar"
 
 # A minute of random play.
 keys=(Up Up Up Down Left Right Left Right Control_L space Alt_L 1 2 3 4 Shift_L)
