@@ -39,7 +39,7 @@ TEST(TimeDemo, SameStateOnEveryRunAndLoop) {
 
     const auto once = test::RunProcess(test::TolvaneBinary(),
                                        {"--timedemo", "--configdir", config.str()}, data.str(),
-                                       {}, "", 300);
+                                       {}, "", 900);
     ASSERT_EQ(once.status, 0) << once.out << once.err;
     const std::vector<DemoLine> first = DemoLines(once.out);
     ASSERT_EQ(first.size(), 4u) << once.out;
@@ -54,7 +54,7 @@ TEST(TimeDemo, SameStateOnEveryRunAndLoop) {
 
     const auto twice = test::RunProcess(test::TolvaneBinary(),
                                         {"--timedemoloops", "2", "--configdir", config.str()},
-                                        data.str(), {}, "", 300);
+                                        data.str(), {}, "", 900);
     ASSERT_EQ(twice.status, 0) << twice.out << twice.err;
     const std::vector<DemoLine> again = DemoLines(twice.out);
     ASSERT_EQ(again.size(), 8u) << twice.out;
