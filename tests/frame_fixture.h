@@ -27,6 +27,7 @@
 #include "playloop/playloop.h"
 #include "platform/clock.h"
 #include "support/frame_dump.h"
+#include "support/sdl_video.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -37,14 +38,7 @@
 
 namespace frame_test {
 
-class SdlVideo : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    void TearDown() override { SDL_Quit(); }
-};
+using test::SdlVideo;
 
 inline constexpr int wallPages = 24;
 inline constexpr uint8_t wallColour = 200;

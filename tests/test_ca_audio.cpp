@@ -10,6 +10,7 @@
 
 #include "paths/paths.h"
 #include "sound/sound.h"
+#include "support/saved_state.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
@@ -78,18 +79,12 @@ Bytes LoadedBytes(int logical) {
 class AudioArchive : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = audioExtension;
-        savedMode = soundMode;
         dataDir = dir.str();
         audioExtension = "tst";
         SetCurrentVariant(0);
     }
     void TearDown() override {
         CA_CloseAudio();
-        dataDir = savedDir;
-        audioExtension = savedExt;
-        soundMode = savedMode;
         SetCurrentVariant(0);
     }
     void WriteAndOpen(const std::vector<Bytes>& chunks) {
@@ -102,8 +97,7 @@ protected:
     }
 
     test::TempDir dir;
-    std::string savedDir, savedExt;
-    int savedMode = 0;
+    test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, soundMode};
 };
 
 TEST(AudioChunkFor, AgreesWithTheCurrentVariantsLookup) {

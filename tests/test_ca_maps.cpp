@@ -12,6 +12,7 @@
 
 #include "paths/paths.h"
 #include "support/maps_levels.h"
+#include "support/saved_state.h"
 #include "support/test_support.h"
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/ca_maps_writer.h"
@@ -27,15 +28,11 @@ constexpr uint16_t sentinel = 0x5A5A;
 class MapArchive : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = fileExtension;
         dataDir = dir.str();
         fileExtension = "tst";
     }
     void TearDown() override {
         CA_CloseMaps();
-        dataDir = savedDir;
-        fileExtension = savedExt;
     }
 
     void Write(const std::vector<std::optional<MapLevel>>& maps, MapFileForm form,
@@ -46,7 +43,7 @@ protected:
     Words Plane(int p) const { return Words(mapPlanes[p], mapPlanes[p] + mapPlaneWords); }
 
     test::TempDir dir;
-    std::string savedDir, savedExt;
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
 };
 
 MapLevel Level(Words walls, Words objects, std::string name = "level") {

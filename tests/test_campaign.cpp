@@ -357,7 +357,10 @@ TEST_F(DemoPlayback, BuildsTheDemoLevelAndPlaysItsFrames) {
     // broken are passed over without playing.
     seenInDemo = {};
     SetPlayLevelHook(WatchDemo);
+    EXPECT_TRUE(Demo_CanPlay(0));
+    EXPECT_EQ(graphicsChunks[198], nullptr);
     for (int n : {1, 2, 3, 4, -1}) {
+        EXPECT_FALSE(Demo_CanPlay(n)) << n;
         EXPECT_EQ(Demo_RunPlayback(n), 1) << n;
         EXPECT_FALSE(seenInDemo.playing) << n;
     }

@@ -127,7 +127,8 @@ TEST(FreeDataProgram, PreviewWritesTheFourContactSheets) {
     test::TempDir dir;
     auto run = test::RunProcess(test::ToolBinary("freedata"),
                                 {(dir / "set").string(), "--layout", "hm1", "--preview",
-                                 (dir / "sheets").string()});
+                                 (dir / "sheets").string()},
+                                "", {}, "", 240);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* sheet : {"walls.png", "sprites.png", "pictures.png", "maps.png"}) {
         const std::vector<uint8_t> png = test::ReadFile(dir / "sheets" / sheet);

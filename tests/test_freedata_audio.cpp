@@ -14,6 +14,7 @@
 #include "freedata/layouts.h"
 #include "paths/paths.h"
 #include "sound/sound.h"
+#include "support/saved_state.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
@@ -295,22 +296,15 @@ TEST(FreeDataAudio, TwoBuildsAreIdentical) {
 class FreeDataAudioArchive : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = audioExtension;
-        savedMode = soundMode;
         dataDir = dir.str();
         audioExtension = "fda";
     }
     void TearDown() override {
         CA_CloseAudio();
-        dataDir = savedDir;
-        audioExtension = savedExt;
-        soundMode = savedMode;
         SetCurrentVariant(0);
     }
     test::TempDir dir;
-    std::string savedDir, savedExt;
-    int savedMode = 0;
+    test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, soundMode};
 };
 
 TEST_F(FreeDataAudioArchive, TheEngineReadsEverySoundAndSong) {

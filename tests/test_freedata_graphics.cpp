@@ -17,6 +17,7 @@
 #include "options/options.h"
 #include "paths/paths.h"
 #include "support/test_support.h"
+#include "variants/graphics_ids.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics_writer.h"
 #include "zu_ca/zu_ca.h"
@@ -182,7 +183,7 @@ TEST_P(EveryLayout, TilesAndPalettesHaveTheirFixedSizes) {
 TEST_P(EveryLayout, StatusBarElementsLandInsideTheBar) {
     const LayoutInfo& layout = GetParam();
     const GraphicsContent& g = ContentOf(layout);
-    const PictureArt& bar = g.pictures.at(gfx::gfxStatusBar);
+    const PictureArt& bar = g.pictures.at(statusBarPicture);
     ASSERT_EQ(bar.width, 320);
     ASSERT_EQ(bar.height, 40);
     // (picture, column of 8 pixels, row) as the status bar draws them.
@@ -211,7 +212,7 @@ TEST_P(EveryLayout, StatusBarElementsLandInsideTheBar) {
 TEST_P(EveryLayout, PicturesBlendWithWhatTheyAreDrawnOn) {
     const LayoutInfo& layout = GetParam();
     const GraphicsContent& g = ContentOf(layout);
-    const PictureArt& bar = g.pictures.at(gfx::gfxStatusBar);
+    const PictureArt& bar = g.pictures.at(statusBarPicture);
     auto corner = [&](int id) { return g.pictures.at(id).pixels[0]; };
     struct OnBar {
         int id, x, y;

@@ -297,6 +297,23 @@ TEST_F(Paths, ResolveConfigDirCreatesOneLevelOnly) {
                   "\" could not be created.");
 }
 
+TEST_F(Paths, EmptyGivenConfigDirIsTheCurrentDirectory) {
+    LaunchOptions parsed;
+    std::vector<std::string> args = {"tolvane", "--configdir", ""};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const OptionParse result = ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed);
+    EXPECT_FALSE(result.error) << result.messages;
+    EXPECT_TRUE(parsed.configDirGiven);
+    EXPECT_EQ(parsed.configDir, "");
+
+    launchOptions.configDir.clear();
+    launchOptions.configDirGiven = true;
+    ResolveConfigDir();  // no executable or per-user directory is chosen
+    EXPECT_EQ(launchOptions.configDir, "");
+    EXPECT_EQ(ConfigFilePath(), "./tolvane.cfg");
+}
+
 TEST_F(Paths, ResolveConfigDirUsesAWritableExecutableDirectory) {
     const std::string exeDir = ExecutableDirOfThisTest();
     ResolveConfigDir();

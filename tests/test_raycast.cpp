@@ -29,8 +29,10 @@
 #include "paths/paths.h"
 #include "platform/trig.h"
 #include "support/frame_dump.h"
+#include "support/sdl_video.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
+#include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
@@ -38,14 +40,7 @@
 
 namespace {
 
-class SdlVideo : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    void TearDown() override { SDL_Quit(); }
-};
+using test::SdlVideo;
 const auto* const sdlVideo = ::testing::AddGlobalTestEnvironment(new SdlVideo);
 
 constexpr int wallPages = 24;  // codes 1..8 own pages 0..15; doors use 16..23
@@ -608,6 +603,18 @@ TEST_F(RaycastTest, RaysThatLeaveTheMapShowPageZeroAtTheBorder) {
 }
 
 // ---- doors ----
+
+// The half step to a door's middle plane is an arithmetic halving: odd
+// negative slopes round down, not toward zero.
+TEST(DoorHalfStep, HalvesArithmetically) {
+    struct Case {
+        int32_t slope, half;
+    };
+    for (const Case c : {Case{0, 0}, Case{4, 2}, Case{5, 2}, Case{-4, -2}, Case{-5, -3},
+                         Case{-1, -1}, Case{0x10001, 0x8000}, Case{-0x10001, -0x8001}}) {
+        EXPECT_EQ(DoorHalfStep(c.slope), c.half) << c.slope;
+    }
+}
 
 TEST_F(RaycastTest, HalfOpenDoor) {
     // A door across the corridor at x = 36, its panel in the plane x = 36.5,

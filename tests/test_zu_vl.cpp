@@ -13,19 +13,13 @@
 #include "options/options.h"
 #include "platform/clock.h"
 #include "support/frame_dump.h"
+#include "support/sdl_video.h"
 #include "variants/variants.h"
 #include "zu_vl/vl_sdl.h"
 
 namespace {
 
-class SdlVideo : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    void TearDown() override { SDL_Quit(); }
-};
+using test::SdlVideo;
 const auto* const sdlVideo = ::testing::AddGlobalTestEnvironment(new SdlVideo);
 
 int FirstVariantOf(bool secondGame) {

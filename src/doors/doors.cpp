@@ -7,15 +7,13 @@
 #include "level/level_state.h"
 #include "platform/fatal.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
 constexpr Fixed16 bodyRadius = 0x5800;
 constexpr int openTicsBeforeClosing = 300;
 constexpr uint32_t openingPerTic = 1024;
-constexpr int soundLocked = 7;
-constexpr int soundDoorOpening = 19;
-constexpr int soundDoorClosing = 20;
 
 uintptr_t DoorCell(int door) { return cellDoorBit | static_cast<uintptr_t>(door); }
 
@@ -181,7 +179,7 @@ void UseDoor(int door) {
     if (!ValidDoor(door)) return;
     DoorObj& d = doorList[door];
     if (d.lockKind >= 1 && d.lockKind <= 4 && !(gameProgress.keys & (1 << (d.lockKind - 1)))) {
-        RequestWorldSound(soundLocked);
+        RequestWorldSound(soundNoWay);
         return;
     }
     if (d.doorAction == DA_Open || d.doorAction == DA_Opening)

@@ -3,14 +3,13 @@
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "level/level_state.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
 constexpr uint8_t movingBlockTile = 64;
 constexpr int ticsPerTile = 128;
 constexpr Fixed16 bodyRadius = 0x5800;
-constexpr int soundRefused = 7;
-constexpr int soundPushWall = 47;
 
 void SetPlane(int plane, int x, int y, uint16_t code) {
     if (mapPlanes[plane] && TileInGrid(x, y)) mapPlanes[plane][y * mapSide + x] = code;
@@ -55,7 +54,7 @@ void StartPushBlock(int x, int y, int dir) {
     int nx = x + pushStepX[dir];
     int ny = y + pushStepY[dir];
     if (!TileInGrid(nx, ny) || occupantGrid[nx][ny] != 0) {
-        RequestWorldSound(soundRefused);
+        RequestWorldSound(soundNoWay);
         return;
     }
 

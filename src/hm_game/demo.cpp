@@ -45,17 +45,38 @@ void OpenPromptBox(int width) {
 
 }  // namespace
 
-int Demo_RunPlayback(int demo) {
-    if (demo < 0 || demo >= builtInDemoCount) return 1;
+namespace {
+
+// Loads built-in demo n and reads its header. False (and the chunk freed)
+// when the edition lacks the demo, its header cannot be read or the map
+// archive lacks its level.
+bool LoadPlayableDemo(int demo, DemoHeader* header) {
+    if (demo < 0 || demo >= builtInDemoCount) return false;
     const int logical = firstDemoChunk + demo;
     CA_LoadGraphic(logical);
-    const DemoHeader header = Demo_ParseHeader(graphicsChunks[logical], graphicsChunkBytes[logical]);
-    // A demo whose header cannot be read, or whose level the map archive
-    // lacks, is passed over as if it had been watched to the end.
-    if (header.playableEnd == 0 || header.level >= mapCountMax || !mapHeaders[header.level]) {
+    *header = Demo_ParseHeader(graphicsChunks[logical], graphicsChunkBytes[logical]);
+    if (header->playableEnd == 0 || header->level >= mapCountMax || !mapHeaders[header->level]) {
         CA_FreeGraphic(logical);
-        return 1;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool Demo_CanPlay(int demo) {
+    DemoHeader header;
+    if (!LoadPlayableDemo(demo, &header)) return false;
+    CA_FreeGraphic(firstDemoChunk + demo);
+    return true;
+}
+
+int Demo_RunPlayback(int demo) {
+    // A demo that cannot be played is passed over as if it had been watched
+    // to the end.
+    DemoHeader header;
+    if (!LoadPlayableDemo(demo, &header)) return 1;
+    const int logical = firstDemoChunk + demo;
     Game_BeginNew(1, 0);
     gameProgress.levelIndex = header.level;
     gameProgress.difficulty = 3;

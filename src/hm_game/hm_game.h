@@ -51,6 +51,8 @@ void Level_SpawnObjects();
 // claims fewer than its own 4 bytes, and one whose level the map archive
 // lacks are not played and give 1, as if watched to the end.
 int Demo_RunPlayback(int demo);
+// Whether Demo_RunPlayback(demo) would play the demo (it is left unloaded).
+bool Demo_CanPlay(int demo);
 // Asks for a level, plays it while recording, then stores the recording.
 void Demo_Capture();
 // Completes the header of the recording and asks where to write it.

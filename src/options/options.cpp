@@ -73,8 +73,10 @@ void ApplyMission(LaunchOptions& o, Values v, OptionParse& out) {
 }
 
 void ApplyConfigDir(LaunchOptions& o, Values v, OptionParse& out) {
-    if (std::strlen(v[0]) + 2 <= configDirFieldSize)
+    if (std::strlen(v[0]) + 2 <= configDirFieldSize) {
         o.configDir = v[0];
+        o.configDirGiven = true;
+    }
     else
         Refuse(out, "The config directory is too long!\n");
 }

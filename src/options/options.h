@@ -23,6 +23,7 @@ struct LaunchOptions {
     int missionNumber = 0;
     std::optional<std::string> gameExtension;  // "hm6", "cvd", "hm3", "hm1", "cvm" or as given
     std::string configDir;                      // at most 255 characters; empty = current directory
+    bool configDirGiven = false;                // "--configdir" was given (even as "")
     bool ignoreChunkCount = false;
     // Beyond the usage text: play every built-in demo as fast as possible,
     // print the figures and exit (--timedemo), this many times over

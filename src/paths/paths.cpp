@@ -151,6 +151,9 @@ std::string TrimTrailingSeparators(std::string path) {
 
 void ResolveConfigDir() {
     std::string& dir = launchOptions.configDir;
+    // A given empty directory is the current one: nothing to look for or
+    // create.
+    if (dir.empty() && launchOptions.configDirGiven) return;
     if (dir.empty()) {
         std::optional<std::string> chosen = WritableExecutableDir();
         if (!chosen) chosen = PerUserDir();

@@ -7,11 +7,11 @@
 #include "level/level_state.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
+#include "sound/sound_ids.h"
 #include "view3d/frame.h"
 
 namespace {
 
-constexpr int soundExtraLife = 45;
 constexpr int grinFrames = 38;
 constexpr int outcomeCompleted = 1;
 

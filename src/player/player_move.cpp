@@ -12,6 +12,7 @@
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "variants/variants.h"
 
 int32_t thrustTotal = 0;
@@ -30,7 +31,6 @@ constexpr Fixed16 noClipLow = 0x20000;
 constexpr Fixed16 noClipHigh = 0x3F0000;
 // The object-plane code of the final level's exit spot.
 constexpr uint16_t exitSpotCode = 99;
-constexpr int soundWallBump = 0;
 // tileGrid's code of the tiles the moving wall spans.
 constexpr uint8_t movingWallTile = 64;
 

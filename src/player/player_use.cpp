@@ -6,6 +6,7 @@
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr uint8_t doorTileBit = 0x80;
 // Standing on this floor code when the switch is thrown leads to the
 // secret level.
 constexpr uint16_t secretFloorCode = 107;
-constexpr int soundNothingToUse = 21;
-constexpr int soundLiftSwitch = 41;
 
 constexpr int outcomeCompleted = 1;
 constexpr int outcomeSecretLevel = 9;

@@ -3,6 +3,7 @@
 
 #include "doors/doors.h"
 #include "player/player.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "view3d/view3d.h"
 
@@ -17,7 +18,6 @@ const std::array<std::array<AttackStep, attackSteps>, weaponCount> attackTable =
 
 namespace {
 
-constexpr int soundStab = 24;
 // The blade reaches this far along the view.
 constexpr Fixed16 bladeReach = 0x18000;
 

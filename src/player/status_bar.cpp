@@ -6,6 +6,7 @@
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int barWidth = 320;
 constexpr int barHeight = 40;
-// The gatling gun's pick-up sound; the grin lasts as long as it plays.
-constexpr uint16_t soundGatlingPickUp = 39;
 
 // Fields, in 8-pixel columns and rows from the bar's top.
 struct FieldAt {

@@ -11,6 +11,7 @@
 #include "playloop/game_keys_internal.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -26,8 +27,6 @@ const KeyCombination easterEggCombination = {{keyLetter('z'), keyLetter('o'), ke
 
 namespace {
 
-constexpr int soundGodModeOn = 44;
-constexpr int soundGodModeOff = 48;
 // Level time the full-supply cheat charges (ten minutes).
 constexpr int32_t fullSupplyTimePenalty = 42000;
 constexpr int16_t bothKeys = 3;

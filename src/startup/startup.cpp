@@ -17,9 +17,9 @@
 #include "platform/clock.h"
 #include "playloop/playloop.h"
 #include "screens/screens.h"
+#include "screens/signon.h"
 #include "sound/sound.h"
 #include "startup/platform_window.h"
-#include "startup/signon.h"
 #include "startup/timedemo.h"
 #include "text/text.h"
 #include "variants/variants.h"
@@ -217,7 +217,21 @@ bool ShowTitlePages() {
 
 int MenuSong() { return CurrentVariant().isSecondGame ? 26 : 10; }
 
+// The demos the title cycle plays in turn.
+int CycledDemoCount() { return CurrentVariant().isDemoEdition ? 1 : builtInDemoCount; }
+
+// "--demotest" cycles only the demos; with none to play it would cycle for
+// ever without showing anything, so it says so and ends instead.
+void EndDemoTestWithoutDemos() {
+    for (int n = 0; n < CycledDemoCount(); ++n)
+        if (Demo_CanPlay(n)) return;
+    std::printf("--demotest: no built-in demo can be played.\n");
+    std::fflush(stdout);
+    ShutdownAndExit();
+}
+
 void TitleCycle() {
+    if (launchOptions.demoTest && !launchOptions.skipIntro) EndDemoTestWithoutDemos();
     int demo = 0;
     while (!launchOptions.skipIntro) {
         if (!launchOptions.demoTest && !ShowTitlePages()) return;

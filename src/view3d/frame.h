@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "variants/graphics_ids.h"
+
 struct ActorObj;
 
 // ---- settings and state of the play screen ----
@@ -23,9 +25,7 @@ extern bool fpsCounterOn;
 // The next 3D frame is brought in with a dissolve (set when a level starts).
 extern bool dissolveInPending;
 
-// The status bar: logical picture 114, 320 x 40 logical pixels, centred at
-// the bottom of the display.
-inline constexpr int statusBarPicture = 114;
+// The status bar picture is statusBarPicture (variants/graphics_ids.h).
 inline constexpr int statusBarRows = 40;
 
 // ---- sprites ----

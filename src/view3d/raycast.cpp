@@ -149,7 +149,7 @@ uint16_t OpennessOf(int tileCode) {
 // `coordinate` along it, `slope` per tile crossed. True when the panel in
 // the tile's middle plane is hit (and drawn).
 bool TryDoor(bool vertical, int tileCode, int32_t coordinate, int32_t slope) {
-    const int32_t mid = coordinate + slope / 2;
+    const int32_t mid = coordinate + DoorHalfStep(slope);
     const uint16_t openness = OpennessOf(tileCode);
     if ((mid >> 16) != (coordinate >> 16) || static_cast<uint16_t>(mid & 0xFFFF) < openness)
         return false;

@@ -8,6 +8,21 @@
 // set-up.
 extern int32_t distanceEast, distanceWest, distanceSouth, distanceNorth;
 
+// The step from a door tile's entry line to its middle plane: half the
+// ray's slope, halved arithmetically (rounding toward minus infinity, so a
+// ray going the negative way meets the plane where the original caster's
+// shift put it).
+constexpr int32_t DoorHalfStep(int32_t slope) { return slope >> 1; }
+
+// Column state of the caster; lives only within one frame.
+extern int pendingColumn;
+extern const uint8_t* pendingTexels;  // the strip's 64 texels
+extern int lastFaceKind;  // -1 none yet, 0 horizontal-line face, 1 vertical-line face, 2 door
+extern int lastFaceLine;
+extern int lastTileCode;
+extern int32_t lastTexelOffset;
+extern int32_t texelShift;
+
 // Wall pages hold 64 columns of 64 texels.
 inline constexpr uint32_t wallPageSize = 64 * 64;
 

@@ -67,14 +67,7 @@ bool DrawWalls3D();
 
 // ---- the caster ----
 
-// Column state of the caster; lives only within one frame.
-extern int pendingColumn;
-extern const uint8_t* pendingTexels;  // the strip's 64 texels
-extern int lastFaceKind;  // -1 none yet, 0 horizontal-line face, 1 vertical-line face, 2 door
-extern int lastFaceLine;
-extern int lastTileCode;
-extern int32_t lastTexelOffset;
-extern int32_t texelShift;
+// (The caster's column state is in view3d/raycast_internal.h.)
 
 // Casts every view column after the frame set-up, drawing each strip as the
 // next one is found and leaving the last one pending.

@@ -168,7 +168,9 @@ ReadResult ReadChunkCode(int chunk, bool isTile, bool scratchAllowed, int allocL
     out.expanded = ReadLE32(data);
     out.code = data + 4;
     out.codeLength = size - 4;
-    if (out.expanded == 0 || out.expanded > graphicsChunkLimit)
+    // Nothing to expand is the decoder's own complaint.
+    if (out.expanded == 0) ShutdownAndExit("length or dest is null!");
+    if (out.expanded > graphicsChunkLimit)
         ShutdownAndExit("%s: chunk %i claims an expanded length of %u bytes",
                         graphicsPath.c_str(), chunk, out.expanded);
     return ReadResult::ok;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "freedata/audio/audio_parts.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
@@ -18,22 +19,22 @@ struct Entry {
 Entry EntryOf(int id) {
     using K = SoundKind;
     switch (id) {
-    case 0: return {K::Bump, 90};
+    case soundWallBump: return {K::Bump, 90};
     case 3: return {K::Alert, 330};  // the wraith's wail
     case 5: return {K::MenuMove, 1100};
     case 6: return {K::MenuStep, 800};
-    case 7: return {K::Refuse, 120};
+    case soundNoWay: return {K::Refuse, 120};
     case 9: return {K::Launch, 500};  // a vial thrown
     case 10: return {K::PlayerDeath, 300};
     case 11: return {K::Death, 520};  // a hound's yelp
     case 12: return {K::Gatling, 900};
     case 13: return {K::KeyPickup, 1300};
-    case 19: return {K::DoorOpen, 90};
-    case 20: return {K::DoorClose, 80};
-    case 21: return {K::NothingToUse, 300};
+    case soundDoorOpening: return {K::DoorOpen, 90};
+    case soundDoorClosing: return {K::DoorClose, 80};
+    case soundNothingToUse: return {K::NothingToUse, 300};
     case 22: return {K::Alert, 190};
     case 23: return {K::Death, 220};
-    case 24: return {K::Knife, 1800};
+    case soundStab: return {K::Knife, 1800};
     case 25: return {K::Handgun, 700};
     case 26: return {K::Death, 200};
     case 27: return {K::AutoGun, 800};
@@ -47,16 +48,16 @@ Entry EntryOf(int id) {
     case 36: return {K::Treasure, 1};
     case 37: return {K::Treasure, 2};
     case 38: return {K::Treasure, 3};
-    case 39: return {K::GatlingPickup, 440};
+    case soundGatlingPickUp: return {K::GatlingPickup, 440};
     case 40: return {K::MenuBack, 880};
-    case 41: return {K::LiftSwitch, 400};
+    case soundLiftSwitch: return {K::LiftSwitch, 400};
     case 42: return {K::Bark, 480};
     case 43: return {K::TallyTick, 1400};
-    case 44: return {K::TallyDone, 660};
-    case 45: return {K::ExtraLife, 520};
+    case soundGodModeOn: return {K::TallyDone, 660};
+    case soundExtraLife: return {K::ExtraLife, 520};
     case 46: return {K::Treasure, 4};
-    case 47: return {K::PushWall, 70};
-    case 48: return {K::TallyZero, 330};
+    case soundPushWall: return {K::PushWall, 70};
+    case soundGodModeOff: return {K::TallyZero, 330};
     case 49: return {K::TallyPerfect, 520};
     case 51: return {K::BossDeath, 150};
     case 52: return {K::Alert, 205};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "freedata/layouts.h"
+#include "level/demo_frames.h"
 
 namespace gfx {
 
@@ -48,8 +49,7 @@ std::vector<int> LayoutGraphics(const LayoutInfo& layout);
 // Logical identifiers the engine treats by number.
 inline constexpr int gfxFontSmall = 1;
 inline constexpr int gfxFontLarge = 2;
-inline constexpr int gfxStatusBar = 114;
-inline constexpr int gfxFirstDemo = 198;
+inline constexpr int gfxFirstDemo = firstDemoChunk;
 inline constexpr int gfxHelpText = 197;
 inline constexpr int gfxFirstEndText = 202;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "freedata/graphics/painters.h"
+#include "variants/graphics_ids.h"
 
 namespace gfx {
 
@@ -181,7 +182,7 @@ art::Canvas Weapon(const Colours& col, int w) {
 art::Canvas PaintStatusPicture(const PaintContext& ctx) {
     const Colours& col = ctx.col;
     const int id = ctx.entry.id;
-    if (id == gfxStatusBar) return StatusBar(col);
+    if (id == statusBarPicture) return StatusBar(col);
     if (id >= 133 && id <= 136) return Weapon(col, id - 133);
     if (id >= 137 && id <= 139) return Key(col, id - 137);
     if (id >= 140 && id <= 150) return Digit(col, id - 141);

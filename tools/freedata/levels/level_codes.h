@@ -7,10 +7,12 @@
 
 #include "actors/actors.h"
 #include "doors/statics_table.h"
+#include "level/level_state.h"
+#include "level/object_codes.h"
 
 namespace lvl {
 
-inline constexpr int kSide = 64;
+inline constexpr int kSide = mapSide;
 inline constexpr int kTiles = kSide * kSide;
 inline int Idx(int x, int y) { return y * kSide + x; }
 
@@ -120,8 +122,8 @@ enum FamilyId : uint8_t {
 // east-west), one more for a panel running east-west. Locks 1 and 2 need the
 // first and second key; 5 is the lift door. Locks 3 and 4 exist in the
 // format but no item gives their keys, so the generator never uses them.
-inline constexpr uint16_t kDoorFirst = 90;
-inline constexpr uint16_t kDoorLast = 101;
+inline constexpr uint16_t kDoorFirst = firstDoorCode;
+inline constexpr uint16_t kDoorLast = lastDoorCode;
 inline constexpr int kLockNone = 0;
 inline constexpr int kLockKey1 = 1;
 inline constexpr int kLockKey2 = 2;
@@ -133,9 +135,9 @@ inline bool IsDoorCode(uint16_t c) { return c >= kDoorFirst && c <= kDoorLast; }
 inline int DoorLock(uint16_t c) { return (c - kDoorFirst) / 2; }
 inline bool DoorPanelNorthSouth(uint16_t c) { return (c - kDoorFirst) % 2 == 0; }
 
-inline constexpr uint16_t kAmbushFloor = 106;
-inline constexpr uint16_t kAreaFirst = 107;  // area 0; the secret lift's floor
-inline constexpr int kAreaCount = 37;
+inline constexpr uint16_t kAmbushFloor = ambushCode;
+inline constexpr uint16_t kAreaFirst = firstAreaCode;  // area 0; the secret lift's floor
+inline constexpr int kAreaCount = areaCount;
 inline uint16_t AreaCode(int area) { return static_cast<uint16_t>(kAreaFirst + area); }
 inline bool IsAreaCode(uint16_t c) { return c >= kAreaFirst && c < kAreaFirst + kAreaCount; }
 inline bool IsWallCode(uint16_t c) { return c >= 1 && c <= 63; }
@@ -146,7 +148,7 @@ inline constexpr uint16_t kObjStartNorth = 19;  // + 0 north, 1 east, 2 south, 3
 inline constexpr uint16_t kObjStaticFirst = 23;  // + static row
 inline constexpr uint16_t kObjArrowFirst = 90;   // + heading (0 east, 2 north, 4 west, 6 south)
 inline uint16_t ArrowCode(int dir4) { return static_cast<uint16_t>(kObjArrowFirst + 2 * dir4); }
-inline constexpr uint16_t kObjPushWall = 98;
+inline constexpr uint16_t kObjPushWall = pushWallMarker;
 inline constexpr uint16_t kObjExitSpot = 99;
 inline constexpr uint16_t kObjCorpse = 124;
 

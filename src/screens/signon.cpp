@@ -7,7 +7,7 @@
 // dither on the soft gradients. Pixel (0, 0) and the bottom rows stay the
 // plain black backdrop: the start-up fills its "Press a key" bar with the
 // colour of pixel (0, 0).
-#include "startup/signon.h"
+#include "screens/signon.h"
 
 #include <algorithm>
 #include <cmath>
