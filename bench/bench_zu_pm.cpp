@@ -12,6 +12,7 @@
 #include "paths/paths.h"
 #include "sound/sound.h"
 #include "zu_pm/pm_writer.h"
+#include "sound/sound.h"
 #include "zu_pm/zu_pm.h"
 
 namespace {

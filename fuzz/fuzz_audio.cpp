@@ -1,12 +1,13 @@
 // Fuzzes the audio archive reader: the input is split into a header and a
 // data file, the archive is opened, the effect sets of every sound mode are
 // loaded in turn and every song is fetched; all loaded bytes are read.
-#include <unistd.h>
-
+//
+// Seeds: each layout's archive with its first effects of both kinds and
+// its first song.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "paths/paths.h"
@@ -14,14 +15,47 @@
 #include "sound/sound.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
+#include "zu_ca/ca_audio_writer.h"
 
 namespace {
 
 using fuzz::Fatal;
 using fuzz::ThrowingTrap;
-using fuzz::WriteFile;
 
-const std::string& ScratchDir() { return fuzz::ScratchDir("audio"); }
+std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
+    fuzz::UseLayout(set.layout);
+    std::vector<fuzz::Bytes> seeds;
+    const fuzz::Bytes &head = set["audiohed"], &data = set["audiot"];
+    SetFatalTrap(ThrowingTrap);
+    try {
+        CA_OpenAudioFromMemory({head.data(), head.size()}, {data.data(), data.size()});
+        // The chunks keep their numbers; those left out are empty.
+        std::vector<std::vector<uint8_t>> chunks;
+        auto keep = [&](int logical) {
+            const int chunk = AudioChunkOf(logical);
+            if (chunk < 0) return;
+            CA_FetchAudio(logical);
+            const ByteView v = CA_AudioView(logical);
+            if (chunks.size() <= static_cast<size_t>(chunk)) chunks.resize(static_cast<size_t>(chunk) + 1);
+            if (v.data) chunks[static_cast<size_t>(chunk)].assign(v.data, v.data + std::min<size_t>(v.size, 3000));
+        };
+        for (int i = 0; i < 4; ++i) {
+            keep(audioPcBase + i);
+            keep(audioFmBase + i);
+        }
+        keep(audioMusicBase);
+        const AudioArchiveFiles files = CA_BuildAudioArchive(chunks);
+        fuzz::Bytes in{static_cast<uint8_t>(set.layout.variant)};
+        fuzz::Put16(in, static_cast<uint32_t>(files.head.size()));
+        in.insert(in.end(), files.head.begin(), files.head.end());
+        in.insert(in.end(), files.data.begin(), files.data.end());
+        seeds.push_back(in);
+    } catch (const Fatal&) {
+    }
+    CA_CloseAudio();
+    SetFatalTrap(nullptr);
+    return seeds;
+}
 
 // Reads every byte the archive claims to hold, so that the sanitizer sees
 // any claim beyond an allocation.
@@ -43,6 +77,12 @@ void TouchLoaded() {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::WriteSeeds("audio", Seeds);
+    audioExtension = "fz";
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     // Byte 0 chooses the edition, bytes 1..2 the header's length.
@@ -52,15 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 3;
     if (headBytes > size) headBytes = size;
 
-    const std::string& dir = ScratchDir();
-    WriteFile(dir + "/audiohed.fz", data, headBytes);
-    WriteFile(dir + "/audiot.fz", data + headBytes, size - headBytes);
-    dataDir = dir;
-    audioExtension = "fz";
-
     SetFatalTrap(ThrowingTrap);
     try {
-        CA_OpenAudio();
+        CA_OpenAudioFromMemory({data, headBytes}, {data + headBytes, size - headBytes});
         for (int mode : {0, 1, 2, 1, 0, 2}) {
             soundMode = mode;
             CA_LoadEffectSet();

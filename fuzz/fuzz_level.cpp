@@ -48,6 +48,7 @@
 #include "view3d/frame.h"
 #include "view3d/view3d.h"
 #include "zu_ca/ca_maps.h"
+#include "zu_ca/zu_ca.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vl/vl_sdl.h"
@@ -76,30 +77,9 @@ struct Reader {
     }
 };
 
-const std::string& ScratchDir() {
-    static const std::string dir = [] {
-        char name[] = "/tmp/tolvane-fuzz-level-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        // The page files and the directory go when the process ends (the
-        // name is kept apart from the string, which is destroyed first).
-        static char kept[sizeof name];
-        std::memcpy(kept, name, sizeof name);
-        std::atexit([] {
-            char path[sizeof kept + 16];
-            for (const char* file : {"/vswap.fzs", "/vswap.fzf"}) {
-                std::snprintf(path, sizeof path, "%s%s", kept, file);
-                std::remove(path);
-            }
-            rmdir(kept);
-        });
-        return std::string(name);
-    }();
-    return dir;
-}
-
 // A page file with the given number of wall pages (each a solid colour) and
 // one sprite page per sprite number of every game.
-void WritePageFile(const std::string& extension, int walls) {
+std::vector<uint8_t> BuildPageFile(int walls) {
     PageFileWriter writer;
     std::array<uint8_t, spritePixels> image{};
     for (int p = 0; p < walls; ++p) {
@@ -117,25 +97,19 @@ void WritePageFile(const std::string& extension, int walls) {
             image[static_cast<size_t>(i)] = static_cast<uint8_t>((i / 64 + n) % 7 == 0 ? 255 : n % 250);
         writer.AddSprite(image, 255);
     }
-    if (!writer.WriteTo(ScratchDir() + "/vswap." + extension)) std::abort();
+    return writer.Build();
 }
 
 // The page file the input asks for; reloaded when it differs from the
 // loaded one or when a fatal error released it.
 void LoadPages(bool small) {
-    static std::string loaded;
-    const std::string extension = small ? "fzs" : "fzf";
-    if (pmPageCount != 0 && loaded == extension) return;
-    static bool written[2] = {};
-    if (!written[small]) {
-        WritePageFile(extension, small ? 3 : 140);
-        written[small] = true;
-    }
+    static int loaded = -1;
+    if (pmPageCount != 0 && loaded == small) return;
+    static std::vector<uint8_t> built[2];
+    if (built[small].empty()) built[small] = BuildPageFile(small ? 3 : 140);
     PM_ReleasePageFile();
-    dataDir = ScratchDir();
-    fileExtension = extension;
-    PM_LoadPageFile();
-    loaded = extension;
+    PM_LoadPageFileFromMemory({built[small].data(), built[small].size()});
+    loaded = small;
 }
 
 void SetUpOnce() {
@@ -278,7 +252,84 @@ void PlayFrames(Reader& in, int32_t tics) {
     }
 }
 
+// A layout's first maps in this target's input form: every wall run and
+// object as a raw word, and the frames of the layout's first demo.
+std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
+    fuzz::UseLayout(set.layout);
+    std::vector<fuzz::Bytes> seeds;
+    const fuzz::Bytes &head = set["maphead"], &maps = set["gamemaps"];
+    const fuzz::Bytes &dict = set["vgadict"], &gHead = set["vgahead"], &graph = set["vgagraph"];
+    SetFatalTrap(ThrowingTrap);
+    try {
+        CA_OpenMapsFromMemory({head.data(), head.size()}, {maps.data(), maps.size()}, true);
+        CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {gHead.data(), gHead.size()},
+                                  {graph.data(), graph.size()});
+        CA_LoadGraphic(firstDemoChunk);
+        const ByteView demo = CA_GraphicView(firstDemoChunk);
+        const DemoHeader header = Demo_ParseHeader(demo.data, demo.size);
+        const bool second = set.layout.secondGame;
+        for (int m = 0; m < mapCountMax && seeds.size() < 2; ++m) {
+            if (!mapHeaders[m]) continue;
+            CA_LoadMapPlanes(m);
+            fuzz::Bytes walls, objects, frames;
+            for (int cell = 0; cell < mapPlaneWords;) {
+                const uint16_t code = mapPlanes[0][cell];
+                int run = 1;
+                while (run < 64 && cell + run < mapPlaneWords && mapPlanes[0][cell + run] == code) ++run;
+                walls.push_back(0xFF);
+                fuzz::Put16(walls, code);
+                walls.push_back(static_cast<uint8_t>(run - 1));
+                cell += run;
+            }
+            int gap = 0;
+            auto object = [&](uint16_t code) {
+                objects.push_back(static_cast<uint8_t>(gap));
+                objects.push_back(0xFF);
+                fuzz::Put16(objects, code);
+                gap = 0;
+            };
+            for (int cell = 0; cell < mapPlaneWords; ++cell) {
+                if (mapPlanes[1][cell] == 0) {
+                    if (++gap == 255) object(0);
+                    continue;
+                }
+                object(mapPlanes[1][cell]);
+            }
+            for (int i = 0; i < 20; ++i) gap = 255, object(0);
+            const bool demoLevel = header.playableEnd != 0 && header.level == m;
+            for (uint32_t i = demoHeaderBytes; demoLevel && i + 3 <= header.playableEnd &&
+                                               frames.size() < 4 * maxFrames; i += 3) {
+                frames.push_back(demo.data[i]);
+                frames.push_back(0);
+                frames.push_back(demo.data[i + 1]);
+                frames.push_back(demo.data[i + 2]);
+            }
+            if (frames.empty())
+                for (int i = 0; i < 60; ++i) frames.insert(frames.end(), {0, 0, 3, 40});
+            const uint8_t level = second ? static_cast<uint8_t>(m % 21)
+                                         : static_cast<uint8_t>((m / 10) << 4 | m % 10);
+            fuzz::Bytes in{static_cast<uint8_t>(set.layout.variant),
+                           static_cast<uint8_t>(demoLevel ? 8 : 0), level, 4};
+            fuzz::Put16(in, static_cast<uint32_t>(walls.size()));
+            fuzz::Put16(in, static_cast<uint32_t>(objects.size()));
+            in.insert(in.end(), walls.begin(), walls.end());
+            in.insert(in.end(), objects.begin(), objects.end());
+            in.insert(in.end(), frames.begin(), frames.end());
+            seeds.push_back(in);
+        }
+    } catch (const Fatal&) {
+    }
+    CA_Shutdown();
+    SetFatalTrap(nullptr);
+    return seeds;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::WriteSeeds("level", Seeds);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce();

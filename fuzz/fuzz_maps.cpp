@@ -1,26 +1,57 @@
 // Fuzzes the map archive reader: the input is split into a header file and
-// a map file, both are written to a scratch directory, opened, and every
-// existing map is loaded. The two expanders also run on the raw input.
-#include <unistd.h>
-
+// a map file, both are opened from memory, and every existing map is
+// loaded. The two expanders also run on the raw input.
+//
+// Seeds: each layout's first two maps, rebuilt in both map file forms.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
-#include "paths/paths.h"
 #include "platform/fatal.h"
 #include "zu_ca/ca_maps.h"
+#include "zu_ca/ca_maps_writer.h"
 
 namespace {
 
 using fuzz::Fatal;
 using fuzz::ThrowingTrap;
-using fuzz::WriteFile;
 
-const std::string& ScratchDir() { return fuzz::ScratchDir("maps"); }
+fuzz::Bytes SeedInput(bool copyCompressed, const MapArchiveFiles& files) {
+    fuzz::Bytes in{static_cast<uint8_t>(copyCompressed ? 1 : 0)};
+    fuzz::Put16(in, static_cast<uint32_t>(files.head.size()));
+    in.insert(in.end(), files.head.begin(), files.head.end());
+    in.insert(in.end(), files.maps.begin(), files.maps.end());
+    return in;
+}
+
+std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
+    fuzz::UseLayout(set.layout);
+    std::vector<fuzz::Bytes> seeds;
+    const fuzz::Bytes &head = set["maphead"], &maps = set["gamemaps"];
+    SetFatalTrap(ThrowingTrap);
+    try {
+        CA_OpenMapsFromMemory({head.data(), head.size()}, {maps.data(), maps.size()}, true);
+        std::vector<std::optional<MapLevel>> levels;
+        for (int m = 0; m < mapCountMax && levels.size() < 2; ++m) {
+            if (!mapHeaders[m]) continue;
+            CA_LoadMapPlanes(m);
+            MapLevel level;
+            for (int p = 0; p < 2; ++p) level.planes[p].assign(mapPlanes[p], mapPlanes[p] + mapPlaneWords);
+            level.name = "seed";
+            levels.push_back(level);
+        }
+        seeds.push_back(SeedInput(true, CA_BuildMapArchive(levels, MapFileForm::copyCompressed)));
+        seeds.push_back(SeedInput(false, CA_BuildMapArchive(levels, MapFileForm::runsOnly)));
+    } catch (const Fatal&) {
+    } catch (const std::exception&) {
+    }
+    CA_CloseMaps();
+    SetFatalTrap(nullptr);
+    return seeds;
+}
 
 void ExpandRaw(const uint8_t* data, size_t size) {
     static uint16_t out[mapPlaneWords];
@@ -36,6 +67,12 @@ void ExpandRaw(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::WriteSeeds("maps", Seeds);
+    fileExtension = "fz";
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExpandRaw(data, size);
     if (size < 3) return 0;
@@ -46,18 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 3;
     if (headBytes > size) headBytes = size;
 
-    const std::string& dir = ScratchDir();
-    std::remove((dir + "/gamemaps.fz").c_str());
-    std::remove((dir + "/maptemp.fz").c_str());
-    WriteFile(dir + "/maphead.fz", data, headBytes);
-    WriteFile(dir + (copyCompressed ? "/gamemaps.fz" : "/maptemp.fz"), data + headBytes,
-              size - headBytes);
-    dataDir = dir;
-    fileExtension = "fz";
-
     SetFatalTrap(ThrowingTrap);
     try {
-        CA_OpenMaps();
+        CA_OpenMapsFromMemory({data, headBytes}, {data + headBytes, size - headBytes},
+                              copyCompressed);
         for (int m = 0; m < mapCountMax; ++m)
             if (mapHeaders[m]) CA_LoadMapPlanes(m);
     } catch (const Fatal&) {

@@ -1,23 +1,20 @@
-// Feeds arbitrary bytes to the page file reader as "vswap.fuz" and touches
-// everything it loaded: every page, every sprite page decoded, every
-// digitized sound's bytes.
+// Feeds arbitrary bytes to the page file reader as a page file in memory
+// and reads everything it loaded through the consumers' views: every wall
+// as the ray caster takes it, every sprite page decoded, every digitized
+// sound's bytes.
 //
-// With TOLVANE_FUZZ_SEED_DIR set, a few small page files made by the writer
-// are put into that directory first, to be used as the starting corpus.
-#include <unistd.h>
-
-#include <array>
+// Seeds: each layout's page file cut down to a few walls, sprites and
+// sounds (the whole file would make every input a megabyte).
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
-#include "paths/paths.h"
 #include "platform/fatal.h"
 #include "sound/sound.h"
+#include "view3d/raycast_internal.h"
 #include "zu_pm/pm_writer.h"
+#include "sound/sound.h"
 #include "zu_pm/zu_pm.h"
 
 namespace {
@@ -25,91 +22,69 @@ namespace {
 using fuzz::Fatal;
 using fuzz::ThrowingTrap;
 
-std::string FuzzDir() {
-    static std::string dir = [] {
-        auto base = std::filesystem::temp_directory_path() / "tolvane-fuzz-pm-XXXXXX";
-        std::string pattern = base.string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        return pattern;
-    }();
-    return dir;
-}
+volatile uint32_t sink;
 
 void TouchEverything() {
-    volatile uint8_t sink = 0;
+    uint32_t sum = 0;
     for (int i = 0; i < pmPageCount; ++i) {
-        const uint8_t* page = PM_GetPage(i);
-        uint32_t size = PM_GetPageSize(i);
-        if (size > 0) sink = sink + page[0] + page[size - 1];
+        const ByteView page = PM_GetPageView(i);
+        if (page.size > 0) sum += page.data[0] + page.data[page.size - 1];
+        if (i < pmFirstSpritePage) sum += WallPageTexels(i)[wallPageSize - 1];
         if (i >= pmFirstSpritePage && i < pmFirstSoundPage) {
             static uint8_t out[spritePixels];
             static bool covered[spritePixels];
-            PM_DecodeSprite(page, size, out, covered);
+            PM_DecodeSprite(page.data, static_cast<uint32_t>(page.size), out, covered);
         }
     }
-    for (const DigiSound& s : digiList) {
-        if (s.length == 0) continue;
-        const uint8_t* p = PM_GetPage(pmFirstSoundPage + static_cast<int>(s.startPage));
-        sink = sink + p[0] + p[s.length - 1];
+    for (int i = 0; i < digiCount; ++i) {
+        const ByteView sound = PM_DigiSoundView(i);
+        if (sound.size) sum += sound.data[0] + sound.data[sound.size - 1];
     }
+    sink = sum;
 }
 
-std::array<uint8_t, spritePixels> SeedImage(int kind) {
-    std::array<uint8_t, spritePixels> img;
-    for (int y = 0; y < spriteSide; ++y)
-        for (int x = 0; x < spriteSide; ++x) {
-            bool opaque = kind == 0 ? (x - 32) * (x - 32) + (y - 32) * (y - 32) < 200
-                                    : (x % 7 == 3 && y > 10 && y % 9 != 0);
-            img[y * spriteSide + x] = opaque ? static_cast<uint8_t>(x * 3 + y) : 255;
+std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
+    fuzz::UseLayout(set.layout);
+    const fuzz::Bytes& vswap = set["vswap"];
+    std::vector<fuzz::Bytes> seeds;
+    SetFatalTrap(ThrowingTrap);
+    try {
+        PM_LoadPageFileFromMemory({vswap.data(), vswap.size()});
+        SD_BuildDigiList();
+        PageFileWriter small;
+        auto page = [](int i) {
+            const ByteView v = PM_GetPageView(i);
+            return std::vector<uint8_t>(v.data, v.data + v.size);
+        };
+        for (int i = 0; i < std::min<int>(3, pmFirstSpritePage); ++i) small.AddRawPage(page(i));
+        small.BeginSprites();
+        for (int i = pmFirstSpritePage; i < std::min<int>(pmFirstSpritePage + 6, pmFirstSoundPage); ++i)
+            small.AddRawPage(page(i));
+        small.BeginSounds();
+        for (int i = 0; i < std::min(digiCount, 3); ++i) {
+            const ByteView s = PM_DigiSoundView(i);
+            if (s.size) small.AddSound({s.data, s.data + std::min<size_t>(s.size, 1500)});
         }
-    return img;
-}
-
-void WriteSeeds(const std::string& dir) {
-    std::vector<uint8_t> sound(300);
-    for (size_t i = 0; i < sound.size(); ++i) sound[i] = static_cast<uint8_t>(128 + i % 50);
-
-    PageFileWriter plain;
-    plain.AddRawPage(std::vector<uint8_t>(64, 7));
-    plain.AddSprite(SeedImage(0), 255);
-    plain.AddSound(sound);
-    plain.WriteTo(dir + "/seed-plain");
-
-    PageFileWriter odd;
-    odd.AddRawPage({1, 2, 3});
-    odd.BeginSprites();
-    odd.AddEmptyPage();
-    odd.AddSprite(SeedImage(1), 255);
-    odd.AddSprite(SeedImage(0), 255);
-    odd.AddSound(std::vector<uint8_t>(sound.begin(), sound.begin() + 77));
-    odd.AddEmptyPage();
-    odd.AddSound(sound);
-    odd.WriteTo(dir + "/seed-odd");
+        seeds.push_back(small.Build());
+    } catch (const Fatal&) {
+    }
+    PM_ReleasePageFile();
+    SetFatalTrap(nullptr);
+    return seeds;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (const char* seeds = std::getenv("TOLVANE_FUZZ_SEED_DIR"); seeds && *seeds) {
-        std::filesystem::create_directories(seeds);
-        WriteSeeds(seeds);
-    }
+    fuzz::WriteSeeds("pages", Seeds);
+    fileExtension = "fz";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string dir = FuzzDir();
-    const std::string path = dir + "/vswap.fuz";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
-
-    dataDir = dir;
-    fileExtension = "fuz";
     SetFatalTrap(ThrowingTrap);
     try {
-        PM_LoadPageFile();
+        PM_LoadPageFileFromMemory({data, size});
         SD_BuildDigiList();
         TouchEverything();
     } catch (const Fatal&) {

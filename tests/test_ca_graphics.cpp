@@ -143,15 +143,13 @@ TEST(HuffmanCoding, DecodeRejectsNodesOutsideTheDictionary) {
         const uint8_t code[] = {0b10, 0xFF};
         uint8_t out[4];
         EXPECT_FALSE(HuffmanDecode(code, sizeof code, out, 4, d.data())) << bad;
-        EXPECT_EQ(test::FatalMessageOf([&] { HuffmanDecode(code, out, 4, d.data()); }),
-                  "HuffmanDecode: the code leaves the dictionary");
     }
 }
 
 TEST(HuffmanCoding, NoLengthOrNoDestinationIsFatal) {
     HuffmanDictionary d = BuildHuffmanDictionary(std::vector<uint8_t>{1, 2});
     uint8_t code[4] = {}, out[4];
-    EXPECT_EQ(test::FatalMessageOf([&] { HuffmanDecode(code, out, 0, d.data()); }),
+    EXPECT_EQ(test::FatalMessageOf([&] { HuffmanDecode(code, 4, out, 0, d.data()); }),
               "length or dest is null!");
     EXPECT_EQ(test::FatalMessageOf([&] { HuffmanDecode(code, 4, nullptr, 4, d.data()); }),
               "length or dest is null!");

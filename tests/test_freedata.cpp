@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
+#include "sound/sound.h"
 #include "zu_pm/zu_pm.h"
 
 namespace {

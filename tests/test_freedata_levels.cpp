@@ -3,6 +3,9 @@
 // show that the solver and the rules catch what they should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -10,6 +13,7 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
+#include "freedata/graphics/painters.h"
 #include "freedata/layouts.h"
 #include "freedata/levels/level_codes.h"
 #include "freedata/levels/levels.h"
@@ -17,6 +21,8 @@
 #include "level/level_state.h"
 #include "paths/paths.h"
 #include "platform/clock.h"
+#include "platform/trig.h"
+#include "playloop/playloop.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
@@ -224,7 +230,8 @@ TEST(FreedataLevels, MapsHoldWhatTheCampaignNeeds) {
 
 TEST(FreedataLevels, DemoMapsStartInOpenSpaceAndTheRelicLeadsToTheLastLevel) {
     for (const char* name : {"hm6", "hm1", "cvd", "cvm"}) {
-        for (int m = 0; m < 4; ++m) {
+        for (int demo = 0; demo < 4; ++demo) {
+            const int m = gfx::DemoMap(*FindLayout(name), demo);
             const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
             int s = StartTile(p);
             ASSERT_GE(s, 0);
@@ -249,11 +256,11 @@ TEST(FreedataLevels, DemoMapsStartInOpenSpaceAndTheRelicLeadsToTheLastLevel) {
     }
 }
 
-// The maps that open with a fight (the first game's second map, every
-// mission's second level): a standing soldier, spawned on every difficulty
-// and not lying in ambush, faces the player five tiles straight ahead with
-// bare floor between, and a patrol of every difficulty walks a beat across
-// that line, close in front of the player.
+// The maps that open with a fight on the hardest difficulty (the second map
+// of the first game's first episode and of the second game's own mission):
+// a standing soldier of the hard group, not lying in ambush, faces the
+// player five tiles straight ahead with bare floor between, and a patrol of
+// the hard group walks a beat across that line, close in front of him.
 struct OpeningFight {
     int startX = 0, startY = 0, dx = 0, dy = 0;
     int guard = -1;   // tile
@@ -272,7 +279,7 @@ OpeningFight FindOpeningFight(const LevelPlanes& p, bool second) {
         const int t = Idx(f.startX + d * f.dx, f.startY + d * f.dy);
         if (!IsAreaCode(p.walls[static_cast<size_t>(t)])) break;  // a wall or an ambush tile ends the look
         const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(t)], second);
-        if (o.cls == ObjClass::Soldier && !o.patrol && o.minDifficulty == 0 && d >= 4) {
+        if (o.cls == ObjClass::Soldier && !o.patrol && o.minDifficulty == 3 && d >= 4) {
             // Soldier directions: 0 east, 1 north, 2 west, 3 south.
             const int sdx[4] = {1, 0, -1, 0}, sdy[4] = {0, -1, 0, 1};
             if (sdx[o.dir] == -f.dx && sdy[o.dir] == -f.dy) f.guard = t;
@@ -282,7 +289,7 @@ OpeningFight FindOpeningFight(const LevelPlanes& p, bool second) {
     // A patrol whose beat crosses the line of fire two to four tiles out.
     for (int i = 0; i < kTiles && f.patrol < 0; ++i) {
         const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
-        if (o.cls != ObjClass::Soldier || !o.patrol || o.minDifficulty != 0) continue;
+        if (o.cls != ObjClass::Soldier || !o.patrol || o.minDifficulty != 3) continue;
         const int sdx[4] = {1, 0, -1, 0}, sdy[4] = {0, -1, 0, 1};
         int x = i % kSide, y = i / kSide, h = o.dir;
         std::set<int> beat{i};
@@ -303,10 +310,10 @@ OpeningFight FindOpeningFight(const LevelPlanes& p, bool second) {
 }
 
 std::vector<std::pair<std::string, int>> OpeningFightMaps() {
-    return {{"hm6", 1}, {"hm1", 1}, {"cvd", 1}, {"cvm", 1}, {"cv1", 1}, {"cv2", 1}, {"cv3", 1}};
+    return {{"hm6", 1}, {"hm1", 1}, {"cvd", 1}, {"cvm", 1}};
 }
 
-TEST(FreedataLevels, SecondMapsOpenWithAFightInFrontOfTheStart) {
+TEST(FreedataLevels, HardOpeningFight) {
     for (const auto& [name, m] : OpeningFightMaps()) {
         const bool second = FindLayout(name)->secondGame;
         const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
@@ -327,9 +334,11 @@ TEST(FreedataLevels, SecondMapsOpenWithAFightInFrontOfTheStart) {
         }
         EXPECT_TRUE(left && right);
     }
-    // The other maps keep their start rooms empty.
+    // The other maps keep their start rooms empty, the mission packs'
+    // second levels too.
     for (const char* name : {"hm6", "cvd"})
         for (int m : {0, 2, 3}) EXPECT_LT(FindOpeningFight(*MapsOf(name)[static_cast<size_t>(m)], false).guard, 0);
+    for (const char* name : {"cv1", "cv2", "cv3"}) EXPECT_LT(FindOpeningFight(*MapsOf(name)[1], true).guard, 0);
 }
 
 TEST(FreedataLevels, SolverFollowsKeysDoorsAndLifts) {
@@ -585,6 +594,7 @@ TEST(FreedataLevels, RowNamesAgreeWithTheEnginesStaticTable) {
 // of both games (the first game's other layouts hold the same maps).
 class FreedataLevelsInEngine : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ComputeTrigTables(); }
     void TearDown() override {
         CA_CloseMaps();
         dataDir = savedDir;
@@ -662,10 +672,10 @@ TEST_F(FreedataLevelsInEngine, SetsUpEveryMap) {
     }
 }
 
-// The opening fight's soldiers spawn on every difficulty, the guard awake
-// (not in ambush) on his tile, the patrol on its beat (a patrol is set up
-// already on its way to the next tile).
-TEST_F(FreedataLevelsInEngine, OpeningFightSpawnsOnEveryDifficulty) {
+// The opening fight's soldiers spawn on the hardest difficulty only, the
+// guard awake (not in ambush) on his tile, the patrol on its beat (a patrol
+// is set up already on its way to the next tile).
+TEST_F(FreedataLevelsInEngine, OpeningFightOnHardOnly) {
     for (const auto& [name, m] : OpeningFightMaps()) {
         const LayoutInfo layout = *FindLayout(name);
         const LevelPlanes& p = *Open(layout)[static_cast<size_t>(m)];
@@ -681,6 +691,10 @@ TEST_F(FreedataLevelsInEngine, OpeningFightSpawnsOnEveryDifficulty) {
                 const int t = Idx(a->cellX, a->cellY);
                 if (t == f.guard) guard = a;
                 if (f.beat.count(t) && a->curState->name && std::strstr(a->curState->name, "Patrol")) patrol = a;
+            }
+            if (difficulty < 3) {
+                EXPECT_FALSE(guard || patrol);
+                continue;
             }
             ASSERT_TRUE(guard && patrol) << "guard tile " << f.guard << ", patrol tile " << f.patrol;
             EXPECT_EQ(guard->actorFlags & AF_Ambush, 0u);
@@ -786,4 +800,268 @@ TEST_F(FreedataLevelsInEngine, PushWallsSlideAsTheSolverExpects) {
         }
         EXPECT_GE(pushed, layout.mapCount) << name;
     }
+}
+
+// ---- the bot -------------------------------------------------------------
+
+namespace {
+
+// Tiles of the straight line between two tile centres; false when a wall or
+// a (closed) door stands on it.
+bool ClearLine(const LevelPlanes& p, int from, int to) {
+    const double ax = from % kSide + 0.5, ay = from / kSide + 0.5;
+    const double bx = to % kSide + 0.5, by = to / kSide + 0.5;
+    const int steps = 16 * std::max(std::abs(to % kSide - from % kSide), std::abs(to / kSide - from / kSide)) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const int x = static_cast<int>(ax + (bx - ax) * t), y = static_cast<int>(ay + (by - ay) * t);
+        const uint16_t c = p.walls[static_cast<size_t>(Idx(x, y))];
+        if (IsWallCode(c) || IsDoorCode(c)) return false;
+    }
+    return true;
+}
+
+// The first map of every episode and mission.
+std::vector<std::pair<std::string, int>> FirstMaps() {
+    std::vector<std::pair<std::string, int>> v;
+    for (int e = 0; e < 6; ++e) v.push_back({"hm6", e * 10});
+    for (const char* name : {"cvd", "cv1", "cv2", "cv3"}) v.push_back({name, 0});
+    return v;
+}
+
+}  // namespace
+
+// The first map of each episode is gentle: on no difficulty does any enemy
+// have a clear line to the start.
+TEST(FreedataLevels, FirstMapsQuietStart) {
+    for (const auto& [name, m] : FirstMaps()) {
+        const bool second = FindLayout(name)->secondGame;
+        const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+        const int start = StartTile(p);
+        for (int i = 0; i < kTiles; ++i) {
+            const ObjClass cls = DecodeObject(p.objects[static_cast<size_t>(i)], second).cls;
+            if (cls != ObjClass::Soldier && cls != ObjClass::Single) continue;
+            EXPECT_FALSE(ClearLine(p, i, start)) << name << " map " << m << ": the enemy at " << i % kSide << ","
+                                                 << i / kSide << " sees the start";
+        }
+    }
+}
+
+// Enemies grow denser and tougher through every episode: the last three
+// ordinary maps hold more enemies per floor tile on the middle difficulty
+// than the first three, and the toughest kinds only turn up later.
+TEST(FreedataLevels, EpisodesGrowHarder) {
+    auto density = [](const LevelPlanes& p, bool second) {
+        int floor = 0, enemies = 0;
+        for (int i = 0; i < kTiles; ++i) {
+            floor += IsAreaCode(p.walls[static_cast<size_t>(i)]) || p.walls[static_cast<size_t>(i)] == kAmbushFloor;
+            const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
+            enemies += o.cls == ObjClass::Soldier && o.minDifficulty <= 2;
+        }
+        return static_cast<double>(enemies) / std::max(1, floor);
+    };
+    struct Run {
+        std::string layout;
+        int first, count;
+    };
+    std::vector<Run> runs;
+    for (int e = 0; e < 6; ++e) runs.push_back({"hm6", e * 10, 8});
+    for (const char* name : {"cvd", "cv1", "cv2", "cv3"}) runs.push_back({name, 0, 18});
+    for (const Run& r : runs) {
+        const bool second = FindLayout(r.layout)->secondGame;
+        double early = 0, late = 0;
+        for (int k = 0; k < 3; ++k) {
+            early += density(*MapsOf(r.layout)[static_cast<size_t>(r.first + k)], second);
+            late += density(*MapsOf(r.layout)[static_cast<size_t>(r.first + r.count - 3 + k)], second);
+        }
+        EXPECT_GT(late, early * 1.2) << r.layout << " from map " << r.first;
+    }
+}
+
+// Every map is remembered by a landmark that is not a rectangle of rooms,
+// each episode shows at least three kinds, and every boss fights in a wide
+// hall with pillars for cover.
+TEST(FreedataLevels, LandmarksAndArenas) {
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        const int perEpisode = layout.secondGame ? 21 : 10;
+        std::set<std::string> kinds;
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+            const std::vector<std::string> found = FindLandmarks(p, layout.secondGame);
+            EXPECT_FALSE(found.empty()) << name << " map " << m << "\n" << RenderLevelAscii(p, layout.secondGame);
+            kinds.insert(found.begin(), found.end());
+            if (m % perEpisode == perEpisode - 1) {
+                EXPECT_GE(kinds.size(), 3u) << name << " episode ending at map " << m;
+                kinds.clear();
+            }
+            for (int i = 0; i < kTiles; ++i) {
+                const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], layout.secondGame);
+                if (o.cls != ObjClass::Single || !(o.dropsKey1 || o.endsGame)) continue;
+                // The boss's room: floor reached from his tile without a door.
+                std::set<int> room{i};
+                std::vector<int> stack{i};
+                while (!stack.empty()) {
+                    const int t = stack.back();
+                    stack.pop_back();
+                    for (int n : {t - 1, t + 1, t - kSide, t + kSide}) {
+                        const uint16_t c = p.walls[static_cast<size_t>(n)];
+                        if ((IsAreaCode(c) || c == kAmbushFloor) && room.insert(n).second) stack.push_back(n);
+                    }
+                }
+                EXPECT_GE(room.size(), 80u) << name << " map " << m << ": the boss's hall is small";
+            }
+        }
+    }
+}
+
+// Push walls hide something worth the search: pushed, each opens floor that
+// holds a pick-up, treasure or the secret lift's switch.
+TEST(FreedataLevels, SecretsHoldRewards) {
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+            SolveOptions all;
+            all.secondGame = layout.secondGame;
+            all.startKeys = 3;
+            LevelPlanes none = p;
+            for (uint16_t& o : none.objects)
+                if (o == kObjPushWall) o = 0;
+            const std::bitset<kTiles> before = ExploreLevel(none, all).reached;
+            for (int w = 0; w < kTiles; ++w) {
+                if (p.objects[static_cast<size_t>(w)] != kObjPushWall) continue;
+                LevelPlanes one = none;
+                one.objects[static_cast<size_t>(w)] = kObjPushWall;
+                const std::bitset<kTiles> after = ExploreLevel(one, all).reached;
+                bool reward = false;
+                for (int i = 0; i < kTiles; ++i) {
+                    if (!after.test(static_cast<size_t>(i)) || before.test(static_cast<size_t>(i))) continue;
+                    const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], layout.secondGame);
+                    const int k = o.cls == ObjClass::Static ? StaticKind(o.value, layout.secondGame) : -1;
+                    reward |= k > IK_Block;
+                    for (int s : {-1, 1}) reward |= p.walls[static_cast<size_t>(i + s)] == kWallLiftSwitch;
+                }
+                EXPECT_TRUE(reward) << name << " map " << m << ": the push wall at " << w % kSide << ","
+                                    << w / kSide << " leads to nothing";
+            }
+        }
+    }
+}
+
+// The way out is signposted: the walls beside the passage to every lift
+// the player reaches without a secret show the lift's call light.
+TEST(FreedataLevels, LiftsAreSignposted) {
+    for (const char* name : {"hm6", "cvd"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+            LevelPlanes none = p;
+            for (uint16_t& o : none.objects)
+                if (o == kObjPushWall) o = 0;
+            SolveOptions all;
+            all.secondGame = layout.secondGame;
+            all.startKeys = 3;
+            const std::bitset<kTiles> open = ExploreLevel(none, all).reached;
+            for (int i = 0; i < kTiles; ++i) {
+                const uint16_t c = p.walls[static_cast<size_t>(i)];
+                if (!IsDoorCode(c) || DoorLock(c) != kLockLift) continue;
+                // The passage tile in front of the lift door, on the room's side.
+                for (int n : {i - 1, i + 1, i - kSide, i + kSide}) {
+                    if (!open.test(static_cast<size_t>(n)) || !IsAreaCode(p.walls[static_cast<size_t>(n)])) continue;
+                    if (p.walls[static_cast<size_t>(n)] == kAreaFirst) continue;
+                    const int across = (n - i == 1 || i - n == 1) ? kSide : 1;
+                    // The cabin's side is open floor; the passage runs between walls.
+                    if (!IsWallCode(p.walls[static_cast<size_t>(n - across)]) ||
+                        !IsWallCode(p.walls[static_cast<size_t>(n + across)]))
+                        continue;
+                    EXPECT_TRUE(p.walls[static_cast<size_t>(n - across)] == kWallLiftRail &&
+                                p.walls[static_cast<size_t>(n + across)] == kWallLiftRail)
+                        << name << " map " << m << ": the lift door at " << i % kSide << "," << i / kSide;
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// One frame of the world with nobody at the controls, stepped as the play
+// loop steps it: doors, the push wall, then every actor, the player first.
+void StepWorldUntouched() {
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
+    std::memset(buttonsHeld, 0, sizeof buttonsHeld);
+    turnInput = moveInput = 0;
+    frameTics = 4;
+    playerMadeNoise = 0;
+    AdvanceDoors();
+    AdvancePushBlock();
+    for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor) RunActor(actorCursor);
+    gameProgress.levelTime += frameTics;
+}
+
+constexpr int32_t kStandStillTics = 15 * 70;
+
+}  // namespace
+
+// The bot's table: for every map and difficulty the shortest finishing
+// route (its length, the doors, enemies and supplies of the rooms it
+// crosses and their hit points) and whether a player who stands still at
+// the start is alive 15 seconds later, in the engine's own world code. On
+// every difficulty up to the middle one (normal) he is. TOLVANE_BOT_TABLE=1
+// prints the table.
+TEST_F(FreedataLevelsInEngine, BotTable) {
+    const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
+    if (print) std::printf("layout map name            diff route doors enemies hp  health ammo still      landmarks\n");
+    const int savedTics = frameTics;
+    for (const LayoutInfo& layout : Layouts()) {
+        const auto& maps = Open(layout);
+        for (int m = 0; m < layout.mapCount; ++m) {
+            const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+            for (int difficulty = 0; difficulty <= 3; ++difficulty) {
+                SolveOptions o;
+                o.difficulty = difficulty;
+                o.secondGame = layout.secondGame;
+                const LevelRoute route = ShortestRoute(p, o);
+                EXPECT_TRUE(route.found) << layout.name << " map " << m;
+                // Health to keep going: one pick-up for every eight enemies
+                // met, up to the middle difficulty (hard is meant to be scarce).
+                if (difficulty <= 2) {
+                    EXPECT_GE(route.health * 8, route.enemies) << layout.name << " map " << m << " difficulty "
+                                                               << difficulty;
+                }
+                virtual_clock::Install(static_cast<uint32_t>(m * 131 + difficulty));
+                Game_BeginNew(difficulty, layout.secondGame ? 0 : m / 10);
+                gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
+                Level_Build();
+                playOutcome = 0;
+                int hp = 0;
+                for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor)
+                    if (route.rooms.test(static_cast<size_t>(Idx(a->cellX, a->cellY)))) hp += a->health;
+                std::string fatal = test::FatalMessageOf([] {
+                    while (gameProgress.levelTime < kStandStillTics && playOutcome != 2) StepWorldUntouched();
+                });
+                virtual_clock::Uninstall();
+                EXPECT_EQ(fatal, "<none>") << layout.name << " map " << m;
+                const bool alive = playOutcome != 2 && gameProgress.health > 0;
+                if (difficulty <= 2) {
+                    EXPECT_TRUE(alive) << layout.name << " map " << m << " difficulty " << difficulty
+                                       << ": standing still kills the player within "
+                                       << gameProgress.levelTime / 70.0 << " s";
+                }
+                if (print) {
+                    char still[32];
+                    if (alive) std::snprintf(still, sizeof still, "alive %d", gameProgress.health);
+                    else std::snprintf(still, sizeof still, "dead %.1fs", gameProgress.levelTime / 70.0);
+                    std::string landmarks;
+                    for (const std::string& l : FindLandmarks(p, layout.secondGame)) landmarks += " " + l;
+                    std::printf("%-6s %3d %-15s %4d %5zu %5d %7d %4d %6d %4d %-10s%s\n", layout.name.c_str(), m,
+                                p.name.c_str(), difficulty, route.tiles.size(), route.doors, route.enemies, hp,
+                                route.health, route.ammo, still, landmarks.c_str());
+                }
+                playOutcome = 0;
+            }
+        }
+    }
+    frameTics = savedTics;
 }

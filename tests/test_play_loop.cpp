@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -32,7 +33,11 @@
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/ca_maps_writer.h"
 #include "zu_ca/zu_ca.h"
+#include "view3d/frame.h"
+#include "view3d/view3d.h"
+#include "zu_pm/zu_pm.h"
 #include "zu_vl/vl_sdl.h"
+#include "zu_vl/zu_vl.h"
 
 namespace {
 
@@ -669,49 +674,73 @@ TEST_F(PlayLoop, ControlPanelKeys) {
 }
 
 // The built-in demos of the free data set play through the play loop to
-// their end, the same way each time.
+// their end, the same way each time, and show the game off: on the demo
+// difficulty each plays at least 30 seconds without the player dying, takes
+// pick-ups and kills an enemy.
+// TOLVANE_BOT_TABLE=1 prints what each demo did.
 TEST_F(PlayLoop, BuiltInDemosPlayToTheirEnd) {
-    const std::optional<LayoutInfo> layout = FindLayout("hm6");
-    ASSERT_TRUE(layout);
-    test::TempDir data;
-    ASSERT_EQ(WriteDataSet(*layout, data.str()), "");
-    dataDir = data.str();
-    fileExtension = layout->fileExt;
-    graphicsExtension = audioExtension = layout->baseExt;
-    SetCurrentVariant(layout->variant);
-    ApplyVariantSettings(layout->baseExt, layout->fileExt);
+    for (const char* name : {"hm6", "cvd"}) {
+        const std::optional<LayoutInfo> layout = FindLayout(name);
+        ASSERT_TRUE(layout);
+        test::TempDir data;
+        ASSERT_EQ(WriteDataSet(*layout, data.str()), "");
+        dataDir = data.str();
+        fileExtension = layout->fileExt;
+        graphicsExtension = audioExtension = layout->baseExt;
+        SetCurrentVariant(layout->variant);
+        ApplyVariantSettings(layout->baseExt, layout->fileExt);
 
-    const std::string fatal = test::FatalMessageOf([&] {
-        CA_OpenMaps();
-        CA_OpenGraphics();
-        for (int demo = 0; demo < builtInDemoCount; ++demo) {
-            SCOPED_TRACE(demo);
-            CA_LoadGraphic(firstDemoChunk + demo);
-            const DemoHeader header = Demo_ParseHeader(graphicsChunks[firstDemoChunk + demo],
-                                                       graphicsChunkBytes[firstDemoChunk + demo]);
-            CA_FreeGraphic(firstDemoChunk + demo);
-            ASSERT_GT(header.playableEnd, demoHeaderBytes);
-            const int32_t frames =
-                static_cast<int32_t>((header.playableEnd - demoHeaderBytes) / demoFrameBytes);
-            std::vector<std::pair<int32_t, int32_t>> ends;
-            for (int run = 0; run < 2; ++run) {
-                test::InputScript script(1000 + 777 * run);
-                const int outcome = Demo_RunPlayback(demo);
-                EXPECT_TRUE(outcome == 1 || outcome == 2 || outcome == 9) << outcome;
-                if (outcome == 1) {
-                    EXPECT_LE(gameProgress.levelTime, frames * 4);
+        // A real frame: pick-ups are taken, and shots hit, where the view
+        // shows them.
+        BuildWallPageTables();
+        launchOptions.displayWidth = 320;
+        launchOptions.displayHeight = 200;
+        VL_OpenDisplay();
+        const std::string fatal = test::FatalMessageOf([&] {
+            PM_LoadPageFile();
+            ApplyViewSize(19);
+            CA_OpenMaps();
+            CA_OpenGraphics();
+            for (int demo = 0; demo < builtInDemoCount; ++demo) {
+                SCOPED_TRACE(std::string(name) + " demo " + std::to_string(demo));
+                CA_LoadGraphic(firstDemoChunk + demo);
+                const DemoHeader header = Demo_ParseHeader(graphicsChunks[firstDemoChunk + demo],
+                                                           graphicsChunkBytes[firstDemoChunk + demo]);
+                CA_FreeGraphic(firstDemoChunk + demo);
+                ASSERT_GT(header.playableEnd, demoHeaderBytes);
+                const int32_t frames =
+                    static_cast<int32_t>((header.playableEnd - demoHeaderBytes) / demoFrameBytes);
+                std::vector<std::pair<int32_t, int32_t>> ends;
+                for (int run = 0; run < 2; ++run) {
+                    test::InputScript script(1000 + 777 * run);
+                    const int outcome = Demo_RunPlayback(demo);
+                    EXPECT_EQ(outcome, 1) << "after " << gameProgress.levelTime / 70.0 << " s";
+                    EXPECT_EQ(gameProgress.levelTime, frames * 4);
+                    EXPECT_GE(gameProgress.levelTime, 30 * 70);
+                    EXPECT_FALSE(playingDemo);
+                    int taken = 0;
+                    for (const StaticObj* o = staticList; o < laststatobj; ++o) taken += o->sprite == -1;
+                    // Freed slots (a dropped clip may take one again).
+                    EXPECT_GE(taken, 1) << "pick-ups taken";
+                    EXPECT_GE(gameProgress.enemiesKilled, 1);
+                    if (run == 0 && std::getenv("TOLVANE_BOT_TABLE"))
+                        std::printf("demo %s %d: %.1f s, outcome %d, %d pick-ups, %d kills, health %d, "
+                                    "ends at %d,%d\n",
+                                    name, demo, gameProgress.levelTime / 70.0, outcome, taken,
+                                    gameProgress.enemiesKilled, gameProgress.health, playerActor->cellX,
+                                    playerActor->cellY);
+                    ends.emplace_back(playerActor->posX, playerActor->posY);
+                    ends.emplace_back(gameProgress.levelTime, outcome);
                 }
-                EXPECT_GT(gameProgress.levelTime, 0);
-                EXPECT_FALSE(playingDemo);
-                ends.emplace_back(playerActor->posX, playerActor->posY);
-                ends.emplace_back(gameProgress.levelTime, outcome);
+                EXPECT_EQ(ends[0], ends[2]);
+                EXPECT_EQ(ends[1], ends[3]);
             }
-            EXPECT_EQ(ends[0], ends[2]);
-            EXPECT_EQ(ends[1], ends[3]);
-        }
-    });
-    EXPECT_EQ(fatal, "<none>");
-    CA_Shutdown();
+        });
+        EXPECT_EQ(fatal, "<none>");
+        CA_Shutdown();
+        PM_ReleasePageFile();
+        VL_CloseDisplay();
+    }
 }
 
 }  // namespace

@@ -70,13 +70,6 @@ int GlyphOffset(const std::vector<uint8_t>& font, uint8_t c) {
     return static_cast<int16_t>(font[2 + 2 * c] | (font[3 + 2 * c] << 8));
 }
 
-// The size the graphics reader would report for the test's chunks.
-std::map<int, uint32_t> chunkSizes;
-uint32_t TestChunkSize(int logical) {
-    auto it = chunkSizes.find(logical);
-    return it == chunkSizes.end() ? 0 : it->second;
-}
-
 // ---- the screen ----
 
 class Text : public ::testing::Test {
@@ -87,7 +80,6 @@ protected:
         UseScreen(640, 400, 2);
         font = BuildFont();
         InstallFont(font);
-        US_SetChunkSizeQuery(TestChunkSize);
         US_SetControlReader(nullptr);
         activeFont = 0;
         inkColour = 4;
@@ -102,9 +94,8 @@ protected:
         for (int logical : {1, 2}) {
             std::free(graphicsChunks[logical]);
             graphicsChunks[logical] = nullptr;
+            graphicsChunkBytes[logical] = 0;
         }
-        chunkSizes.clear();
-        US_SetChunkSizeQuery(nullptr);
         US_SetControlReader(nullptr);
         FreeScreen();
         test::DrainEvents();
@@ -116,7 +107,7 @@ protected:
         std::free(graphicsChunks[logical]);
         graphicsChunks[logical] = static_cast<uint8_t*>(std::malloc(chunk.size()));
         std::memcpy(graphicsChunks[logical], chunk.data(), chunk.size());
-        chunkSizes[logical] = static_cast<uint32_t>(chunk.size());
+        graphicsChunkBytes[logical] = static_cast<uint32_t>(chunk.size());
     }
 
     void UseScreen(int w, int h, unsigned scale) {
@@ -317,15 +308,16 @@ TEST_F(Text, DamagedFontNeverReadsOutsideItsChunk) {
     ExpectScreen();
 }
 
-TEST_F(Text, WithoutAKnownChunkSizeGlyphsBehindTheStartAreStillRefused) {
-    US_SetChunkSizeQuery(nullptr);
+TEST_F(Text, GlyphsBehindTheStartOrPastTheEndAreRefused) {
     std::vector<uint8_t> damaged = font;
     Put16(damaged, 2 + 2 * 'A', -32768);
+    Put16(damaged, 2 + 2 * 'C', 32767);
     InstallFont(damaged);
     penX = 0;
     penY = 0;
-    VH_DrawText("AB");
-    Expect("B", 4, 0, inkColour);
+    VH_DrawText("ACB");
+    EXPECT_EQ(penX, WidthOf('A') + WidthOf('C') + WidthOf('B'));
+    Expect("B", WidthOf('A') + WidthOf('C'), 0, inkColour);
     ExpectScreen();
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "paths/paths.h"
+#include "sound/sound.h"
 #include "support/test_support.h"
 #include "sound/sound.h"
 #include "variants/variants.h"

@@ -136,11 +136,17 @@ TEST(Palettes, GamesDifferOnlyAt166And167AndHoldOnlySixBitLevels) {
 TEST(Palettes, ExpandPalette6ScalesLevelsAndKeepsAlpha) {
     const uint8_t levels[] = {0, 63, 32, 1, 62, 21};
     Colour out[2] = {{9, 9, 9, 7}, {9, 9, 9, 200}};
-    VL_ExpandPalette6(levels, out, 2);
+    EXPECT_EQ(VL_ExpandPalette6({levels, sizeof levels}, out, 2), 2);
     EXPECT_EQ(Rgb(out[0]), 0x00FF81u);
     EXPECT_EQ(Rgb(out[1]), 0x04FA55u);
     EXPECT_EQ(out[0].a, 7);
     EXPECT_EQ(out[1].a, 200);
+
+    // A source holding fewer triples than asked for changes only those.
+    Colour kept[2] = {{9, 9, 9, 7}, {9, 9, 9, 200}};
+    EXPECT_EQ(VL_ExpandPalette6({levels, 5}, kept, 2), 1);
+    EXPECT_EQ(Rgb(kept[0]), 0x00FF81u);
+    EXPECT_EQ(Rgb(kept[1]), 0x090909u);
 }
 
 TEST_F(Display, BasePaletteFollowsTheEdition) {

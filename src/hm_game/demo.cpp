@@ -54,7 +54,8 @@ bool LoadPlayableDemo(int demo, DemoHeader* header) {
     if (demo < 0 || demo >= builtInDemoCount) return false;
     const int logical = firstDemoChunk + demo;
     CA_LoadGraphic(logical);
-    *header = Demo_ParseHeader(graphicsChunks[logical], graphicsChunkBytes[logical]);
+    const ByteView chunk = CA_GraphicView(logical);
+    *header = Demo_ParseHeader(chunk.data, chunk.size);
     if (header->playableEnd == 0 || header->level >= mapCountMax || !mapHeaders[header->level]) {
         CA_FreeGraphic(logical);
         return false;

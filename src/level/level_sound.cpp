@@ -86,6 +86,11 @@ void Level_PlaySoundAt(int sound, int32_t x, int32_t y) {
 }
 
 void Level_UpdateSoundPositions() {
+    // Channels whose sound has ended since the last frame are forgotten
+    // first; the audio thread only reports them.
+    const uint8_t finished = SD_TakeFinishedChannels();
+    for (int channel = 0; channel < positionedChannelCount; ++channel)
+        if (finished & (1u << channel)) Level_ForgetSoundChannel(channel);
     for (int channel = 0; channel < positionedChannelCount; ++channel) {
         const PositionedSound& sound = positionedSounds[channel];
         if (!sound.active) continue;

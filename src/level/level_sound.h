@@ -30,7 +30,7 @@ SoundAttenuation Level_SoundAttenuation(int32_t x, int32_t y);
 void Level_PlaySoundAt(int sound, int32_t x, int32_t y);
 // Re-places every positioned sound that is still playing (once a frame).
 void Level_UpdateSoundPositions();
-// The sound manager calls this when a digitized channel has finished.
+// Forgets a channel's position (its sound has finished).
 void Level_ForgetSoundChannel(int channel);
 
 inline constexpr int positionedChannelCount = 8;

@@ -1,8 +1,22 @@
-// The list of the edition's digitized sounds, read from the page file's
-// last page.
+// The list of digitized sounds: where each one's bytes lie among the page
+// file's sound pages, from the index on the file's last page.
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/bytes.h"
 #include "sound/sound.h"
+#include "sound/sound_internal.h"
 #include "zu_pm/zu_pm.h"
+
+namespace {
+
+constexpr size_t maxDigiSounds = 103;
+bool digiListBuilt = false;
+
+}  // namespace
+
+bool SD_DigiListBuilt() { return digiListBuilt; }
+void SD_MarkDigiListMissing() { digiListBuilt = false; }
 
 namespace {
 
@@ -37,6 +51,8 @@ void SD_BuildDigiList() {
             uint16_t start = ReadLE16(index + 4 * i);
             uint16_t entryLength = ReadLE16(index + 4 * i + 2);
             if (start >= indexPage) break;
+            // The manager's tables hold 103 sounds; the rest are not used.
+            if (digiList.size() >= maxDigiSounds) break;
             int endPage = indexPage;
             if (i + 1 < entries) {
                 uint16_t nextStart = ReadLE16(index + 4 * (i + 1));
@@ -48,5 +64,6 @@ void SD_BuildDigiList() {
         }
         digiCount = static_cast<int>(digiList.size());
     }
+    digiListBuilt = true;
     SD_ResetDigiTables();
 }

@@ -74,7 +74,7 @@ void CheckJoystickIndex() {
 void DrawSignOn() {
     std::vector<uint8_t> picture = BuildSignOnPicture(CurrentVariant().isSecondGame);
     VL_MungePic(picture.data(), 320, 200);
-    VL_DrawPlanar(picture.data(), 320, 200, 0, 0);
+    VL_DrawPlanar({picture.data(), picture.size()}, 320, 200, 0, 0);
 }
 
 void SetInitialViewSize() {
@@ -126,7 +126,10 @@ void SignOnWait(bool jukeboxRan) {
 void BootEngine() {
     // The control panel does not yet take the key that opened it.
     SetDefaultControlPanelOpener([](int32_t) { CP_Enter(); });
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    // A machine without a working audio device still plays, silently: the
+    // sound manager then reports that it could not open the device.
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         std::fflush(stdout);
         std::exit(1);
@@ -190,7 +193,9 @@ bool ShowTitlePages() {
         Colour titlePalette[256];
         std::memcpy(titlePalette, basePalette, sizeof titlePalette);
         CA_LoadGraphic(186);
-        if (graphicsChunks[186]) VL_ExpandPalette6(graphicsChunks[186], titlePalette, 256);
+        // A palette chunk holding fewer than 256 colours changes only those
+        // it holds; the rest keep the base palette's colours.
+        VL_ExpandPalette6(CA_GraphicView(186), titlePalette, 256);
         CA_LoadGraphic(103);
         CA_LoadGraphic(104);
         VH_DrawPicture(0, 0, 103);

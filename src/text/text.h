@@ -26,11 +26,10 @@ inline constexpr uint32_t fontHeaderBytes = 2 + 256 * 2 + 256;
 // The glyph drawn as the line editor's cursor.
 inline constexpr uint8_t editCursorGlyph = 128;
 
-// Tells the text code how many bytes a loaded graphics chunk holds, so that
-// glyphs of a damaged font that point outside the chunk are not read. Without
-// a query (or when it answers 0) only the limits of the format are applied.
-using ChunkSizeQuery = uint32_t (*)(int logical);
-void US_SetChunkSizeQuery(ChunkSizeQuery query);
+// A font chunk shorter than its header, or with a height outside 0..200,
+// is no usable font: text then measures 0 and draws nothing. A glyph whose
+// bitmap would reach outside the chunk is not drawn (the pen still moves
+// by its width).
 
 // Width = sum of the glyph widths (16-bit), height = the font height; both 0
 // without a font.

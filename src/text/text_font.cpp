@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <cstdint>
 
 #include "text/text.h"
 #include "text/text_internal.h"
@@ -11,8 +11,6 @@
 #include "zu_vl/vl_sdl.h"
 
 namespace {
-
-ChunkSizeQuery chunkSizeQuery = nullptr;
 
 // No glyph is taller than the logical screen; a larger height marks a
 // damaged font.
@@ -29,7 +27,7 @@ const uint8_t* GlyphBits(const FontView& font, uint8_t c, int width) {
     const int offset = ReadInt16(font.data + offsetsAt + 2 * c);
     if (offset < 0) return nullptr;
     const uint64_t end = static_cast<uint64_t>(offset) + static_cast<uint64_t>(width) * font.height;
-    if (font.size != 0 && end > font.size) return nullptr;
+    if (end > font.size) return nullptr;
     return font.data + offset;
 }
 
@@ -57,20 +55,14 @@ void DrawGlyph(const Target& t, const uint8_t* bits, int width, int height) {
 
 }  // namespace
 
-void US_SetChunkSizeQuery(ChunkSizeQuery query) { chunkSizeQuery = query; }
-
 FontView US_ActiveFont() {
     FontView font;
-    const int logical = activeFont + 1;
-    if (logical < 0 || logical >= static_cast<int>(std::size(graphicsChunks))) return font;
-    const uint8_t* data = graphicsChunks[logical];
-    if (!data) return font;
-    const uint32_t size = chunkSizeQuery ? chunkSizeQuery(logical) : 0;
-    if (size != 0 && size < fontHeaderBytes) return font;
-    const int height = ReadInt16(data);
+    const ByteView chunk = CA_GraphicView(activeFont + 1);
+    if (!chunk.data || chunk.size < fontHeaderBytes) return font;
+    const int height = ReadInt16(chunk.data);
     if (height < 0 || height > maxFontHeight) return font;
-    font.data = data;
-    font.size = size;
+    font.data = chunk.data;
+    font.size = static_cast<uint32_t>(std::min<size_t>(chunk.size, UINT32_MAX));
     font.height = height;
     return font;
 }

@@ -7,7 +7,7 @@
 // The active font as far as it can be trusted.
 struct FontView {
     const uint8_t* data = nullptr;  // nullptr: no usable font
-    uint32_t size = 0;              // bytes known to be readable, 0 when unknown
+    uint32_t size = 0;              // bytes of the chunk
     int height = 0;
 };
 

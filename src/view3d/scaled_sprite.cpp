@@ -42,8 +42,9 @@ struct SpriteTexels {
 };
 
 void DecodeSprite(int page, SpriteTexels& out) {
-    const uint8_t* bytes = PM_GetPage(page);
-    const uint32_t size = PM_GetPageSize(page);
+    const ByteView view = PM_GetPageView(page);
+    const uint8_t* bytes = view.data;
+    const uint32_t size = static_cast<uint32_t>(view.size);
     std::memset(out.opaque, 0, sizeof out.opaque);
     std::memset(out.rowUsed, 0, sizeof out.rowUsed);
     out.leftColumn = 0;

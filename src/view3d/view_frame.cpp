@@ -153,12 +153,11 @@ void DrawPlayScreenAll() {
 }
 
 void OverlayStatusBar() {
-    const uint8_t* picture = graphicsChunks[statusBarPicture];
+    const ByteView picture = CA_GraphicView(statusBarPicture);
     const PicSize size = PictureSize(statusBarPicture);
     const int w = size.width, h = size.height;
     // The part inside the bar's own frame; nothing without the picture.
-    if (picture && w > 18 && h > 7 &&
-        graphicsChunkBytes[statusBarPicture] >= static_cast<uint32_t>(w) * static_cast<uint32_t>(h)) {
+    if (w > 18 && h > 7 && VL_PlanarFits(picture, w, h)) {
         const Display d = CurrentDisplay();
         VL_DrawPlanarPart(picture, w, h, 9, 4, d.margin() + 9 * d.s, d.h - d.s * (h - 4), w - 18,
                           h - 7);

@@ -17,9 +17,9 @@ const uint8_t blankWall[wallPageSize] = {};
 }  // namespace
 
 const uint8_t* WallPageTexels(int page) {
-    const uint8_t* texels = PM_GetPage(page);
-    if (PM_GetPageSize(page) < wallPageSize) return blankWall;
-    return texels;
+    const ByteView texels = PM_GetPageView(page);
+    if (texels.size < wallPageSize) return blankWall;
+    return texels.data;
 }
 
 int32_t WallHeightAt(int32_t hitX, int32_t hitY) {

@@ -1,6 +1,8 @@
 // The audio archive reader.
 #include "zu_ca/ca_audio.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 
 #include "paths/paths.h"
 #include "platform/bytes.h"
+#include "platform/data_source.h"
 #include "platform/fatal.h"
 #include "sound/sound.h"
 #include "variants/variants.h"
@@ -33,7 +36,7 @@ struct AudioSlot {
 
 int32_t* audioOffsets = nullptr;
 int32_t audioOffsetCount = 0;
-FILE* audioFile = nullptr;
+DataSource audioFile;
 long audioFileSize = 0;
 AudioSlot audioChunks[audioIds];
 
@@ -53,8 +56,7 @@ bool ChunkSpan(int chunk, int32_t* start, uint32_t* size) {
 }
 
 bool ReadAt(int32_t offset, void* buffer, size_t bytes) {
-    if (!audioFile || std::fseek(audioFile, offset, SEEK_SET) != 0) return false;
-    return std::fread(buffer, 1, bytes, audioFile) == bytes;
+    return offset >= 0 && audioFile.ReadAt(static_cast<uint64_t>(offset), buffer, bytes);
 }
 
 void LoadUnchanged(int logical, int32_t start, uint32_t size) {
@@ -78,7 +80,7 @@ void LoadFmEffect(int logical, int32_t start, uint32_t size) {
     auto* bytes = static_cast<uint8_t*>(block) + sizeof(FmEffect);
     std::memcpy(bytes, caScratch, fmEffectHeaderBytes);
     const uint32_t noteBytes = size - fmEffectHeaderBytes;
-    if (std::fread(bytes + fmEffectHeaderBytes, 1, noteBytes, audioFile) != noteBytes) {
+    if (!ReadAt(start + fmEffectHeaderBytes, bytes + fmEffectHeaderBytes, noteBytes)) {
         std::free(block);
         return;
     }
@@ -115,56 +117,66 @@ int EffectBase(int mode) { return mode == 1 ? audioPcBase : audioFmBase; }
 
 }  // namespace
 
-void CA_OpenAudio() {
-    CA_CloseAudio();
-    const std::string headPath = DataFilePath("audiohed.", audioExtension);
-    FILE* head = std::fopen(headPath.c_str(), "rb");
-    if (!head) FailOpen(headPath);
-    long size = -1;
-    if (std::fseek(head, 0, SEEK_END) == 0) size = std::ftell(head);
-    if (size <= 0 || std::fseek(head, 0, SEEK_SET) != 0) {
-        std::fclose(head);
-        FailOpen(headPath);
-    }
+namespace {
+
+// Reads the whole header into audioOffsets; false when it holds nothing.
+bool ReadOffsets(DataSource& head) {
+    const uint64_t size = head.Size();
+    if (size == 0 || size > INT32_MAX) return false;
     // Room for the whole file, rounded up to whole offsets.
     const size_t count = (static_cast<size_t>(size) + 3) / 4;
     audioOffsets = static_cast<int32_t*>(std::calloc(count, sizeof(int32_t)));
-    if (!audioOffsets) {
-        std::fclose(head);
-        OutOfMemoryAt("src/zu_ca", headerLine);
-    }
-    const size_t got = std::fread(audioOffsets, 1, static_cast<size_t>(size), head);
-    std::fclose(head);
-    if (got == 0) {
-        CA_CloseAudio();
-        FailOpen(headPath);
-    }
+    if (!audioOffsets) OutOfMemoryAt("src/zu_ca", headerLine);
+    if (!head.ReadAt(0, audioOffsets, static_cast<size_t>(size))) return false;
     // The offsets are little-endian in the file; a partial last offset is
     // ignored.
     auto* raw = reinterpret_cast<const uint8_t*>(audioOffsets);
-    audioOffsetCount = static_cast<int32_t>(got / 4 > 0x7FFFFFFF ? 0x7FFFFFFF : got / 4);
+    audioOffsetCount = static_cast<int32_t>(size / 4);
     for (int32_t i = 0; i < audioOffsetCount; ++i) {
         const uint32_t value = ReadLE32(raw + 4 * static_cast<size_t>(i));
         audioOffsets[i] = static_cast<int32_t>(value);
     }
+    return true;
+}
 
+void UseChunkFile(DataSource data) {
+    audioFile = std::move(data);
+    audioFileSize = static_cast<long>(std::min<uint64_t>(audioFile.Size(), INT32_MAX));
+    currentMapNumber = -1;
+}
+
+}  // namespace
+
+void CA_OpenAudio() {
+    CA_CloseAudio();
+    const std::string headPath = DataFilePath("audiohed.", audioExtension);
+    DataSource head = DataSource::OpenFile(headPath);
+    if (!head.IsOpen() || !ReadOffsets(head)) {
+        CA_CloseAudio();
+        FailOpen(headPath);
+    }
     const std::string dataPath = DataFilePath("audiot.", audioExtension);
-    audioFile = std::fopen(dataPath.c_str(), "rb");
-    if (!audioFile) {
+    DataSource data = DataSource::OpenFile(dataPath);
+    if (!data.IsOpen()) {
         CA_CloseAudio();
         FailOpen(dataPath);
     }
-    audioFileSize = 0;
-    if (std::fseek(audioFile, 0, SEEK_END) == 0) audioFileSize = std::ftell(audioFile);
-    if (audioFileSize < 0) audioFileSize = 0;
+    UseChunkFile(std::move(data));
+}
 
-    currentMapNumber = -1;
+void CA_OpenAudioFromMemory(ByteView head, ByteView data) {
+    CA_CloseAudio();
+    DataSource headSource = DataSource::Memory(head);
+    if (!ReadOffsets(headSource)) {
+        CA_CloseAudio();
+        FailOpen("audiohed." + audioExtension);
+    }
+    UseChunkFile(DataSource::Memory(data));
 }
 
 void CA_CloseAudio() {
     for (int i = 0; i < audioIds; ++i) CA_DropAudio(i);
-    if (audioFile) std::fclose(audioFile);
-    audioFile = nullptr;
+    audioFile.Close();
     audioFileSize = 0;
     std::free(audioOffsets);
     audioOffsets = nullptr;
@@ -182,8 +194,8 @@ void CA_LoadEffectSet() {
     // Leaving mode 0 releases nothing: the FM effects it loaded for their
     // priorities stay until the archive is closed.
     if (loadedSoundMode != 0) DropRange(EffectBase(loadedSoundMode), soundIds);
-    loadedSoundMode = soundMode;
-    const int base = EffectBase(soundMode);
+    loadedSoundMode = effectDevice;
+    const int base = EffectBase(effectDevice);
     for (int i = base; i < base + soundIds; ++i) LoadChunk(i);
 }
 
@@ -201,6 +213,11 @@ const uint8_t* CA_AudioChunk(int logical) {
 uint32_t CA_AudioChunkSize(int logical) {
     if (logical < 0 || logical >= audioIds) return 0;
     return audioChunks[logical].size;
+}
+
+ByteView CA_AudioView(int logical) {
+    if (logical < 0 || logical >= audioIds || !audioChunks[logical].bytes) return {nullptr, 0};
+    return {audioChunks[logical].bytes, audioChunks[logical].size};
 }
 
 const FmEffect* CA_FmEffect(int logical) {

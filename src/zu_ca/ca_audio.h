@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/bytes.h"
+
 // Bytes of the packed header at the start of an FM effect chunk: length,
 // priority, 16 instrument bytes, block.
 inline constexpr int fmEffectHeaderBytes = 23;
@@ -26,6 +28,9 @@ extern int loadedSoundMode;
 // Reads "audiohed." whole and keeps "audiot." open; ends the program when
 // either is missing or the header is empty. Marks no map as loaded.
 void CA_OpenAudio();
+// The same from the two files' bytes in memory (kept alive by the caller
+// until CA_CloseAudio).
+void CA_OpenAudioFromMemory(ByteView head, ByteView data);
 // Closes the chunk file and frees the offsets and every loaded chunk. Safe
 // when never opened and safe twice.
 void CA_CloseAudio();
@@ -35,7 +40,7 @@ void CA_CloseAudio();
 // FmEffect records.
 uint32_t CA_FetchAudio(int logical);
 // Frees the effects of loadedSoundMode (none when it is 0) and loads those
-// of soundMode: FM effects for modes 0 and 2, PC-speaker effects for mode 1.
+// of effectDevice: FM effects for modes 0 and 2, PC-speaker effects for mode 1.
 void CA_LoadEffectSet();
 // Frees a loaded chunk; nothing when it is not loaded.
 void CA_DropAudio(int logical);
@@ -46,5 +51,7 @@ void CA_DropAudio(int logical);
 // stop at the chunk's end whatever the length says.
 const uint8_t* CA_AudioChunk(int logical);
 uint32_t CA_AudioChunkSize(int logical);
+// Both together: {nullptr, 0} when not loaded.
+ByteView CA_AudioView(int logical);
 // The loaded FM effect record of logical 103..205, or nullptr.
 const FmEffect* CA_FmEffect(int logical);

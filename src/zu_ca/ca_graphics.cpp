@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "options/options.h"
+#include "platform/data_source.h"
 #include "paths/paths.h"
 #include "platform/bytes.h"
 #include "platform/fatal.h"
@@ -32,11 +34,6 @@ namespace {
 
 constexpr const char* moduleName = "src/zu_ca";
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
 struct FreeDeleter {
     void operator()(uint8_t* p) const { std::free(p); }
 };
@@ -44,7 +41,7 @@ struct FreeDeleter {
 // load (which may unwind when a trap is installed) frees them.
 using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
-FILE* graphicsFile = nullptr;
+DataSource graphicsFile;
 std::string graphicsPath;
 long graphicsFileSize = 0;
 
@@ -55,37 +52,25 @@ Buffer Allocate(size_t bytes, int line, bool zeroed = false) {
     return Buffer(static_cast<uint8_t*>(p));
 }
 
-FilePtr OpenDataFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) FailOpen(path);
-    return FilePtr(f);
+DataSource OpenDataFile(const std::string& path) {
+    DataSource source = DataSource::OpenFile(path);
+    if (!source.IsOpen()) FailOpen(path);
+    return source;
 }
 
-long SizeOf(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    return size < 0 ? 0 : size;
-}
-
-void ReadDictionary() {
-    std::string path = DataFilePath("vgadict.", graphicsExtension);
-    FilePtr file = OpenDataFile(path);
+void ReadDictionary(DataSource& file, const std::string& path) {
     uint8_t bytes[huffmanDictionaryBytes];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
-    if (got != sizeof bytes)
-        ShutdownAndExit("%s: the dictionary is damaged (%zu bytes instead of %i)", path.c_str(),
-                        got, huffmanDictionaryBytes);
+    if (!file.ReadAt(0, bytes, sizeof bytes))
+        ShutdownAndExit("%s: the dictionary is damaged (%llu bytes instead of %i)", path.c_str(),
+                        static_cast<unsigned long long>(file.Size()), huffmanDictionaryBytes);
     for (int k = 0; k < huffmanNodeCount; ++k) {
         huffmanNodes[k].childOnZero = static_cast<uint16_t>(ReadLE16(bytes + 4 * k));
         huffmanNodes[k].childOnOne = static_cast<uint16_t>(ReadLE16(bytes + 4 * k + 2));
     }
 }
 
-void ReadOffsets() {
-    std::string path = DataFilePath("vgahead.", graphicsExtension);
-    FilePtr file = OpenDataFile(path);
-    long held = SizeOf(file.get()) / 3;
+void ReadOffsets(DataSource& file, const std::string& path) {
+    const long held = static_cast<long>(std::min<uint64_t>(file.Size() / 3, INT32_MAX));
     int expected = ExpectedGraphicsOffsets();
     if (!launchOptions.ignoreChunkCount && held != expected)
         ShutdownAndExit(
@@ -98,8 +83,8 @@ void ReadOffsets() {
     chunkOffset.assign(count, -1);
     size_t wanted = std::min(count, static_cast<size_t>(held));
     std::vector<uint8_t> bytes(wanted * 3);
-    size_t got = std::fread(bytes.data(), 3, wanted, file.get());
-    for (size_t i = 0; i < got; ++i) {
+    if (!file.ReadAt(0, bytes.data(), bytes.size())) return;
+    for (size_t i = 0; i < wanted; ++i) {
         uint32_t v = ReadLE24(bytes.data() + 3 * i);
         chunkOffset[i] = v == absentChunkOffset ? -1 : static_cast<int32_t>(v);
     }
@@ -145,7 +130,7 @@ enum class ReadResult { absent, failed, ok };
 ReadResult ReadChunkCode(int chunk, bool isTile, bool scratchAllowed, int allocLine,
                          ChunkCode& out) {
     StoredChunk stored;
-    if (!graphicsFile || !LocateChunk(chunk, stored)) return ReadResult::absent;
+    if (!graphicsFile.IsOpen() || !LocateChunk(chunk, stored)) return ReadResult::absent;
     size_t size = static_cast<size_t>(stored.size);
     if (!isTile && size < 4)
         ShutdownAndExit("%s: damaged chunk %i", graphicsPath.c_str(), chunk);
@@ -155,8 +140,7 @@ ReadResult ReadChunkCode(int chunk, bool isTile, bool scratchAllowed, int allocL
         out.owned = Allocate(size, allocLine);
         data = out.owned.get();
     }
-    if (std::fseek(graphicsFile, stored.offset, SEEK_SET) != 0 ||
-        std::fread(data, 1, size, graphicsFile) != size)
+    if (!graphicsFile.ReadAt(static_cast<uint64_t>(stored.offset), data, size))
         return ReadResult::failed;
 
     if (isTile) {
@@ -234,18 +218,32 @@ void DrawPlanesToFrameBuffer(const uint8_t* planes) {
 
 void CA_OpenGraphics() {
     CA_CloseGraphics();
-    ReadDictionary();
-    ReadOffsets();
+    const std::string dictionaryPath = DataFilePath("vgadict.", graphicsExtension);
+    DataSource dictionary = OpenDataFile(dictionaryPath);
+    ReadDictionary(dictionary, dictionaryPath);
+    const std::string headPath = DataFilePath("vgahead.", graphicsExtension);
+    DataSource head = OpenDataFile(headPath);
+    ReadOffsets(head, headPath);
     graphicsPath = DataFilePath("vgagraph.", graphicsExtension);
-    graphicsFile = std::fopen(graphicsPath.c_str(), "rb");
-    if (!graphicsFile) FailOpen(graphicsPath);
-    graphicsFileSize = SizeOf(graphicsFile);
+    graphicsFile = OpenDataFile(graphicsPath);
+    graphicsFileSize = static_cast<long>(std::min<uint64_t>(graphicsFile.Size(), LONG_MAX));
+    ReadPictureSizes();
+}
+
+void CA_OpenGraphicsFromMemory(ByteView dictionary, ByteView head, ByteView chunks) {
+    CA_CloseGraphics();
+    DataSource dictionarySource = DataSource::Memory(dictionary);
+    ReadDictionary(dictionarySource, "vgadict." + graphicsExtension);
+    DataSource headSource = DataSource::Memory(head);
+    ReadOffsets(headSource, "vgahead." + graphicsExtension);
+    graphicsPath = "vgagraph." + graphicsExtension;
+    graphicsFile = DataSource::Memory(chunks);
+    graphicsFileSize = static_cast<long>(std::min<uint64_t>(graphicsFile.Size(), LONG_MAX));
     ReadPictureSizes();
 }
 
 void CA_CloseGraphics() {
-    if (graphicsFile) std::fclose(graphicsFile);
-    graphicsFile = nullptr;
+    graphicsFile.Close();
     graphicsFileSize = 0;
     for (uint8_t*& chunk : graphicsChunks) {
         std::free(chunk);
@@ -275,6 +273,13 @@ void CA_FreeGraphic(int logical) {
     graphicsChunks[logical] = nullptr;
     graphicsChunkBytes[logical] = 0;
 }
+
+ByteView CA_GraphicView(int logical) {
+    if (logical < 0 || logical >= graphicsIds || !graphicsChunks[logical]) return {nullptr, 0};
+    return {graphicsChunks[logical], graphicsChunkBytes[logical]};
+}
+
+const std::string& CA_GraphicsPath() { return graphicsPath; }
 
 void CA_DrawFullScreenPicture(int logical) {
     int chunk = GraphicsChunkOf(logical);
@@ -316,12 +321,6 @@ bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destinat
         }
     }
     return false;
-}
-
-void HuffmanDecode(const uint8_t* source, uint8_t* destination, uint32_t length,
-                   const HuffNode* nodes) {
-    if (!HuffmanDecode(source, SIZE_MAX, destination, length, nodes))
-        ShutdownAndExit("HuffmanDecode: the code leaves the dictionary");
 }
 
 PicSize PictureSize(int logical) {

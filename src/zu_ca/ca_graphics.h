@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/bytes.h"
 
 struct HuffNode {
     uint16_t childOnZero;
@@ -41,6 +44,9 @@ extern std::vector<int32_t> chunkOffset;
 // Reads the dictionary, the offsets and the picture-size table and keeps
 // the chunk file open. Ends the program on missing or damaged files.
 void CA_OpenGraphics();
+// The same from the three files' bytes in memory (kept alive by the caller
+// until CA_CloseGraphics); messages name the files as in graphicsExtension.
+void CA_OpenGraphicsFromMemory(ByteView dictionary, ByteView head, ByteView chunks);
 // Closes the chunk file and frees every chunk and the size table. Safe when
 // never opened and safe twice.
 void CA_CloseGraphics();
@@ -48,16 +54,17 @@ void CA_CloseGraphics();
 // loaded or the edition lacks it.
 void CA_LoadGraphic(int logical);
 void CA_FreeGraphic(int logical);
+// The loaded chunk of a logical identifier with its expanded size;
+// {nullptr, 0} when it is not loaded.
+ByteView CA_GraphicView(int logical);
+// The chunk file's path, for messages about damaged chunks.
+const std::string& CA_GraphicsPath();
 // Expands a 320 x 200 four-plane picture straight into the frame buffer.
 void CA_DrawFullScreenPicture(int logical);
 
-// Expands exactly length bytes from a source that is trusted to hold enough
-// code; ends the program when the code leaves the dictionary.
-void HuffmanDecode(const uint8_t* source, uint8_t* destination, uint32_t length,
-                   const HuffNode* nodes);
-// The same for a source of sourceLength bytes: returns false, leaving the
-// output incomplete, when the code needs more bytes than that or reaches a
-// node outside the dictionary.
+// Expands exactly length bytes from a source of sourceLength bytes:
+// returns false, leaving the output incomplete, when the code needs more
+// bytes than that or reaches a node outside the dictionary.
 bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destination,
                    uint32_t length, const HuffNode* nodes);
 

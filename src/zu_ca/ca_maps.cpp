@@ -1,6 +1,7 @@
 // The map archive reader and its two expanders.
 #include "zu_ca/ca_maps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "paths/paths.h"
 #include "platform/bytes.h"
+#include "platform/data_source.h"
 #include "platform/fatal.h"
 #include "zu_ca/zu_ca.h"
 
@@ -29,12 +31,11 @@ constexpr int copyBufferLine = 1190;
 // The header file is read into a buffer of this size.
 constexpr int headBufferBytes = 402;
 
-FILE* mapFile = nullptr;
+DataSource mapFile;
 std::string mapFilePath;
 
-bool SeekAndRead(FILE* file, int32_t offset, void* buffer, size_t bytes) {
-    if (offset < 0 || std::fseek(file, offset, SEEK_SET) != 0) return false;
-    return std::fread(buffer, 1, bytes, file) == bytes;
+bool SeekAndRead(DataSource& file, int32_t offset, void* buffer, size_t bytes) {
+    return offset >= 0 && file.ReadAt(static_cast<uint64_t>(offset), buffer, bytes);
 }
 
 void ZeroFrom(uint16_t* destination, int32_t from, int32_t total) {
@@ -80,14 +81,15 @@ MapHeader ParseMapHeader(const uint8_t* bytes) {
 
 // Reads the run marker and the header offsets; offsets the file does not
 // hold in full stay negative (absent).
-void ReadHeadFile(FILE* head, int32_t offsets[mapCountMax]) {
+void ReadHeadFile(DataSource& head, int32_t offsets[mapCountMax]) {
     for (int m = 0; m < mapCountMax; ++m) offsets[m] = -1;
     auto* buffer = static_cast<uint8_t*>(std::malloc(headBufferBytes));
-    if (!buffer) {
-        std::fclose(head);
-        OutOfMemoryAt("src/zu_ca", headBufferLine);
+    if (!buffer) OutOfMemoryAt("src/zu_ca", headBufferLine);
+    const size_t got = static_cast<size_t>(std::min<uint64_t>(head.Size(), mapHeadBytes));
+    if (!head.ReadAt(0, buffer, got)) {
+        std::free(buffer);
+        return;
     }
-    size_t got = std::fread(buffer, 1, mapHeadBytes, head);
     if (got >= 2) runMarker = ReadLE16(buffer);
     for (int m = 0; m < mapCountMax && 2 + 4 * static_cast<size_t>(m) + 4 <= got; ++m)
         offsets[m] = ReadLE32s(buffer + 2 + 4 * m);
@@ -96,17 +98,24 @@ void ReadHeadFile(FILE* head, int32_t offsets[mapCountMax]) {
 
 void OpenMapFile() {
     std::string gamemaps = DataFilePath("gamemaps.", fileExtension);
-    mapFile = std::fopen(gamemaps.c_str(), "rb");
-    if (mapFile) {
+    mapFile = DataSource::OpenFile(gamemaps);
+    if (mapFile.IsOpen()) {
         mapsCopyCompressed = true;
         mapFilePath = gamemaps;
         return;
     }
     std::string maptemp = DataFilePath("maptemp.", fileExtension);
-    mapFile = std::fopen(maptemp.c_str(), "rb");
-    if (!mapFile) FailOpen(gamemaps);
+    mapFile = DataSource::OpenFile(maptemp);
+    if (!mapFile.IsOpen()) FailOpen(gamemaps);
     mapsCopyCompressed = false;
     mapFilePath = maptemp;
+}
+
+void AllocatePlanes() {
+    for (auto& plane : mapPlanes) {
+        plane = static_cast<uint16_t*>(std::calloc(mapPlaneWords, sizeof(uint16_t)));
+        if (!plane) OutOfMemoryAt("src/zu_ca", planesLine);
+    }
 }
 
 void ReadMapHeaders(const int32_t offsets[mapCountMax]) {
@@ -214,24 +223,31 @@ void ExpandWordRunsBytes(const uint8_t* source, int32_t sourceLength, uint16_t* 
 void CA_OpenMaps() {
     CA_CloseMaps();
     std::string headPath = DataFilePath("maphead.", fileExtension);
-    FILE* head = std::fopen(headPath.c_str(), "rb");
-    if (!head) FailOpen(headPath);
+    DataSource head = DataSource::OpenFile(headPath);
+    if (!head.IsOpen()) FailOpen(headPath);
     int32_t offsets[mapCountMax];
     ReadHeadFile(head, offsets);
-    std::fclose(head);
+    head.Close();
 
     OpenMapFile();
     ReadMapHeaders(offsets);
+    AllocatePlanes();
+}
 
-    for (auto& plane : mapPlanes) {
-        plane = static_cast<uint16_t*>(std::calloc(mapPlaneWords, sizeof(uint16_t)));
-        if (!plane) OutOfMemoryAt("src/zu_ca", planesLine);
-    }
+void CA_OpenMapsFromMemory(ByteView head, ByteView maps, bool copyCompressed) {
+    CA_CloseMaps();
+    DataSource headSource = DataSource::Memory(head);
+    int32_t offsets[mapCountMax];
+    ReadHeadFile(headSource, offsets);
+    mapFile = DataSource::Memory(maps);
+    mapsCopyCompressed = copyCompressed;
+    mapFilePath = (copyCompressed ? "gamemaps." : "maptemp.") + fileExtension;
+    ReadMapHeaders(offsets);
+    AllocatePlanes();
 }
 
 void CA_CloseMaps() {
-    if (mapFile) std::fclose(mapFile);
-    mapFile = nullptr;
+    mapFile.Close();
     mapFilePath.clear();
     for (auto& header : mapHeaders) {
         std::free(header);
@@ -245,7 +261,7 @@ void CA_CloseMaps() {
 }
 
 void CA_LoadMapPlanes(int map) {
-    if (!mapFile || !mapPlanes[0] || !mapPlanes[1]) return;
+    if (!mapFile.IsOpen() || !mapPlanes[0] || !mapPlanes[1]) return;
     if (map < 0 || map >= mapCountMax || !mapHeaders[map])
         ShutdownAndExit("CA_LoadMapPlanes: Map %i is not in %s", map, mapFilePath.c_str());
     currentMapNumber = map;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/bytes.h"
+
 inline constexpr int mapCountMax = 60;
 inline constexpr int mapSide = 64;
 inline constexpr int mapPlaneWords = mapSide * mapSide;
@@ -35,6 +37,9 @@ extern bool mapsCopyCompressed;
 // Reads the header file and every map header, keeps the map file open and
 // allocates mapPlanes. Ends the program when a file is missing.
 void CA_OpenMaps();
+// The same from the header file's and the map file's bytes in memory (kept
+// alive by the caller until CA_CloseMaps).
+void CA_OpenMapsFromMemory(ByteView head, ByteView maps, bool copyCompressed);
 // Closes the map file and frees the headers and planes. Safe when never
 // opened and safe twice.
 void CA_CloseMaps();

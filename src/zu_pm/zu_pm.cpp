@@ -2,6 +2,7 @@
 // every page is afterwards reached through a table of pointers into it.
 #include "zu_pm/zu_pm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "paths/paths.h"
 #include "platform/bytes.h"
+#include "platform/data_source.h"
 #include "platform/fatal.h"
 #include "variants/variants.h"
 
@@ -41,15 +43,6 @@ struct FreeDeleter {
 template <typename T>
 using MallocPtr = std::unique_ptr<T, FreeDeleter>;
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-bool ReadExactly(FILE* f, void* destination, size_t bytes) {
-    return std::fread(destination, 1, bytes, f) == bytes;
-}
-
 // The file's tables, decoded. offsets has pageCount + 1 entries: the extra
 // one is the file size, so that every page has a successor offset.
 struct PageTables {
@@ -77,19 +70,11 @@ uint32_t PageLength(const PageTables& t, int page) {
     return next != 0 ? next - here : t.lengths.get()[page];
 }
 
-long FileSizeOf(FILE* f, const std::string& path) {
-    if (std::fseek(f, 0, SEEK_END) != 0) ShutdownAndExit("%s could not be read", path.c_str());
-    long size = std::ftell(f);
-    if (size < 0) ShutdownAndExit("%s could not be read", path.c_str());
-    if (static_cast<unsigned long>(size) > UINT32_MAX)
-        ShutdownAndExit("%s is too large for a page file", path.c_str());
-    return size;
-}
-
-PageTables ReadTables(FILE* f, const std::string& path) {
+PageTables ReadTables(DataSource& f, const std::string& path) {
+    if (f.Size() > UINT32_MAX) ShutdownAndExit("%s is too large for a page file", path.c_str());
     PageTables t;
     uint8_t header[headerBytes];
-    if (!ReadExactly(f, header, headerBytes))
+    if (!f.ReadAt(0, header, headerBytes))
         ShutdownAndExit("%s is damaged: the header is cut short", path.c_str());
     t.pageCount = ReadLE16(header);
     t.firstSpritePage = ReadLE16(header + 2);
@@ -99,11 +84,11 @@ PageTables ReadTables(FILE* f, const std::string& path) {
     const size_t count = t.pageCount;
     t.offsets.reset(static_cast<uint32_t*>(std::malloc((count + 1) * sizeof(uint32_t))));
     if (!t.offsets) OutOfMemoryAt(pmModule, oomOffsetsLine);
-    if (!ReadExactly(f, t.offsets.get(), count * 4))
+    if (!f.ReadAt(headerBytes, t.offsets.get(), count * 4))
         ShutdownAndExit("%s is damaged: the page tables are cut short", path.c_str());
     t.lengths.reset(static_cast<uint16_t*>(std::malloc(count * sizeof(uint16_t))));
     if (!t.lengths) OutOfMemoryAt(pmModule, oomLengthsLine);
-    if (!ReadExactly(f, t.lengths.get(), count * 2))
+    if (!f.ReadAt(headerBytes + count * 4, t.lengths.get(), count * 2))
         ShutdownAndExit("%s is damaged: the page tables are cut short", path.c_str());
 
     // Decode in place: entry i occupies exactly the bytes it was read into.
@@ -114,7 +99,7 @@ PageTables ReadTables(FILE* f, const std::string& path) {
         std::memcpy(raw, t.lengths.get() + i, 2);
         t.lengths.get()[i] = ReadLE16(raw);
     }
-    t.fileSize = static_cast<uint32_t>(FileSizeOf(f, path));
+    t.fileSize = static_cast<uint32_t>(f.Size());
     t.offsets.get()[count] = t.fileSize;
     return t;
 }
@@ -154,10 +139,9 @@ uint32_t PlanStore(const PageTables& t, const std::string& path) {
     return static_cast<uint32_t>(position);
 }
 
-void LoadPages(FILE* f, const PageTables& t, const std::string& path, uint8_t* store,
+void LoadPages(DataSource& f, const PageTables& t, const std::string& path, uint8_t* store,
                uint8_t** pointers, bool& padded) {
     uint8_t* p = store;
-    long filePosition = -1;
     padded = false;
     for (int i = 0; i < t.pageCount; ++i) {
         if (StartsEven(t, i) && ((p - store) & 1)) {
@@ -168,13 +152,8 @@ void LoadPages(FILE* f, const PageTables& t, const std::string& path, uint8_t* s
         uint32_t offset = t.offsets.get()[i];
         if (offset == 0) continue;
         uint32_t length = PageLength(t, i);
-        // Pages usually follow each other in the file; seek only when not.
-        if (filePosition != static_cast<long>(offset) &&
-            std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0)
+        if (!f.ReadAt(offset, p, length))
             ShutdownAndExit("%s is damaged: page %i could not be read", path.c_str(), i);
-        if (!ReadExactly(f, p, length))
-            ShutdownAndExit("%s is damaged: page %i could not be read", path.c_str(), i);
-        filePosition = static_cast<long>(offset) + static_cast<long>(length);
         p += length;
     }
     pointers[t.pageCount] = p;
@@ -184,15 +163,8 @@ void LoadPages(FILE* f, const PageTables& t, const std::string& path, uint8_t* s
     ShutdownAndExit("%s: Tried to access illegal page: %i", routine, page);
 }
 
-}  // namespace
-
-void PM_LoadPageFile() {
-    PM_ReleasePageFile();
-    const std::string path = DataFilePath("vswap.", fileExtension);
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) FailOpen(path);
-
-    PageTables tables = ReadTables(file.get(), path);
+void LoadPageFileFrom(DataSource& file, const std::string& path) {
+    PageTables tables = ReadTables(file, path);
     CheckOffsets(tables);
     uint32_t storeSize = PlanStore(tables, path);
 
@@ -204,7 +176,7 @@ void PM_LoadPageFile() {
     if (!pointers) OutOfMemoryAt(pmModule, oomPointersLine);
 
     bool padded = false;
-    LoadPages(file.get(), tables, path, store.get(), pointers.get(), padded);
+    LoadPages(file, tables, path, store.get(), pointers.get(), padded);
 
     pageStore = store.release();
     pagePtr = pointers.release();
@@ -212,6 +184,22 @@ void PM_LoadPageFile() {
     pmFirstSpritePage = tables.firstSpritePage;
     pmFirstSoundPage = tables.firstSoundPage;
     lastPagePadded = padded;
+}
+
+}  // namespace
+
+void PM_LoadPageFile() {
+    PM_ReleasePageFile();
+    const std::string path = DataFilePath("vswap.", fileExtension);
+    DataSource file = DataSource::OpenFile(path);
+    if (!file.IsOpen()) FailOpen(path);
+    LoadPageFileFrom(file, path);
+}
+
+void PM_LoadPageFileFromMemory(ByteView bytes) {
+    PM_ReleasePageFile();
+    DataSource file = DataSource::Memory(bytes);
+    LoadPageFileFrom(file, "vswap." + fileExtension);
 }
 
 void PM_ReleasePageFile() {
@@ -247,6 +235,27 @@ int SpritePageOf(int logical) {
 }
 
 uint8_t* PM_GetSprite(int logical) { return PM_GetPage(SpritePageOf(logical)); }
+
+ByteView PM_GetPageView(int page) {
+    if (page < 0 || page >= pmPageCount) IllegalPage("PM_GetPage", page);
+    return {pagePtr[page], static_cast<size_t>(pagePtr[page + 1] - pagePtr[page])};
+}
+
+ByteView PM_GetSpriteView(int logical) { return PM_GetPageView(SpritePageOf(logical)); }
+
+ByteView PM_DigiSoundView(int i) {
+    if (i < 0 || static_cast<size_t>(i) >= digiList.size() || pmPageCount == 0) return {nullptr, 0};
+    const DigiSound& sound = digiList[static_cast<size_t>(i)];
+    const int indexPage = pmPageCount - 1;
+    const uint64_t first = uint64_t{pmFirstSoundPage} + sound.startPage;
+    if (sound.length == 0 || first >= static_cast<uint64_t>(indexPage)) return {nullptr, 0};
+    // A sound's pages follow each other in the block, up to the index page
+    // (whose padding byte, when it has one, is no sound data).
+    const uint8_t* start = pagePtr[first];
+    const uint8_t* end = pagePtr[indexPage] - (lastPagePadded ? 1 : 0);
+    const size_t held = end > start ? static_cast<size_t>(end - start) : 0;
+    return {start, std::min<size_t>(sound.length, held)};
+}
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/bytes.h"
+
 struct DigiSound {
     uint32_t startPage;  // relative to pmFirstSoundPage
     uint32_t length;     // bytes
@@ -29,6 +31,9 @@ extern int digiCount;
 // ends the program through FailOpen, a damaged one with a message naming it.
 // A page file loaded before is released first.
 void PM_LoadPageFile();
+// The same from a page file's bytes in memory; messages name
+// "vswap." + fileExtension. The pages are copied, the bytes may go after.
+void PM_LoadPageFileFromMemory(ByteView bytes);
 // Frees the pages and clears the digitized-sound list. Safe when nothing is
 // loaded, and safe to call twice.
 void PM_ReleasePageFile();
@@ -41,6 +46,12 @@ uint32_t PM_GetPageSize(int page);
 // lacks or a page outside the file.
 int SpritePageOf(int logical);
 uint8_t* PM_GetSprite(int logical);
+// A page with its size, with the messages of PM_GetPage and PM_GetSprite.
+ByteView PM_GetPageView(int page);
+ByteView PM_GetSpriteView(int logical);
+// The bytes of digitized sound i of digiList, never past the index page;
+// {nullptr, 0} for an index outside the list or a sound of no bytes.
+ByteView PM_DigiSoundView(int i);
 
 // Sprite pages hold a 64 x 64 image as columns of posts.
 inline constexpr int spriteSide = 64;

@@ -99,9 +99,25 @@ void VL_MungePic(uint8_t* picture, unsigned width, unsigned height) {
     delete[] copy;
 }
 
-void VL_PlanarToSurface(const uint8_t* picture, int width, int height, SDL_Surface* surface,
-                        int x, int y) {
-    if (!picture || !surface || surface->format->BytesPerPixel != 1) return;
+uint64_t VL_PlanarBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    // The last byte any pixel uses lies in one of the last four columns
+    // (each in its own plane), on the last row.
+    uint64_t needed = 0;
+    for (int column = std::max(0, width - 4); column < width; ++column)
+        needed = std::max<uint64_t>(needed, PlanarIndex(column, height - 1, width, height) + 1);
+    return needed;
+}
+
+bool VL_PlanarFits(ByteView picture, int width, int height) {
+    return picture.data && picture.size >= VL_PlanarBytes(width, height);
+}
+
+void VL_PlanarToSurface(ByteView view, int width, int height, SDL_Surface* surface, int x,
+                        int y) {
+    if (!VL_PlanarFits(view, width, height) || !surface || surface->format->BytesPerPixel != 1)
+        return;
+    const uint8_t* picture = view.data;
     ClipBox box = VL_Clip(x, y, width, height, surface->w, surface->h);
     if (box.empty()) return;
     uint8_t* pixels = VL_BeginPixelAccess(surface);
@@ -115,13 +131,14 @@ void VL_PlanarToSurface(const uint8_t* picture, int width, int height, SDL_Surfa
     VL_EndPixelAccess(surface);
 }
 
-void VL_DrawPlanar(const uint8_t* picture, int width, int height, int x, int y) {
+void VL_DrawPlanar(ByteView picture, int width, int height, int x, int y) {
     VL_DrawPlanarPart(picture, width, height, 0, 0, x, y, width, height);
 }
 
-void VL_DrawPlanarPart(const uint8_t* picture, int fullWidth, int fullHeight, int sourceX,
-                       int sourceY, int x, int y, int partWidth, int partHeight) {
-    if (!picture) return;
+void VL_DrawPlanarPart(ByteView view, int fullWidth, int fullHeight, int sourceX, int sourceY,
+                       int x, int y, int partWidth, int partHeight) {
+    if (!VL_PlanarFits(view, fullWidth, fullHeight)) return;
+    const uint8_t* picture = view.data;
     int64_t dx = x, dy = y;
     if (!ClipSource(fullWidth, fullHeight, sourceX, sourceY, partWidth, partHeight, dx, dy))
         return;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics.h"
@@ -28,10 +29,24 @@ SDL_Surface* NewLatchSurface(int width, int height) {
     return surface;
 }
 
-const uint8_t* LoadedPicture(int logical, PicSize* size) {
-    if (logical < gfxFirstPicture || logical > gfxLastPicture) return nullptr;
+// A picture chunk that holds fewer bytes than its size-table entry asks for
+// is damaged: the size table or the chunk does not belong to this archive.
+[[noreturn]] void DamagedPicture(int logical, PicSize size, size_t held) {
+    const std::string& path = CA_GraphicsPath();
+    ShutdownAndExit("%s: picture chunk %i holds %zu bytes, too few for its size %u x %u",
+                    path.empty() ? "vgagraph" : path.c_str(), GraphicsChunkOf(logical), held,
+                    static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+}
+
+// The loaded picture with its size, checked against the chunk; an empty
+// view when it is not loaded.
+ByteView LoadedPicture(int logical, PicSize* size) {
+    if (logical < gfxFirstPicture || logical > gfxLastPicture) return {nullptr, 0};
     *size = PictureSize(logical);
-    return graphicsChunks[logical];
+    const ByteView view = CA_GraphicView(logical);
+    if (view.data && !VL_PlanarFits(view, size->width, size->height))
+        DamagedPicture(logical, *size, view.size);
+    return view;
 }
 
 }  // namespace
@@ -41,9 +56,14 @@ void VH_LoadLatches() {
     tileSurface = NewLatchSurface(64, 72);
     if (!tileSurface) ShutdownAndExit("Unable to create surface for tiles!");
     CA_LoadGraphic(gfxTiles8);
-    if (const uint8_t* tiles = graphicsChunks[gfxTiles8]) {
-        for (int t = 0; t < tileCount; ++t)
-            VL_PlanarToSurface(tiles + t * 64, 8, 8, tileSurface, (t % 8) * 8, (t / 8) * 8);
+    // The tile chunk always expands to all 72 tiles; a view is still cut to
+    // each tile so that no tile reads past the chunk.
+    const ByteView tiles = CA_GraphicView(gfxTiles8);
+    for (int t = 0; t < tileCount && tiles.data; ++t) {
+        const size_t start = static_cast<size_t>(t) * 64;
+        if (start >= tiles.size) break;
+        VL_PlanarToSurface({tiles.data + start, tiles.size - start}, 8, 8, tileSurface,
+                           (t % 8) * 8, (t / 8) * 8);
     }
     CA_FreeGraphic(gfxTiles8);
 
@@ -54,12 +74,19 @@ void VH_LoadLatches() {
     pictureSurfaces[0] = tileSurface;
     for (int logical = first; logical <= last; ++logical) {
         if (GraphicsChunkOf(logical) == -1) continue;
-        const PicSize size = PictureSize(logical);
-        SDL_Surface* surface = NewLatchSurface(size.width, size.height);
-        if (!surface) ShutdownAndExit("Unable to create surface for picture!");
-        pictureSurfaces[static_cast<size_t>(2 + logical - first)] = surface;
+        // The chunk is checked against its size before a surface of that
+        // size is made; a chunk that cannot be read leaves the slot empty.
         CA_LoadGraphic(logical);
-        VL_PlanarToSurface(graphicsChunks[logical], size.width, size.height, surface, 0, 0);
+        PicSize size{};
+        const ByteView picture = LoadedPicture(logical, &size);
+        if (!picture.data) continue;
+        SDL_Surface* surface = NewLatchSurface(size.width, size.height);
+        if (!surface) {
+            CA_FreeGraphic(logical);
+            ShutdownAndExit("Unable to create surface for picture!");
+        }
+        pictureSurfaces[static_cast<size_t>(2 + logical - first)] = surface;
+        VL_PlanarToSurface(picture, size.width, size.height, surface, 0, 0);
         CA_FreeGraphic(logical);
     }
 }
@@ -93,8 +120,8 @@ void VH_DrawPicture(int x, int y, int logical) {
 
 void VH_DrawPictureAt(int x, int y, int logical) {
     PicSize size{};
-    const uint8_t* picture = LoadedPicture(logical, &size);
-    if (picture) VL_DrawPlanar(picture, size.width, size.height, x, y);
+    const ByteView picture = LoadedPicture(logical, &size);
+    if (picture.data) VL_DrawPlanar(picture, size.width, size.height, x, y);
 }
 
 void VH_DrawLatched(int x8, int y, int logical) {

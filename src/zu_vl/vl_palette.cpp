@@ -1,4 +1,5 @@
 // The standard palettes, applying a palette and the fades.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -110,12 +111,16 @@ void VL_ApplyPalette(const Colour* palette, bool present) {
     if (present) VL_ShowFrame();
 }
 
-void VL_ExpandPalette6(const uint8_t* source, Colour* destination, int count) {
+int VL_ExpandPalette6(ByteView view, Colour* destination, int count) {
+    if (!view.data) return 0;
+    count = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(count, 0)), view.size / 3));
+    const uint8_t* source = view.data;
     for (int i = 0; i < count; ++i) {
         destination[i].r = static_cast<uint8_t>(source[i * 3] * 255 / 63);
         destination[i].g = static_cast<uint8_t>(source[i * 3 + 1] * 255 / 63);
         destination[i].b = static_cast<uint8_t>(source[i * 3 + 2] * 255 / 63);
     }
+    return count;
 }
 
 void VL_FadeToPalette(int first, int last, const Colour* target, int steps) {

@@ -24,7 +24,7 @@ bool VL_Dissolve(SDL_Surface* source, int x, int y, int width, int height, int f
                  bool abortable);
 uint8_t* VL_BeginPixelAccess(SDL_Surface* surface);
 void VL_EndPixelAccess(SDL_Surface* surface);
-void VL_PlanarToSurface(const uint8_t* picture, int width, int height, SDL_Surface* surface,
-                        int x, int y);
+void VL_PlanarToSurface(ByteView picture, int width, int height, SDL_Surface* surface, int x,
+                        int y);
 void VL_DrawSurfaceScaled(SDL_Surface* surface, int sourceX, int sourceY, int width, int height,
                           int x, int y);

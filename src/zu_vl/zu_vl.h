@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/bytes.h"
+
 // One palette entry, 8 bits per component (alpha is carried along and is
 // 255 in every palette the program builds).
 struct Colour {
@@ -55,7 +57,9 @@ void VL_OpenDisplay();
 // tests do, to open displays of several sizes in one process).
 void VL_CloseDisplay();
 void VL_ApplyPalette(const Colour* palette, bool present);
-void VL_ExpandPalette6(const uint8_t* source, Colour* destination, int count);
+// Expands up to count 6-bit RGB triples, as many as the source holds
+// whole; returns the number of colours written.
+int VL_ExpandPalette6(ByteView source, Colour* destination, int count);
 void VL_FadeToColor(int first, int last, int red, int green, int blue, int steps);
 void VL_FadeToPalette(int first, int last, const Colour* target, int steps);
 void VL_ShowFrame();
@@ -87,9 +91,12 @@ void VL_HorizLineScaled(int x1, int x2, int y, int colour);
 void VL_VertLineScaled(int y1, int y2, int x, int colour);
 
 // Pictures in the four-plane layout: pixel (x, y) of a w x h picture is
-// byte (x % 4) * (w / 4 * h) + y * (w / 4) + x / 4. The picture must hold
-// w * h bytes.
+// byte (x % 4) * (w / 4 * h) + y * (w / 4) + x / 4. A picture must hold
+// VL_PlanarBytes(w, h) bytes (w * h when w is a multiple of 4); the
+// operations below draw nothing from a view that holds fewer.
 void VL_MungePic(uint8_t* picture, unsigned width, unsigned height);
-void VL_DrawPlanar(const uint8_t* picture, int width, int height, int x, int y);
-void VL_DrawPlanarPart(const uint8_t* picture, int fullWidth, int fullHeight, int sourceX,
-                       int sourceY, int x, int y, int partWidth, int partHeight);
+uint64_t VL_PlanarBytes(int width, int height);
+bool VL_PlanarFits(ByteView picture, int width, int height);
+void VL_DrawPlanar(ByteView picture, int width, int height, int x, int y);
+void VL_DrawPlanarPart(ByteView picture, int fullWidth, int fullHeight, int sourceX, int sourceY,
+                       int x, int y, int partWidth, int partHeight);

@@ -88,7 +88,7 @@ make_data() {
 # unit tests' business.
 start_game() {
     (cd "$WORK/data" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        SDL_AUDIODRIVER=dummy exec "$TOLVANE" --configdir "$WORK/config" "$@" \
+        SDL_AUDIODRIVER="${TOLVANE_E2E_AUDIODRIVER:-dummy}" exec "$TOLVANE" --configdir "$WORK/config" "$@" \
         >"$WORK/game.out" 2>"$WORK/game.err") &
     GAME_PID=$!
 }

@@ -1,7 +1,9 @@
 #!/bin/bash
-# Enemies in the real program on the free data set. The second map of each
-# game opens with a fight: a guard facing the start a few tiles ahead and a
-# patrol walking across the view. Without a key pressed the soldiers move
+# Enemies in the real program on the free data set. On the hardest
+# difficulty the second map of each game (the first game's first episode,
+# the second game's own mission) opens with a fight: a guard facing the
+# start a few tiles ahead and a patrol walking across the view; on the other
+# difficulties, and on every other map, the start is quiet. Without a key pressed the soldiers move
 # in the view and shoot the player (the health field changes); firing back
 # kills one (the score field changes by the kill's points); then random keys
 # with the enemies about do not bring the game down.
@@ -149,4 +151,4 @@ scenario() {
 scenario hm6 --hard "${TOLVANE_E2E_RANDOM_SECONDS:-60}"
 scenario cvd --hard "${TOLVANE_E2E_SECOND_RANDOM_SECONDS:-20}"
 [ -n "${TOLVANE_E2E_KEEP:-}" ] && cp -r "$WORK" "$TOLVANE_E2E_KEEP"
-echo "enemies walk, shoot and die on both games' second maps; random play survived"
+echo "enemies walk, shoot and die in both games' hard opening fights; random play survived"

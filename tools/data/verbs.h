@@ -12,6 +12,9 @@ using Args = std::vector<std::string>;
 int InfoVerb(const Args& args);
 int CheckVerb(const Args& args);
 int ExportVerb(const Args& args);
+// Songs and sounds rendered offline through the engine's sequencer and chip.
+int RenderSongVerb(const Args& args);
+int RenderSoundVerb(const Args& args);
 
 // One problem check found: the file, the chunk (or page, map, sound) and
 // what is wrong with it.

@@ -441,10 +441,14 @@ SoundContour RenderContour(const SoundSpec& spec) {
         s.Wail(30, p * 1.6, p * 1.5, 0.05, 4);
         s.Sweep(14, p * 1.5, p);
         break;
-    case K::Blip:
+    case K::Blip: {
+        // The pitch repeats every 17 sounds; the second note's interval and
+        // length tell those apart.
+        const int group = static_cast<int>((spec.seed - 1) / 17);
         s.Tone(3, p);
-        s.Tone(3, p * 1.2);
+        s.Tone(3 + group % 3, p * (1.2 + 0.08 * (group % 6)));
         break;
+    }
     }
     SoundContour c;
     c.hz = s.Take();

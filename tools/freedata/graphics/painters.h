@@ -71,5 +71,7 @@ std::vector<uint8_t> BuildTiles(bool secondGame);
 std::vector<uint8_t> BuildPalette(int id, bool secondGame);
 std::vector<uint8_t> BuildTextPage(const LayoutInfo& layout, int id);
 std::vector<uint8_t> BuildDemo(const LayoutInfo& layout, int id);
+// The map built-in demo n (0..3) plays.
+int DemoMap(const LayoutInfo& layout, int demo);
 
 }  // namespace gfx

@@ -47,6 +47,16 @@ struct Rect {
 
 enum class Kind : uint8_t { Main, Cabin, Secret };
 
+// The room a map is remembered by, besides its rooms and corridors.
+enum class Landmark : uint8_t {
+    None,
+    Pillars,    // a hall of square pillars in rows
+    Maze,       // a wing of narrow winding passages
+    Gallery,    // a long, narrow hall hung with pictures
+    Courtyard,  // an open yard with a well in a ring of trees
+    Arena,      // the boss's hall: wide open, four pillars for cover
+};
+
 struct Room {
     Rect in{};
     Kind kind = Kind::Main;
@@ -62,6 +72,10 @@ struct Room {
     bool patrol = false;
     bool ambush = false;
     bool cut = false;  // a corner is cut away, making the room an L
+    bool leaf = false;  // the tree goes no further from here
+    int entryDoor = -1;  // the door the way from the start comes in by
+    int entryDir = 0;    // and the direction it goes in (north, east, south, west)
+    Landmark landmark = Landmark::None;
     // Where a hole may go in each side's ring (north, east, south, west):
     // along x for north and south, along y for east and west.
     int lo[4] = {0, 0, 0, 0}, hi[4] = {0, 0, 0, 0};
@@ -83,6 +97,8 @@ struct Theme {
 
 const std::vector<Theme>& Themes(bool second);
 std::vector<int> FamilyPool(const LevelSpec& s);
+// The room themes an episode or mission draws from, most of them twice.
+std::vector<int> ThemePool(const LevelSpec& s);
 
 struct Builder {
     const LevelSpec& spec;
@@ -146,7 +162,16 @@ struct Builder {
     bool PlaceOpeningFight(int sx, int sy, bool facesEast);
     bool Attach(int host, Kind kind, bool viaPush, int area, int* made);
     void Furnish(int r);
+    Landmark ChooseLandmark() const;
+    void ShapeLandmark(int r);   // pillars of a hall or arena, as the room is carved
+    void CarveMaze(int r);       // after the corridors: the maze's walls
+    void FurnishLandmark(int r);
+    void SignpostExit(int px, int py, int d);
+    void RewardDeadEnds();
     void PlaceEnemies(int r);
+    // Early in an episode the rooms next to the start hold one guard on
+    // every difficulty: a first fight, one at a time.
+    bool LoneGuard(const Room& r) const { return spec.progress <= 4 && r.kind == Kind::Main && r.depth == 1; }
     void Paint(LevelPlanes& out);
     int FreeTileIn(const Rect& rc, bool nearCentre);
     int SwitchTile(int d, int py, const Rect& in, int side) const;

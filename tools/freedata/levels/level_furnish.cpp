@@ -32,6 +32,29 @@ const std::vector<Theme>& Themes(bool second) {
     return second ? second_ : first;
 }
 
+// Theme indexes: 0 hall, 1 dining, 2 barracks, 3 store, 4 dungeon,
+// 5 kitchen, 6 armoury, 7 garden.
+std::vector<int> ThemePool(const LevelSpec& s) {
+    if (s.secondGame) {
+        static const std::vector<int> pools[4] = {
+            {2, 2, 3, 3, 6, 0, 5},  // the works: barracks, stores, armouries
+            {5, 5, 3, 1, 2, 2, 0},  // the kitchens and mess halls of the garrison
+            {4, 4, 7, 7, 3, 2},     // the flooded caverns: cells and overgrown halls
+            {0, 0, 6, 6, 4, 1},     // the sovereign's seat: halls and armouries
+        };
+        return pools[s.episode & 3];
+    }
+    static const std::vector<int> pools[6] = {
+        {4, 4, 2, 2, 0, 3},  // the prison keep: cells, barracks
+        {5, 5, 3, 3, 2, 1},  // the laboratories: kitchens and stores
+        {0, 0, 1, 1, 6, 7},  // the palace: halls, dining rooms, armouries
+        {3, 3, 4, 6, 6, 2},  // the bomb works: stores, armouries
+        {7, 7, 0, 4, 4, 1},  // the warden's keep: gardens and dungeons
+        {6, 6, 3, 3, 1, 0},  // the last stores
+    };
+    return pools[s.episode % 6];
+}
+
 int Builder::FreeTileIn(const Rect& rc, bool nearCentre) {
     std::vector<int> tiles;
     for (int y = rc.y0; y <= rc.y1; ++y)
@@ -67,8 +90,9 @@ void Builder::Furnish(int ri) {
     };
 
     if (r.kind == Kind::Main) {
+        if (r.landmark != Landmark::None) FurnishLandmark(ri);
         // A patrol loop one tile in from the walls, turning at the corners.
-        if (ri != startRoom && in.W() >= 6 && in.H() >= 6 && rng.Chance(45 + spec.progress * 4) &&
+        if (ri != startRoom && !LoneGuard(r) && in.W() >= 6 && in.H() >= 6 && rng.Chance(45 + spec.progress * 4) &&
             !(ri == exitRoom && spec.exit == ExitKind::ExitSpot)) {
             Rect lp{in.x0 + 1, in.y0 + 1, in.x1 - 1, in.y1 - 1};
             bool ok = true;
@@ -96,7 +120,7 @@ void Builder::Furnish(int ri) {
             }
         }
         // Props in the middle, apart from each other so the floor stays one piece.
-        if (in.W() >= 7 && in.H() >= 7 && rng.Chance(60)) {
+        if (r.landmark == Landmark::None && in.W() >= 7 && in.H() >= 7 && rng.Chance(60)) {
             int row = pick(th.centre);
             int step = rng.Range(2, 3);
             for (int y = in.y0 + 2; y <= in.y1 - 2; y += step)
@@ -105,11 +129,11 @@ void Builder::Furnish(int ri) {
         }
         // Props along the walls.
         int wallRow = pick(th.wall);
-        for (int x = in.x0 + 2; x <= in.x1 - 2; x += 3) {
+        for (int x = in.x0 + 2; x <= in.x1 - 2 && r.landmark == Landmark::None; x += 3) {
             if (Free(Idx(x, in.y0)) && rng.Chance(55)) place(Idx(x, in.y0), wallRow);
             if (Free(Idx(x, in.y1)) && rng.Chance(55)) place(Idx(x, in.y1), wallRow);
         }
-        for (int y = in.y0 + 2; y <= in.y1 - 2; y += 3) {
+        for (int y = in.y0 + 2; y <= in.y1 - 2 && r.landmark == Landmark::None; y += 3) {
             if (Free(Idx(in.x0, y)) && rng.Chance(55)) place(Idx(in.x0, y), wallRow);
             if (Free(Idx(in.x1, y)) && rng.Chance(55)) place(Idx(in.x1, y), wallRow);
         }
@@ -117,7 +141,10 @@ void Builder::Furnish(int ri) {
         int lights = std::max(1, in.W() * in.H() / 24);
         for (int k = 0; k < lights; ++k) {
             int t = FreeTileIn(in, false);
-            if (t >= 0) place(t, pick(th.decor));
+            int row = pick(th.decor);
+            // Nothing that blocks may stand in a maze's passages.
+            if (r.landmark == Landmark::Maze && StaticKind(row, second) == IK_Block) continue;
+            if (t >= 0) place(t, row);
         }
         // Pick-ups.
         if (rng.Chance(70)) {
@@ -151,6 +178,96 @@ void Builder::Furnish(int ri) {
     }
 }
 
+// The landmark's own furniture.
+void Builder::FurnishLandmark(int ri) {
+    Room& r = rooms[static_cast<size_t>(ri)];
+    const Rect in = r.in;
+    const bool second = spec.secondGame;
+    auto place = [&](int x, int y, int row) {
+        if (!in.Has(x, y) || !Free(Idx(x, y))) return;
+        PutObject(Idx(x, y), StaticCode(row), StaticKind(row, second) == IK_Block);
+    };
+    switch (r.landmark) {
+        case Landmark::Pillars:
+            // Lights hang between the pillars.
+            for (int y = in.y0 + 2; y <= in.y1 - 2; y += 3)
+                for (int x = in.x0 + 2; x <= in.x1 - 2; x += 3)
+                    if (!solid[static_cast<size_t>(Idx(x, y))]) place(x, y, kRowCeilingLight);
+            break;
+        case Landmark::Arena:
+            for (int y = in.y0 + 2; y <= in.y1 - 2; y += 4)
+                for (int x = in.x0 + 2; x <= in.x1 - 2; x += 4) place(x, y, kRowChandelier);
+            // Supplies in the corners, for the long fight.
+            place(in.x0, in.y0, kRowMedkit);
+            place(in.x1, in.y1, kRowMedkit);
+            place(in.x1, in.y0, kRowClip);
+            place(in.x0, in.y1, kRowClip);
+            break;
+        case Landmark::Gallery: {
+            // Statues and urns along both long sides, a row of lights down the middle.
+            const bool along = in.W() > in.H();
+            const int len = along ? in.W() : in.H();
+            for (int k = 2; k < len - 2; k += 3) {
+                const int row = (k / 3) % 2 ? kRowUrn : kRowArmour;
+                if (along) {
+                    place(in.x0 + k, in.y0, row);
+                    place(in.x0 + k, in.y1, row);
+                    place(in.x0 + k, in.y0 + 1, kRowChandelier);
+                } else {
+                    place(in.x0, in.y0 + k, row);
+                    place(in.x1, in.y0 + k, row);
+                    place(in.x0 + 1, in.y0 + k, kRowChandelier);
+                }
+            }
+            break;
+        }
+        case Landmark::Courtyard: {
+            // A well in the middle in a ring of trees, vines and puddles about.
+            const int cx = in.CX(), cy = in.CY();
+            place(cx, cy, kRowWell);
+            const int ring[8][2] = {{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}, {-2, 2}, {2, -2}, {-2, -2}};
+            for (const auto& d : ring) place(cx + d[0], cy + d[1], kRowTree);
+            for (int k = 0; k < 3; ++k) {
+                int t = FreeTileIn(in, false);
+                if (t >= 0) PutObject(t, StaticCode(k == 0 ? kRowPuddle : kRowVines), false);
+            }
+            break;
+        }
+        case Landmark::Maze:
+            // Something to find deep in the maze.
+            for (int k = 0; k < 2; ++k) {
+                int t = FreeTileIn(in, false);
+                if (t >= 0) PutObject(t, StaticCode(k == 0 ? kRowChalice : kRowMedkit), false);
+            }
+            break;
+        case Landmark::None: break;
+    }
+}
+
+// A room the tree ends in rewards the walk there: treasure and a supply,
+// unless it holds something worth taking already.
+void Builder::RewardDeadEnds() {
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        Room& r = rooms[k];
+        if (r.kind != Kind::Main || !r.leaf || static_cast<int>(k) == startRoom || static_cast<int>(k) == exitRoom) continue;
+        bool worth = false;
+        for (int y = r.in.y0; y <= r.in.y1; ++y)
+            for (int x = r.in.x0; x <= r.in.x1; ++x) {
+                const uint16_t o = obj[static_cast<size_t>(Idx(x, y))];
+                if (o < kObjStaticFirst || o >= kObjArrowFirst) continue;
+                const int kind = StaticKind(o - kObjStaticFirst, spec.secondGame);
+                worth |= kind != IK_Decor && kind != IK_Block;
+            }
+        if (worth) continue;
+        const int loot[] = {kRowChalice, kRowCasket, kRowCup};
+        const int supply[] = {kRowMedkit, kRowClip, kRowMeal};
+        int t = FreeTileIn(r.in, true);
+        if (t >= 0) PutObject(t, StaticCode(loot[rng.Range(0, 2)]), false);
+        t = FreeTileIn(r.in, false);
+        if (t >= 0) PutObject(t, StaticCode(supply[rng.Range(0, 2)]), false);
+    }
+}
+
 uint16_t Builder::EnemyCode(int group, bool patrol, int dir) {
     // Kinds by how far into the campaign the map lies.
     std::vector<int> kinds = {kRifleman, kRifleman, kRifleman, kHound};
@@ -171,7 +288,27 @@ void Builder::PlaceEnemies(int ri) {
     // Every difficulty group adds to the one before: group 1 spawns from
     // difficulty 2, group 2 from difficulty 3.
     int base = std::max(1, in.W() * in.H() / 40);
-    int counts[3] = {std::max(1, base * (5 + spec.progress) / 9), (base + 1) / 2, base / 2 + 1 + spec.progress / 5};
+    if (r.landmark == Landmark::Arena) base = std::max(1, base / 2);  // the boss is the fight here
+    // Every group grows with the map's place in its episode.
+    int counts[3] = {std::max(1, base * (4 + spec.progress) / 8), (base * (2 + spec.progress) + 5) / 10,
+                     base / 2 + 1 + spec.progress / 4};
+    if (LoneGuard(r)) {
+        // He stands a few tiles in from the door, his back to it.
+        counts[0] = counts[1] = counts[2] = 0;
+        const int soldierDir[4] = {1, 0, 3, 2};
+        int t = -1;
+        for (int k : {2, 3, 4})
+            if (t < 0 && r.entryDoor >= 0) {
+                const int x = r.entryDoor % kSide + k * kDX[r.entryDir], y = r.entryDoor / kSide + k * kDY[r.entryDir];
+                if (in.Has(x, y) && Free(Idx(x, y))) t = Idx(x, y);
+            }
+        if (t < 0) t = FreeTileIn(in, false);
+        if (t >= 0) {
+            obj[static_cast<size_t>(t)] = StandCode(kRifleman, 0, soldierDir[r.entryDir]);
+            ++actors;
+        }
+        r.ambush = false;
+    }
     r.ambush = rng.Chance(30);
     for (int g = 0; g < 3; ++g) {
         for (int k = 0; k < counts[g] && actors < 100; ++k) {
@@ -184,6 +321,18 @@ void Builder::PlaceEnemies(int ri) {
             if (r.ambush && rng.Chance(60)) ambush[static_cast<size_t>(t)] = 1;
             ++actors;
         }
+    }
+    // Supplies for the fight: health for every few soldiers of the middle
+    // difficulty, more ammunition than they drop when the room is crowded.
+    const int fought = counts[0] + counts[1];
+    for (int k = 0; k < (fought + 1) / 4; ++k) {
+        const int t = FreeTileIn(in, false);
+        const int food[] = {kRowMeal, kRowMedkit, kRowMeal, kRowSnack};
+        if (t >= 0) PutObject(t, StaticCode(food[rng.Range(0, 3)]), false);
+    }
+    for (int k = 0; k < fought / 5; ++k) {
+        const int t = FreeTileIn(in, false);
+        if (t >= 0) PutObject(t, StaticCode(spec.secondGame && rng.Chance(30) ? kRowAmmoCrate : kRowClip), false);
     }
 }
 

@@ -129,6 +129,7 @@ bool Builder::Build() {
     }
 
     for (size_t k = 0; k < rooms.size(); ++k) Furnish(static_cast<int>(k));
+    RewardDeadEnds();
 
     // Weapons: the auto gun early in a campaign, the gatling gun in a secret.
     if (spec.progress <= 3 || rng.Chance(30)) {

@@ -31,9 +31,10 @@ struct LevelSpec {
     int wraiths = 0;               // the second game's wraiths
     int impostors = 0;             // the first game's impostors
     std::optional<int> forcedStart;  // tile where the player must start
-    // The start room opens with a fight on every difficulty: a standing
-    // soldier five tiles straight ahead, facing the player with nothing in
-    // between, and a patrolling one walking across the view three tiles out.
+    // On the hardest difficulty the start room opens with a fight: a
+    // standing soldier five tiles straight ahead, facing the player with
+    // nothing in between, and a patrolling one walking across the view
+    // three tiles out.
     bool actionStart = false;
     std::string name;
 };

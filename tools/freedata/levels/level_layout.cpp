@@ -102,6 +102,25 @@ bool Builder::LayRooms() {
         if (depth[static_cast<size_t>(c)] > depth[static_cast<size_t>(exitCell)]) exitCell = c;
     if (exitCell == startCell) return false;
 
+    // The landmark: the boss's hall, or a room about half-way along the tree.
+    const Landmark landmark = ChooseLandmark();
+    int landmarkCell = -1;
+    if (landmark == Landmark::Arena) {
+        landmarkCell = spec.bossDropsKey ? parent[static_cast<size_t>(exitCell)] : exitCell;
+    } else {
+        std::vector<int> cands;
+        for (int c : order)
+            if (c != startCell && c != exitCell && !(spec.boss && c == parent[static_cast<size_t>(exitCell)]))
+                cands.push_back(c);
+        if (cands.empty()) return false;
+        const int half = depth[static_cast<size_t>(exitCell)] / 2;
+        std::stable_sort(cands.begin(), cands.end(), [&](int a, int b) {
+            return std::abs(depth[static_cast<size_t>(a)] - half) < std::abs(depth[static_cast<size_t>(b)] - half);
+        });
+        landmarkCell = cands[static_cast<size_t>(rng.Range(0, std::min<int>(2, static_cast<int>(cands.size()) - 1)))];
+    }
+    const std::vector<int> themes = ThemePool(spec);
+
     // One room per present cell, in tree order so the start is room 0.
     cellRoom.assign(static_cast<size_t>(n), -1);
     for (int c : order) {
@@ -115,6 +134,17 @@ bool Builder::LayRooms() {
         if (c == exitCell || (c == parent[static_cast<size_t>(exitCell)] && spec.boss)) {
             w = std::max(w, std::min(maxW, 8));
             h = std::max(h, std::min(maxH, 8));
+        }
+        if (c == landmarkCell) {
+            if (landmark == Landmark::Gallery) {
+                // Long and three tiles wide, along the cell's longer side.
+                if (maxW >= maxH) w = maxW, h = 3;
+                else w = 3, h = maxH;
+            } else {
+                w = maxW;
+                h = maxH;
+                if (landmark == Landmark::Maze) w -= 1 - w % 2, h -= 1 - h % 2;  // odd, for cells and walls
+            }
         }
         if (c == startCell && spec.actionStart) {
             // Room for the opening fight: the guard five tiles ahead of a
@@ -138,9 +168,28 @@ bool Builder::LayRooms() {
         r.in.y1 = r.in.y0 + h - 1;
         r.area = nextArea++;
         r.family = pool[static_cast<size_t>(rng.Range(0, static_cast<int>(pool.size()) - 1))];
-        r.theme = rng.Range(0, static_cast<int>(Themes(spec.secondGame).size()) - 1);
+        r.theme = themes[static_cast<size_t>(rng.Range(0, static_cast<int>(themes.size()) - 1))];
         r.decoSpacing = rng.Range(3, 5);
         r.decoOffset = rng.Range(0, 4);
+        if (c == landmarkCell) {
+            r.landmark = landmark;
+            const bool second = spec.secondGame;
+            switch (landmark) {
+                case Landmark::Maze: r.family = second ? r.family : kFamHedge; break;
+                case Landmark::Gallery:
+                    r.family = second ? kFamMarble : kFamWood;
+                    r.decoSpacing = 2;
+                    r.theme = 0;
+                    break;
+                case Landmark::Courtyard:
+                    r.family = kFamPlaster;
+                    r.decoSpacing = 2;
+                    r.theme = 7;
+                    break;
+                case Landmark::Arena: r.decoSpacing = 2; break;
+                default: break;
+            }
+        }
         cellRoom[static_cast<size_t>(c)] = static_cast<int>(rooms.size());
         rooms.push_back(r);
     }
@@ -158,7 +207,9 @@ bool Builder::LayRooms() {
             for (int x = in.x0; x <= in.x1; ++x) Carve(x, y, static_cast<int>(k), false);
         rooms[k].ResetSides();
         const bool plainRoom = k == static_cast<size_t>(startRoom) ||
-                               (static_cast<int>(k) == exitRoom && spec.exit == ExitKind::ExitSpot);
+                               (static_cast<int>(k) == exitRoom && spec.exit == ExitKind::ExitSpot) ||
+                               rooms[k].landmark != Landmark::None;
+        ShapeLandmark(static_cast<int>(k));
         // Some rooms lose a corner and become an L; the sides beside the cut
         // keep their holes away from it.
         if (!plainRoom && in.W() >= 8 && in.H() >= 8 && rng.Chance(35)) {
@@ -262,6 +313,14 @@ bool Builder::LayRooms() {
         }
     }
 
+    for (size_t k = 0; k < rooms.size(); ++k)
+        if (rooms[k].landmark == Landmark::Maze) CarveMaze(static_cast<int>(k));
+    for (size_t k = 0; k < rooms.size(); ++k) {
+        rooms[k].leaf = true;
+        for (const Room& o : rooms)
+            if (o.parent == static_cast<int>(k)) rooms[k].leaf = false;
+    }
+
     // Start and props first, so that keys and exits find their space after.
     Room& s = rooms[static_cast<size_t>(startRoom)];
     int sx = s.in.CX(), sy = s.in.CY();
@@ -286,8 +345,9 @@ bool Builder::LayRooms() {
 // The opening fight of the start room: a standing rifleman facing the
 // player five tiles straight ahead, the row between them kept bare, and a
 // patrolling rifleman walking up and down a column three tiles ahead,
-// across the player's view and the line of fire. Both spawn on every
-// difficulty.
+// across the player's view and the line of fire. Both spawn only on the
+// hardest difficulty, which promises a fight from the first moment; on the
+// others the start room stays quiet.
 bool Builder::PlaceOpeningFight(int sx, int sy, bool facesEast) {
     const Rect& in = rooms[static_cast<size_t>(startRoom)].in;
     const int dx = facesEast ? 1 : -1;
@@ -300,11 +360,11 @@ bool Builder::PlaceOpeningFight(int sx, int sy, bool facesEast) {
         if (!Floor(Idx(px, y)) || obj[static_cast<size_t>(Idx(px, y))]) return false;
     for (int x = sx + dx; x != gx + 2 * dx; x += dx) Reserve(x, sy);
     for (int y = ya; y <= yb; ++y) Reserve(px, y);
-    obj[static_cast<size_t>(Idx(gx, sy))] = StandCode(kRifleman, 0, facesEast ? 2 : 0);
+    obj[static_cast<size_t>(Idx(gx, sy))] = StandCode(kRifleman, 2, facesEast ? 2 : 0);
     // The beat: south from the top arrow to the bottom one and back.
     obj[static_cast<size_t>(Idx(px, ya))] = ArrowCode(3);
     obj[static_cast<size_t>(Idx(px, yb))] = ArrowCode(1);
-    obj[static_cast<size_t>(Idx(px, ya + 1))] = PatrolCode(kRifleman, 0, 3);
+    obj[static_cast<size_t>(Idx(px, ya + 1))] = PatrolCode(kRifleman, 2, 3);
     actors += 2;
     return true;
 }
@@ -356,6 +416,10 @@ void Builder::Connect(int a, int b, int lock) {
         Carve(x, y, a, true);
         if (k == doorAt) {
             door[static_cast<size_t>(Idx(x, y))] = DoorCode(lock, horizontal);
+            if (B.entryDoor < 0) {
+                B.entryDoor = Idx(x, y);
+                B.entryDir = horizontal ? (aFirst ? 1 : 3) : (aFirst ? 2 : 0);
+            }
         }
     }
     for (int k : {pEnd, qEnd}) {
@@ -483,6 +547,7 @@ bool Builder::Attach(int host, Kind kind, bool viaPush, int area, int* made) {
         if (sw < 0) sw = SwitchTile(c.d, c.py, c.in, -side);
         int swx = sw % kSide, swy = sw / kSide;
         wallCode[static_cast<size_t>(Idx(swx, swy))] = kWallLiftSwitch;
+        if (rooms[static_cast<size_t>(host)].kind == Kind::Main) SignpostExit(c.px, c.py, c.d);
         for (int y = c.in.y0; y <= c.in.y1; ++y)
             for (int x = c.in.x0; x <= c.in.x1; ++x) Reserve(x, y);
     }
@@ -508,6 +573,86 @@ int Builder::SwitchTile(int d, int py, const Rect& in, int side) const {
     return Idx(x, y);
 }
 
+
+// Which landmark a map gets: the boss's maps their arena, the others one of
+// the four kinds in turn along the episode, so neighbouring maps differ.
+Landmark Builder::ChooseLandmark() const {
+    if (spec.boss) return Landmark::Arena;
+    static constexpr Landmark kinds[4] = {Landmark::Pillars, Landmark::Gallery, Landmark::Courtyard, Landmark::Maze};
+    return kinds[static_cast<size_t>((spec.map + spec.episode) % 4)];
+}
+
+// Pillars of solid wall, carved with the room: a hall gets rows of them
+// three tiles apart with at least two tiles of floor to the walls, an arena
+// four at its quarter points.
+void Builder::ShapeLandmark(int ri) {
+    const Room& r = rooms[static_cast<size_t>(ri)];
+    const Rect in = r.in;
+    auto pillar = [&](int x, int y) {
+        solid[static_cast<size_t>(Idx(x, y))] = 1;
+        owner[static_cast<size_t>(Idx(x, y))] = -1;
+    };
+    if (r.landmark == Landmark::Pillars) {
+        const int nx = (in.W() - 2) / 3, ny = (in.H() - 2) / 3;
+        const int mx = (in.W() - (3 * nx - 2)) / 2, my = (in.H() - (3 * ny - 2)) / 2;
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i) pillar(in.x0 + mx + 3 * i, in.y0 + my + 3 * j);
+    } else if (r.landmark == Landmark::Arena && in.W() >= 8 && in.H() >= 8) {
+        const int ax = in.W() / 4, ay = in.H() / 4;
+        for (int x : {in.x0 + ax, in.x1 - ax})
+            for (int y : {in.y0 + ay, in.y1 - ay}) pillar(x, y);
+    }
+}
+
+// A maze over the room's odd-sized rectangle: cells on even offsets, walls
+// between them, a random depth-first tree of passages. The tiles in front of
+// the room's openings stay floor so every corridor reaches the maze.
+void Builder::CarveMaze(int ri) {
+    const Rect in = rooms[static_cast<size_t>(ri)].in;
+    const int cx = (in.W() + 1) / 2, cy = (in.H() + 1) / 2;
+    auto set = [&](int x, int y, bool wall) {
+        const size_t i = static_cast<size_t>(Idx(x, y));
+        solid[i] = wall;
+        owner[i] = static_cast<int16_t>(wall ? -1 : ri);
+    };
+    for (int y = in.y0; y <= in.y1; ++y)
+        for (int x = in.x0; x <= in.x1; ++x) set(x, y, ((x - in.x0) % 2) || ((y - in.y0) % 2));
+    std::vector<int> seen(static_cast<size_t>(cx * cy), 0), stack{rng.Range(0, cx * cy - 1)};
+    seen[static_cast<size_t>(stack[0])] = 1;
+    while (!stack.empty()) {
+        const int c = stack.back();
+        std::vector<int> open;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = c % cx + kDX[d], ny = c / cx + kDY[d];
+            if (nx >= 0 && ny >= 0 && nx < cx && ny < cy && !seen[static_cast<size_t>(ny * cx + nx)]) open.push_back(d);
+        }
+        if (open.empty()) {
+            stack.pop_back();
+            continue;
+        }
+        const int d = open[static_cast<size_t>(rng.Range(0, static_cast<int>(open.size()) - 1))];
+        const int n = (c / cx + kDY[d]) * cx + c % cx + kDX[d];
+        set(in.x0 + 2 * (c % cx) + kDX[d], in.y0 + 2 * (c / cx) + kDY[d], false);
+        seen[static_cast<size_t>(n)] = 1;
+        stack.push_back(n);
+    }
+    for (int y = in.y0; y <= in.y1; ++y)
+        for (int x = in.x0; x <= in.x1; ++x)
+            for (int d = 0; d < 4; ++d) {
+                const int hx = x + kDX[d], hy = y + kDY[d];
+                if (!in.Has(hx, hy) && hole[static_cast<size_t>(Idx(hx, hy))]) set(x, y, false);
+            }
+}
+
+// The normal exit is signposted: the walls either side of the passage to
+// the lift show its call light, seen from the room.
+void Builder::SignpostExit(int px, int py, int d) {
+    const int sx = (d == 0 || d == 2) ? 1 : 0, sy = 1 - sx;
+    for (int s : {-1, 1}) {
+        const int i = Idx(px + s * sx, py + s * sy);
+        if (solid[static_cast<size_t>(i)] && !wallCode[static_cast<size_t>(i)]) wallCode[static_cast<size_t>(i)] = kWallLiftRail;
+    }
+}
 
 void Builder::Paint(LevelPlanes& out) {
     for (int y = 0; y < kSide; ++y) {

@@ -218,3 +218,63 @@ std::string RenderLevelAscii(const LevelPlanes& level, bool secondGame) {
     }
     return s;
 }
+
+std::vector<std::string> FindLandmarks(const LevelPlanes& level, bool secondGame) {
+    auto wall = [&](int x, int y) { return !InMap(x, y) || IsWallCode(level.walls[static_cast<size_t>(Idx(x, y))]); };
+    auto floor = [&](int x, int y) { return InMap(x, y) && IsFloor(level.walls[static_cast<size_t>(Idx(x, y))]); };
+    auto row = [&](int x, int y) {
+        const ObjInfo o = DecodeObject(level.objects[static_cast<size_t>(Idx(x, y))], secondGame);
+        return o.cls == ObjClass::Static ? o.value : -1;
+    };
+    int pillars = 0, deadEnds = 0;
+    bool gallery = false, courtyard = false;
+    for (int y = 1; y < kSide - 1; ++y)
+        for (int x = 1; x < kSide - 1; ++x) {
+            if (wall(x, y)) {
+                bool ring = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if ((dx || dy) && !floor(x + dx, y + dy)) ring = false;
+                pillars += ring;
+                continue;
+            }
+            if (floor(x, y)) {
+                // Dead ends and forks of passages one tile wide.
+                int ways = 0;
+                for (int d = 0; d < 4; ++d) ways += !wall(x + kStepX[d], y + kStepY[d]);
+                const bool narrow = wall(x - 1, y - 1) && wall(x + 1, y - 1) && wall(x - 1, y + 1) && wall(x + 1, y + 1);
+                deadEnds += ways == 1 || (ways >= 3 && narrow);
+            }
+            if (floor(x, y) && row(x, y) != kRowTree) {
+                int trees = 0;
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx)
+                        if (InMap(x + dx, y + dy) && row(x + dx, y + dy) == kRowTree) ++trees;
+                courtyard |= trees >= 6;
+            }
+        }
+    // Three tiles of floor across, walls either side, for ten tiles along;
+    // the ways in may break the walls a few times.
+    for (int vertical = 0; vertical < 2 && !gallery; ++vertical)
+        for (int a = 2; a < kSide - 2 && !gallery; ++a) {
+            int run = 0, gaps = 0;
+            for (int b = 1; b < kSide - 1 && !gallery; ++b) {
+                auto at = [&](int across, bool isFloor) {
+                    const int x = vertical ? a + across : b, y = vertical ? b : a + across;
+                    return isFloor ? floor(x, y) : wall(x, y);
+                };
+                const bool hall = at(-1, true) && at(0, true) && at(1, true);
+                const bool walled = at(-2, false) && at(2, false);
+                if (hall && !walled) ++gaps;
+                if (!hall || gaps > 3) run = gaps = 0;
+                else ++run;
+                gallery |= run >= 10;
+            }
+        }
+    std::vector<std::string> out;
+    if (pillars >= 4) out.push_back("pillars");
+    if (deadEnds >= 6) out.push_back("maze");
+    if (gallery) out.push_back("gallery");
+    if (courtyard) out.push_back("courtyard");
+    return out;
+}

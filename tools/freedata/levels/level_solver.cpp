@@ -227,3 +227,105 @@ SolveResult SolveLevel(const LevelPlanes& level, int difficulty, bool secondGame
     o.secondGame = secondGame;
     return SolveLevel(level, o);
 }
+
+namespace {
+
+// Breadth-first walk over (tile, keys held) from the start; push walls are
+// walls unless throughPushWalls. Returns the tiles of the walk, or nothing.
+std::vector<int> WalkToGoal(const LevelPlanes& level, const Board& b, bool throughPushWalls) {
+    constexpr int kKeySets = 4;
+    std::vector<int> from(static_cast<size_t>(kTiles * kKeySets), -2);
+    std::array<uint8_t, kTiles> open = b.tile;
+    if (throughPushWalls)
+        for (int p : b.pushWalls) open[static_cast<size_t>(p)] = kFloor;
+    auto keysAt = [&](int tile, int keys) { return (keys | b.keyBit[static_cast<size_t>(tile)]) & 3; };
+    const int first = b.start * kKeySets + keysAt(b.start, 0);
+    std::deque<int> queue{first};
+    from[static_cast<size_t>(first)] = -1;
+    int goal = -1;
+    while (!queue.empty() && goal < 0) {
+        const int node = queue.front();
+        queue.pop_front();
+        const int i = node / kKeySets, keys = node % kKeySets;
+        if (b.goal[static_cast<size_t>(i)] == 1) {
+            goal = node;
+            break;
+        }
+        const int x = i % kSide, y = i / kSide;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = x + kStepX[d], ny = y + kStepY[d];
+            if (!InMap(nx, ny)) continue;
+            const int n = Idx(nx, ny);
+            const uint8_t t = open[static_cast<size_t>(n)];
+            if (t == kSolid || b.blocked[static_cast<size_t>(n)]) continue;
+            if (t == kDoor) {
+                const int lock = b.lock[static_cast<size_t>(n)];
+                if (lock >= 1 && lock <= 4 && !(keys & (1 << (lock - 1)))) continue;
+            }
+            const int next = n * kKeySets + keysAt(n, keys);
+            if (from[static_cast<size_t>(next)] != -2) continue;
+            from[static_cast<size_t>(next)] = node;
+            queue.push_back(next);
+        }
+    }
+    std::vector<int> tiles;
+    for (int node = goal; node >= 0; node = from[static_cast<size_t>(node)]) tiles.push_back(node / kKeySets);
+    (void)level;
+    return std::vector<int>(tiles.rbegin(), tiles.rend());
+}
+
+}  // namespace
+
+LevelRoute ShortestRoute(const LevelPlanes& level, const SolveOptions& options) {
+    LevelRoute out;
+    const Board b = MakeBoard(level, options);
+    if (b.start < 0) return out;
+    out.tiles = WalkToGoal(level, b, false);
+    if (out.tiles.empty()) out.tiles = WalkToGoal(level, b, true);
+    if (out.tiles.empty()) return out;
+    out.found = true;
+
+    // The rooms: floor regions between doors (walls, doors and push walls
+    // bound them; props and ambush floor do not).
+    std::array<int16_t, kTiles> region;
+    region.fill(-1);
+    int regions = 0;
+    for (int s = 0; s < kTiles; ++s) {
+        if (b.tile[static_cast<size_t>(s)] != kFloor || region[static_cast<size_t>(s)] >= 0) continue;
+        std::vector<int> stack{s};
+        region[static_cast<size_t>(s)] = static_cast<int16_t>(regions);
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            for (int d = 0; d < 4; ++d) {
+                const int nx = i % kSide + kStepX[d], ny = i / kSide + kStepY[d];
+                if (!InMap(nx, ny)) continue;
+                const int n = Idx(nx, ny);
+                if (b.tile[static_cast<size_t>(n)] != kFloor || region[static_cast<size_t>(n)] >= 0) continue;
+                region[static_cast<size_t>(n)] = static_cast<int16_t>(regions);
+                stack.push_back(n);
+            }
+        }
+        ++regions;
+    }
+    std::vector<bool> crossed(static_cast<size_t>(regions), false);
+    for (int t : out.tiles) {
+        if (region[static_cast<size_t>(t)] >= 0) crossed[static_cast<size_t>(region[static_cast<size_t>(t)])] = true;
+        if (b.tile[static_cast<size_t>(t)] == kDoor) ++out.doors;
+    }
+    for (int i = 0; i < kTiles; ++i) {
+        const int r = region[static_cast<size_t>(i)];
+        if (r < 0 || !crossed[static_cast<size_t>(r)]) continue;
+        out.rooms.set(static_cast<size_t>(i));
+        const ObjInfo o = DecodeObject(level.objects[static_cast<size_t>(i)], options.secondGame);
+        if (o.cls == ObjClass::Soldier && options.difficulty >= o.minDifficulty) ++out.enemies;
+        if (o.cls == ObjClass::Single) ++out.enemies;
+        if (o.cls != ObjClass::Static) continue;
+        switch (StaticKind(o.value, options.secondGame)) {
+            case IK_Scraps: case IK_Snack: case IK_Medkit: case IK_Meal: case IK_LifeBonus: ++out.health; break;
+            case IK_AmmoClip: case IK_SmallClip: case IK_AmmoCrate: case IK_AutoGun: case IK_GatlingGun: ++out.ammo; break;
+            default: break;
+        }
+    }
+    return out;
+}

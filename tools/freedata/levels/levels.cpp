@@ -66,7 +66,9 @@ LevelSpec FirstGameSpec(int episode, int map) {
     s.episode = episode;
     s.map = map;
     s.seed = Mix(1, static_cast<uint32_t>(episode * 10 + map));
-    s.progress = std::min(9, (episode * 10 + map) / 6);
+    // Each episode can be started on its own, so each climbs from a gentle
+    // first map to its boss; later episodes start a little higher.
+    s.progress = std::min(9, map == 9 ? 4 + episode / 2 : map + episode / 2);
     s.name = MapName(s.seed, false);
     s.actionStart = episode == 0 && map == 1;
     if (map == 8) {
@@ -96,7 +98,7 @@ LevelSpec SecondGameSpec(int mission, int level) {
     s.progress = std::min(9, level * 10 / 21);
     s.name = MapName(s.seed, true);
     s.secretLift = level == 3 || level == 11;
-    s.actionStart = level == 1;
+    s.actionStart = level == 1 && mission == 0;
     switch (level) {
         case 4: s.boss = kObjJailer; s.bossDropsKey = true; s.name = "Jailer's Block"; break;
         case 9: s.boss = kObjGrenadier; s.bossDropsKey = true; s.name = "Grenadier Yard"; break;

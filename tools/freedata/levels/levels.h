@@ -64,6 +64,29 @@ struct LevelExploration {
 };
 LevelExploration ExploreLevel(const LevelPlanes& level, const SolveOptions& options);
 
+// The shortest way from the start to the level end on one difficulty: a
+// walk over floor and doors that picks up keys (and a boss's key on reaching
+// the boss) on the way; push walls count as walls, unless no way exists
+// without going through them. The rooms it crosses are the floor regions
+// between doors that hold a tile of the walk; what spawns in them at the
+// difficulty is what the player meets and finds on the way.
+struct LevelRoute {
+    bool found = false;
+    std::vector<int> tiles;       // start first, goal last
+    std::bitset<4096> rooms;      // every floor tile of the rooms crossed
+    int enemies = 0;              // soldiers and single enemies in those rooms
+    int health = 0;               // health pick-ups in those rooms
+    int ammo = 0;                 // ammunition and weapon pick-ups
+    int doors = 0;                // doors on the walk
+};
+LevelRoute ShortestRoute(const LevelPlanes& level, const SolveOptions& options);
+
+// The landmarks a map shows, found in its planes: "pillars" (four or more
+// one-tile pillars of wall with floor all round them), "maze" (six or more
+// dead ends and forks of passages one tile wide), "gallery" (a hall three tiles wide and at least ten
+// long), "courtyard" (a ring of six or more trees round an open middle).
+std::vector<std::string> FindLandmarks(const LevelPlanes& level, bool secondGame);
+
 // Structural rules every generated map keeps: a solid border, valid codes,
 // an area on every floor tile, doors between walls and between two
 // different areas, one player start, objects on floor, patrols that never

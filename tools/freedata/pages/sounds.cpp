@@ -7,6 +7,7 @@
 
 #include "freedata/art/canvas.h"
 #include "freedata/pages/paint.h"
+#include "sound/digi_map.h"
 
 namespace pages {
 
@@ -14,23 +15,6 @@ namespace {
 
 constexpr double kRate = 7042.0;
 constexpr double kPi = 3.14159265358979323846;
-
-struct Row {
-    int sound, digi;
-};
-// Which logical sound each digitized sound stands for, by game; the tables
-// the sound manager registers (the first two for the first game, the other
-// two for the second).
-constexpr Row tableA[] = {{22, 0}, {42, 1}, {20, 2}, {19, 3}, {27, 4}, {25, 5}, {12, 6}, {52, 7}, {56, 8}, {51, 9}, {60, 10},
-                          {61, 11}, {30, 12}, {23, 13}, {26, 13}, {17, 14}, {47, 15}, {57, 20}, {59, 21}, {62, 22}, {86, 32}};
-constexpr Row tableB[] = {{11, 16}, {53, 17}, {54, 18}, {55, 19}, {64, 23}, {65, 24}, {66, 25}, {67, 26}, {68, 27},
-                          {69, 28}, {70, 29}, {41, 30}, {84, 31}, {58, 33}, {87, 34}, {88, 35}, {95, 36}, {96, 37},
-                          {97, 38}, {89, 39}, {90, 40}, {91, 41}, {92, 42}, {98, 43}, {99, 44}, {100, 45}};
-constexpr Row tableC[] = {{22, 0}, {20, 2}, {19, 3}, {27, 4}, {25, 5}, {12, 6}, {52, 7}, {60, 8}, {61, 9},
-                          {30, 10}, {23, 11}, {17, 12}, {47, 13}, {53, 15}, {57, 16}, {59, 17}, {62, 18}, {41, 22},
-                          {87, 23}, {26, 23}, {88, 24}, {89, 25}, {90, 26}, {91, 27}, {92, 28}, {39, 38}};
-constexpr Row tableD[] = {{42, 1}, {11, 14}, {68, 19}, {69, 20}, {70, 21}, {72, 29}, {73, 30}, {74, 31},
-                          {75, 32}, {76, 33}, {77, 34}, {78, 35}, {94, 36}, {79, 37}, {81, 39}};
 
 class Synth {
 public:
@@ -93,7 +77,9 @@ public:
     std::vector<uint8_t> Finish(double gain = 1.0) {
         double peak = 1e-9;
         for (double v : buf) peak = std::max(peak, std::fabs(v));
-        double g = gain / peak * 0.92;
+        // Headroom for the mixer's resampling to the device rate, whose
+        // interpolation overshoots the sharp edges of shots and blasts.
+        double g = gain / peak * 0.72;
         std::vector<uint8_t> out(buf.size());
         for (size_t i = 0; i < buf.size(); ++i) {
             double v = std::clamp(buf[i] * g, -1.0, 1.0);
@@ -230,23 +216,24 @@ std::vector<uint8_t> Make(int logical) {
 std::vector<std::vector<uint8_t>> BuildDigiSounds(const LayoutInfo& layout) {
     // The sounds the edition registers decide how many there are; every
     // index up to the highest gets the sound it stands for in the full game.
-    std::vector<Row> full, used;
-    auto add = [](std::vector<Row>& to, const auto& table) { to.insert(to.end(), std::begin(table), std::end(table)); };
-    if (layout.secondGame) {
-        add(full, tableC); add(full, tableD);
-        add(used, tableC);
-        if (!layout.demoEdition) add(used, tableD);
-    } else {
-        add(full, tableA); add(full, tableB);
-        add(used, tableA);
-        if (!layout.shareware) add(used, tableB);
-    }
+    // The sound manager's own tables: which logical sound each digitized
+    // sound stands for, and which ones the edition registers.
+    std::vector<DigiSoundRow> full, used;
+    auto add = [](std::vector<DigiSoundRow>& to, std::span<const DigiSoundRow> table) {
+        to.insert(to.end(), table.begin(), table.end());
+    };
+    const DigiSoundTables all = DigiSoundTablesFor(layout.secondGame, false, false);
+    const DigiSoundTables registered = DigiSoundTablesFor(layout.secondGame, layout.shareware, layout.demoEdition);
+    add(full, all.first);
+    add(full, all.second);
+    add(used, registered.first);
+    add(used, registered.second);
     int count = 0;
-    for (const Row& r : used) count = std::max(count, r.digi + 1);
+    for (const DigiSoundRow& r : used) count = std::max(count, r.digi + 1);
     std::vector<std::vector<uint8_t>> sounds;
     for (int d = 0; d < count; ++d) {
         int logical = -1;
-        for (const Row& r : full)
+        for (const DigiSoundRow& r : full)
             if (r.digi == d) {
                 logical = r.sound;
                 break;
