@@ -96,6 +96,7 @@ enum class Kind {
     pointChunk,  // graphics header: logical `at` takes the offset of logical `value`
     pageBytes,   // page file: `length` bytes of page `at` (from its start) set to `value`
     copyChunk,   // chunk file: the stored bytes of logical `value` written over logical `at`
+    chunkBytes,  // chunk file: `length` bytes of logical `at` (from its start) set to `value`
 };
 
 struct Case {
@@ -185,6 +186,15 @@ void Damage(std::vector<uint8_t>& b, const Case& c, const Files& intact) {
         // The copy fits the target's stored bytes; the rest of them stay.
         const size_t n = std::min(from.size, to.size);
         std::memmove(b.data() + to.offset, b.data() + from.offset, n);
+        break;
+    }
+    case Kind::chunkBytes: {
+        const std::vector<uint8_t>* head = nullptr;
+        for (const auto& [name, bytes] : intact)
+            if (name.rfind("vgahead.", 0) == 0) head = &bytes;
+        const Stored chunk = StoredChunk(*head, static_cast<int>(c.at));
+        for (size_t i = chunk.offset; i < chunk.offset + std::min<size_t>(c.length, chunk.size); ++i)
+            b[i] = static_cast<uint8_t>(c.value);
         break;
     }
     case Kind::pageBytes: {
@@ -373,7 +383,7 @@ const Case cases[] = {
      "picture chunk"},
     {"TilesFromPicture", "hm6", "vgagraph", Kind::copyChunk, 183, smallestPicture},
     {"DemoFromPicture", "hm6", "vgagraph", Kind::copyChunk, firstDemoChunk, smallestPicture},
-    {"ChunksFF", "hm6", "vgagraph", Kind::runOfFF, 400, 0, 300, "vgagraph.hm6"},
+    {"ChunksFF", "hm6", "vgagraph", Kind::chunkBytes, 1, 0xFF, 300, "vgagraph.hm6"},
     {"ChunksFewBytes", "hm6", "vgagraph", Kind::fewBytes, 100},
     {"ChunksCut", "hm6", "vgagraph", Kind::truncate, 700, 0, 0, "vgagraph.hm6"},
     {"TitlePaletteShort", "cvd", "vgagraph", Kind::copyChunk, 186, smallestPicture},
