@@ -1,10 +1,62 @@
-// The settings file.
+// The settings file "tolvane.cfg": the sound devices, the controls and
+// their bindings, the view size and the high-score table, read once at
+// start-up and written once on a normal quit.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "view3d/frame.h"
 
 // The configured 3D view size, 4..21, owned by the view.
 inline int& viewSize = viewSizeStep;
 
+// ---- the high-score table ----
+
+inline constexpr int highScoreNameBytes = 58;  // zero-terminated, at most 57 characters
+inline constexpr int highScoreCount = 7;
+inline constexpr size_t highScoreEntryBytes = 66;
+
+struct HighScoreEntry {
+    char name[highScoreNameBytes];
+    int32_t score;
+    uint16_t level;    // the level reached, as shown
+    uint16_t episode;  // from 0
+};
+
+// Best first.
+extern HighScoreEntry highScores[highScoreCount];
+// Puts the compiled-in table back.
+void Config_DefaultHighScores();
+
+// ---- the file ----
+
+inline constexpr size_t configFileBytes = 730;
+inline constexpr uint16_t configSignature = 0xFEFA;
+// Files of this size or more hold every field up to the horizontal mouse
+// sensitivity; the last three fields may be missing from older files.
+inline constexpr size_t configRequiredBytes = 724;
+
+// Prints "Config file: <path>", then reads the file and applies it, or
+// applies the defaults with a line saying why.
 void Config_Load();
+// Writes the file through the safe file replacement; a failure is reported
+// on standard output and nothing else happens.
 void Config_Store();
+
+// What reading a settings file's bytes found.
+enum class ConfigStatus { Read, Missing, TooShort, Foreign };
+// Reads a file's bytes into the settings. On anything but Read nothing is
+// changed. Out-of-range values are corrected; corrected is set when any
+// was.
+ConfigStatus Config_Parse(const uint8_t* data, size_t size, bool* corrected = nullptr);
+// Sets the defaults that depend on the hardware present (devices, mouse,
+// joystick, view size, sensitivities, switches); bindings and the score
+// table keep what they hold.
+void Config_ApplyDefaults();
+// The file's 730 bytes for the current settings.
+std::vector<uint8_t> Config_Serialise();
+// "not found", "too short", "not a settings file".
+const char* Config_StatusText(ConfigStatus status);

@@ -1,10 +1,165 @@
-// The control panel.
+// The control panel: the menu machinery every screen shares, the main menu
+// and the game start, and the settings menus.
+//
+// All coordinates are in the 320x200 logical screen; colours are palette
+// indexes; pictures are logical graphics identifiers. Menus block the game
+// while they are open and draw each screen themselves on entry and after a
+// sub-menu returns.
 #pragma once
 
-void CP_ScanSlots();
-void CP_DrawIndicators();
-void CP_MarkGameRunning();
-void CP_PlayMenuSong(int logicalSong);
-void CP_Enter();
+#include <cstdint>
+
+#include "input/input.h"  // CursorSample
+
+// ---- menu records ----
+
+// The routine of an item, run when the item is chosen (called with 0).
+using MenuRoutine = void (*)(int);
+// Called with the item under the cursor whenever it changes or blinks.
+using MenuMoveRoutine = void (*)(int index);
+
+inline constexpr int menuTextBytes = 38;
+
+// Item states: skipped by the cursor, normal, marked, and present in the
+// menu but not in this data edition.
+inline constexpr int16_t itemDisabled = 0;
+inline constexpr int16_t itemEnabled = 1;
+inline constexpr int16_t itemMarked = 2;
+inline constexpr int16_t itemAbsent = 3;
+
+struct MenuItem {
+    int16_t state;
+    char text[menuTextBytes];  // zero-terminated; may hold a line break
+    MenuRoutine routine;
+};
+
+struct MenuLayout {
+    int16_t x, y;     // cursor column and the top of the first line
+    int16_t amount;   // number of items
+    int16_t current;  // item under the cursor, -1 before the first draw
+    int16_t indent;   // text starts at x + indent
+};
+
+inline constexpr int menuLinePitch = 13;
+
+// ---- shared state ----
+
+extern int lastMenuPick;
+extern bool highlightOnEntry;
+extern int musicToggle;     // 1 while the menu music plays, flipped by Pause
+extern bool leaveMenus;     // a routine started or loaded a game, or asked to leave
+extern bool quickSlotReady;  // a game was loaded or saved through the menus
+extern bool controlPanelOpen;
+extern int currentMenuSong;  // logical song last started by CP_PlayMenuSong
+
+// ---- colours and fades ----
+
+int CP_MenuBackground();
+uint8_t CP_ItemColour(int16_t state, bool underCursor);
+// Every screen fades in to the base palette in 10 steps and out to the
+// border colour in 10 steps.
+void CP_FadeIn();
+void CP_FadeOut();
+// Sets an item's text (cut to fit).
+void CP_SetItemText(MenuItem& item, const char* text);
+
+// ---- the framework ----
+
+// Runs the cursor loop; returns the chosen index, or -1 for back.
+int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine = nullptr);
+void CP_DrawItems(const MenuLayout& layout, const MenuItem* items);
+void CP_UnselectItem(const MenuLayout& layout, const MenuItem* items, int cursorX, int cursorY,
+                     int index);
+void CP_Backdrop();
+void CP_Banner(int y);
+// A filled bar outlined in the window colours.
+void CP_Frame(int x, int y, int w, int h, int fill);
+// An outline only: top and left in one colour, bottom and right in another.
+void CP_Outline(int x1, int y1, int x2, int y2, int topLeft, int bottomRight);
+void CP_Notice(const char* text);
+bool CP_AskYesNo(const char* text);
+CursorSample CP_PollControls();
+// Where the menus read the mouse's relative motion from: the input manager
+// unless a test installs its own (nullptr restores it).
+using MouseMotionReader = void (*)(int* dx, int* dy);
+void CP_SetMouseMotionReader(MouseMotionReader reader);
+// The same, in the form the line editor takes as its reader.
+void CP_ReadControls(CursorSample* out);
+void CP_AwaitRelease();
+void CP_HoldOff(int tics);
+// Starts a menu song from its top; returns the position of the music that
+// was playing.
+int CP_PlayMenuSong(int logicalSong);
 void CP_LoadGroup(int group);
 void CP_ReleaseGroup(int group);
+void CP_DropMenuSong();
+
+// ---- main menu and game start ----
+
+inline constexpr int mainMenuAmount = 9;
+inline constexpr int mainViewScores = 6;
+inline constexpr int mainBackTo = 7;
+inline constexpr int mainSaveGame = 4;
+extern MenuLayout mainMenuLayout;
+extern MenuItem mainMenuItems[mainMenuAmount];
+extern MenuLayout episodeMenuLayout;
+extern MenuItem episodeMenuItems[11];
+extern MenuLayout difficultyMenuLayout;
+extern MenuItem difficultyMenuItems[4];
+
+// Opens the control panel: key 0 from the title loop, or the key that
+// opened it during play (Escape, F1..F10).
+void CP_Enter(int32_t key = 0);
+// F7..F10 during play; true when handled.
+bool CP_FunctionKey(int32_t key);
+void CP_MarkGameRunning();
+// Main-menu item 6 becomes "View Scores" again (when a game has ended).
+void CP_RestoreViewScores();
+void CP_DrawMainMenu();
+void CP_ChooseCampaign(int);
+void CP_ShowScores(int);
+void CP_DrawIndicators();
+// Makes the episode entries of the episodes this edition has selectable.
+void CP_ApplyEpisodeStates();
+
+// The quit question; ends the program on yes, returns on no.
+void CP_AskQuit();
+// The index of the quit message for two successive random bytes.
+int CP_QuitMessageIndex(uint8_t r1, uint8_t r2);
+
+// ---- settings menus ----
+
+void CP_SoundMenu(int);
+void CP_ControlMenu(int);
+void CP_ViewSizeMenu(int);
+void CP_SensitivityMenu(int);
+void CP_CustomizeKeys(int);
+void CP_CustomizeButtons(int);
+const char* CP_KeyName(int32_t code);
+
+extern MenuLayout soundMenuLayout;
+extern MenuItem soundMenuItems[12];
+extern MenuLayout controlMenuLayout;
+extern MenuItem controlMenuItems[7];
+extern MenuLayout keyboardMenuLayout;
+extern MenuItem keyboardMenuItems[9];
+extern MenuLayout buttonsMenuLayout;
+extern MenuItem buttonsMenuItems[9];
+// Sets the sound menu's item states from the devices present.
+void CP_ApplySoundItemStates();
+
+// ---- load and save (their screens are the saved-game module's) ----
+
+// Start-up: reads the names of the saved games.
+void CP_ScanSlots();
+// The main menu's "Load Game" and "Save Game" routines.
+void CP_LoadGame(int);
+void CP_SaveGame(int);
+// The load and save menus; quick: straight into the last-used slot.
+// True when a game was loaded or saved.
+bool CP_LoadMenu(bool quick);
+bool CP_SaveMenu(bool quick);
+// Whether the slot last used in the load and save menus holds a game, and
+// its name.
+bool CP_LastSlotUsed();
+const char* CP_LastSlotName();

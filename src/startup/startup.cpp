@@ -124,8 +124,8 @@ void SignOnWait(bool jukeboxRan) {
 }  // namespace
 
 void BootEngine() {
-    // The control panel does not yet take the key that opened it.
-    SetDefaultControlPanelOpener([](int32_t) { CP_Enter(); });
+    // The control panel opens on the key that asked for it.
+    SetDefaultControlPanelOpener([](int32_t key) { CP_Enter(key); });
     // A machine without a working audio device still plays, silently: the
     // sound manager then reports that it could not open the device.
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0 &&
@@ -154,6 +154,8 @@ void BootEngine() {
     CA_OpenAudio();
     StartupMark("archives");
     US_StartUserServices();
+    // The line editor reads the controls the way the menus do.
+    US_SetControlReader(CP_ReadControls);
     SD_RegisterDigiSounds();
     StartupMark("digi sounds");
     Config_Load();

@@ -163,9 +163,10 @@ art::Canvas Legend(const PaintContext& ctx) {
     art::Canvas c = OnBackdrop(col, 96, 16, PlaceOf(32, ctx.second()));
     art::LetterStyle key;
     key.gradient = {col.black};
+    // The words sit on a dark plate, so that no line or pattern of the
+    // backdrop runs through them.
     art::LetterStyle word;
     word.gradient = {col.grey[14]};
-    word.shadow = col.black;
     const char* caps[3] = {"", "RET", "ESC"};
     const char* words[3] = {"MOVE", "PICK", "BACK"};
     for (int i = 0; i < 3; ++i) {
@@ -182,6 +183,7 @@ art::Canvas Legend(const PaintContext& ctx) {
         } else {
             art::DrawLettersCentred(c, cx, 1, caps[i], key);
         }
+        c.FillRect(cx - 14, 9, 28, 7, col.black);
         art::DrawLettersCentred(c, cx, 9, words[i], word);
     }
     return c;

@@ -1,0 +1,37 @@
+// Fuzzes the settings-file reader: the input is the file's bytes, and its
+// first byte also says which devices are present, so that the hardware
+// checks see every combination. A file that was read is written back and
+// must read again to the same settings.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "config/config.h"
+#include "fuzz_support.h"
+#include "input/input.h"
+#include "platform/fatal.h"
+#include "sound/sound.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetFatalTrap(fuzz::ThrowingTrap);
+    Config_DefaultHighScores();
+    Config_ApplyDefaults();
+    const uint8_t hardware = size ? data[0] : 0;
+    fmAvailable = hardware & 1;
+    digiAvailable = hardware & 2;
+    mouseAvailable = hardware & 4;
+    try {
+        if (Config_Parse(data, size) == ConfigStatus::Read) {
+            const std::vector<uint8_t> written = Config_Serialise();
+            if (written.size() != configFileBytes) std::abort();
+            Config_DefaultHighScores();
+            Config_ApplyDefaults();
+            if (Config_Parse(written.data(), written.size()) != ConfigStatus::Read) std::abort();
+            if (Config_Serialise() != written) std::abort();
+        }
+    } catch (const fuzz::Fatal&) {
+        // No settings file may end the program.
+        std::abort();
+    }
+    return 0;
+}
