@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CA_OpenAudioFromMemory({data, headBytes}, {data + headBytes, size - headBytes});
         for (int mode : {0, 1, 2, 1, 0, 2}) {
             soundMode = mode;
-            CA_LoadEffectSet();
+            CA_LoadEffectSet(mode);
             TouchLoaded();
         }
         for (int song = audioMusicBase; song < audioIds; ++song) CA_FetchAudio(song);

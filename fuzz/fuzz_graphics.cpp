@@ -25,6 +25,7 @@
 #include "platform/fatal.h"
 #include "zu_ca/ca_graphics_writer.h"
 #include "zu_ca/zu_ca.h"
+#include "zu_vh/zu_vh.h"
 #include "zu_vl/vl_sdl.h"
 
 namespace {

@@ -1,42 +1,32 @@
 # Checks the include lines of src/ against the engine's layers: a module
-# includes only modules of its own layer and the layers below, the modules
-# of one layer include each other without a cycle, and no file of the game
-# world names an SDL header.
+# includes only modules of its own layer and the layers below, the module
+# include graph has no cycle (inside a layer either), and no file of the
+# game world names an SDL header.
 #
 #   cmake -DSOURCE_DIR=<repository> -P scripts/check_layers.cmake
 
-# Lowest first. Within the layers named in ORDERED_LAYERS a module may also
-# include only modules listed before it in its own layer, which keeps those
-# layers free of cycles. The display and input modules, and the modules of
-# the game world, still include each other both ways; they are checked
-# against the layers below and above them only.
+# Lowest first; inside a layer, in an order in which every module includes
+# only modules listed before it (docs/architecture.md shows the same order).
 set(LAYER_1 platform options variants paths imagefile)
 set(LAYER_2 zu_pm zu_ca)
-set(LAYER_3 fmchip sound zu_vl input zu_vh text)
+set(LAYER_3 fmchip sound input zu_vl zu_vh text)
 set(LAYER_4 level actors doors enemies player view3d playloop sprites)
-set(LAYER_5 config savegame screens hm_game menu)
+set(LAYER_5 config screens hm_game savegame menu)
 set(LAYER_6 startup)
 set(WORLD_LAYER 4)
-set(ORDERED_LAYERS 1 2 5 6)
 
-# Known includes that still go up a layer, each with what removes it. New
-# ones are refused.
-set(ALLOWED
-  # CA_DrawFullScreenPicture belongs with the pictures in zu_vh.
-  "zu_ca/ca_graphics.cpp -> zu_vl"
-  # CA_LoadEffectSet reads the sound mode; it should be given it.
-  "zu_ca/ca_audio.cpp -> sound")
+cmake_policy(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
   get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 
-set(rank 0)
+set(modules "")
 foreach(layer RANGE 1 6)
   foreach(module ${LAYER_${layer}})
     set(layer_of_${module} ${layer})
-    set(rank_of_${module} ${rank})
-    math(EXPR rank "${rank} + 1")
+    set(uses_${module} "")
+    list(APPEND modules ${module})
   endforeach()
 endforeach()
 
@@ -64,24 +54,83 @@ foreach(file ${files})
       if(target STREQUAL module OR NOT DEFINED layer_of_${target})
         continue()
       endif()
-      list(FIND ALLOWED "${file} -> ${target}" allowed)
-      list(FIND ORDERED_LAYERS "${layer_of_${module}}" ordered)
-      if(allowed GREATER -1)
-        continue()
+      # The module graph, with the first file that makes each edge.
+      list(FIND uses_${module} ${target} known)
+      if(known EQUAL -1)
+        list(APPEND uses_${module} ${target})
+        set(edge_${module}_${target} "src/${file}")
       endif()
       if(layer_of_${target} GREATER layer_of_${module})
         message(SEND_ERROR "src/${file}: '${target}' is in layer ${layer_of_${target}}, above '${module}' (layer ${layer_of_${module}}): ${line}")
-        math(EXPR problems "${problems} + 1")
-      elseif(ordered GREATER -1 AND layer_of_${target} EQUAL layer_of_${module} AND
-             rank_of_${target} GREATER rank_of_${module})
-        message(SEND_ERROR "src/${file}: '${target}' comes after '${module}' in layer ${layer_of_${module}}: ${line}")
         math(EXPR problems "${problems} + 1")
       endif()
     endif()
   endforeach()
 endforeach()
 
+# Cycles: take away, again and again, every module whose includes all lead
+# to modules already taken away. Whatever is left lies on a cycle or leads
+# into one; following includes among the rest from any of them comes back
+# to a module already passed, and the walk from there is a cycle.
+set(rest ${modules})
+set(removed TRUE)
+while(removed)
+  set(removed FALSE)
+  set(next "")
+  foreach(module ${rest})
+    set(open FALSE)
+    foreach(target ${uses_${module}})
+      list(FIND rest ${target} found)
+      if(found GREATER -1)
+        set(open TRUE)
+        break()
+      endif()
+    endforeach()
+    if(open)
+      list(APPEND next ${module})
+    else()
+      set(removed TRUE)
+    endif()
+  endforeach()
+  set(rest ${next})
+endwhile()
+
+if(rest)
+  list(GET rest 0 module)
+  set(walk "")
+  while(TRUE)
+    list(FIND walk ${module} seen)
+    if(seen GREATER -1)
+      break()
+    endif()
+    list(APPEND walk ${module})
+    foreach(target ${uses_${module}})
+      list(FIND rest ${target} found)
+      if(found GREATER -1)
+        set(step_${module} ${target})
+        break()
+      endif()
+    endforeach()
+    set(module ${step_${module}})
+  endwhile()
+  # The cycle starts at the module met twice.
+  set(cycle "${module}")
+  set(where "")
+  set(from ${module})
+  while(TRUE)
+    set(to ${step_${from}})
+    string(APPEND cycle " -> ${to}")
+    string(APPEND where "\n  ${from} -> ${to}: ${edge_${from}_${to}}")
+    set(from ${to})
+    if(from STREQUAL module)
+      break()
+    endif()
+  endwhile()
+  message(SEND_ERROR "the modules include each other in a cycle: ${cycle}${where}")
+  math(EXPR problems "${problems} + 1")
+endif()
+
 if(problems GREATER 0)
   message(FATAL_ERROR "${problems} include(s) break the layers")
 endif()
-message(STATUS "layers: every include of src/ keeps to the layers")
+message(STATUS "layers: every include of src/ keeps to the layers, and no module cycle")

@@ -93,7 +93,7 @@ protected:
     }
     void SetMode(int mode) {
         soundMode = mode;
-        CA_LoadEffectSet();
+        CA_LoadEffectSet(mode);
     }
 
     test::TempDir dir;
@@ -328,7 +328,7 @@ TEST_F(AudioArchive, MissingOrEmptyFilesEndTheProgram) {
 
 TEST_F(AudioArchive, OpeningMarksNoMapLoadedAndClosingIsSafe) {
     CA_CloseAudio();
-    CA_LoadEffectSet();  // nothing open: nothing loads
+    CA_LoadEffectSet(soundMode);  // nothing open: nothing loads
     EXPECT_EQ(CA_AudioChunk(audioFmBase + 4), nullptr);
     currentMapNumber = 5;
     WriteAndOpen(FullArchive(0));

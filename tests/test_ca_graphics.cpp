@@ -17,6 +17,7 @@
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics_writer.h"
 #include "zu_ca/zu_ca.h"
+#include "zu_vh/zu_vh.h"
 #include "zu_vl/vl_sdl.h"
 
 namespace {

@@ -320,7 +320,7 @@ TEST_F(FreeDataAudioArchive, TheEngineReadsEverySoundAndSong) {
         CA_OpenAudio();
 
         soundMode = 2;
-        CA_LoadEffectSet();
+        CA_LoadEffectSet(soundMode);
         for (int sound = 0; sound < soundIds; ++sound) {
             if (!content.chunks.count(sound)) continue;
             const FmEffect* fx = CA_FmEffect(audioFmBase + sound);
@@ -331,7 +331,7 @@ TEST_F(FreeDataAudioArchive, TheEngineReadsEverySoundAndSong) {
             EXPECT_EQ(fx->priority, SoundSpecOf(sound).priority);
         }
         soundMode = 1;
-        CA_LoadEffectSet();
+        CA_LoadEffectSet(soundMode);
         for (int sound = 0; sound < soundIds; ++sound) {
             if (!content.chunks.count(sound)) continue;
             ASSERT_EQ(CA_AudioChunkSize(audioPcBase + sound), content.chunks.at(sound).size()) << sound;

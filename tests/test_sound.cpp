@@ -84,7 +84,7 @@ protected:
         SD_SelectMusicDevice(music);
         SD_SetSoundMode(effects);
         SD_SelectDigiDevice(digi);
-        CA_LoadEffectSet();
+        CA_LoadEffectSet(effectDevice);
     }
     // Logical sounds without a digitized version, by priority.
     std::multimap<uint16_t, int> PlainEffects() {
@@ -299,7 +299,7 @@ TEST_F(SoundManager, WithoutADeviceNothingWaits) {
               "SD_PrepareSound(0): DigiList not initialized!\n");
     effectDevice = 1;
     CA_OpenAudio();
-    CA_LoadEffectSet();
+    CA_LoadEffectSet(effectDevice);
     EXPECT_EQ(SD_PlaySound(40), 0);
     const uint32_t start = SDL_GetTicks();
     SD_AwaitEffectEnd();
@@ -326,7 +326,7 @@ TEST_F(SoundManager, RequestsWhileTheAudioThreadRuns) {
         if (round % 11 == 0) SD_HaltEffects();
         if (round % 13 == 0) {
             SD_SetSoundMode(round % 26 == 0 ? 1 : 2);
-            CA_LoadEffectSet();
+            CA_LoadEffectSet(effectDevice);
         }
         ++round;
         SDL_Delay(2);

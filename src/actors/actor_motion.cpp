@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "actors/actors.h"
-#include "doors/doors.h"
+#include "level/door_state.h"
 #include "level/level_state.h"
 #include "platform/fatal.h"
 #include "text/text.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "actors/actors.h"
-#include "doors/doors.h"
+#include "level/door_state.h"
 #include "level/level_state.h"
 #include "platform/fatal.h"
 #include "text/text.h"

@@ -10,4 +10,3 @@ ActorObj* actorCursor = nullptr;
 uint8_t playerMadeNoise = 0;
 int32_t playerFineX = 0;
 int32_t playerFineY = 0;
-int32_t frameTics = 1;

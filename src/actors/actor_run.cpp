@@ -1,9 +1,10 @@
 // One frame of one actor: its time in the current state runs down, the
 // states it passes run their exit routines, and the state it ends in runs
 // its per-frame routine.
+#include <cstddef>
+
 #include "actors/actors.h"
-#include "doors/doors.h"
-#include "enemies/state_table.h"
+#include "level/door_state.h"
 #include "level/level_state.h"
 
 namespace {

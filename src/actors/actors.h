@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "level/frame_state.h"
+
 // Signed 16.16 fixed point; one tile is 0x10000.
 using Fixed16 = int32_t;
 
@@ -169,8 +171,14 @@ void AlertActor(ActorObj* actor);
 void HurtActor(ActorObj* actor, int damage);
 void SlayActor(ActorObj* actor);
 
-// Tics the current frame covers: 1..10 in play, always 4 in demos.
-extern int32_t frameTics;
+// ---- the state table ----
+// Supplied by the enemy module (enemies/state_table.h names the states): the
+// live table. It is constant except for the durations of nine death states,
+// which the boss spawns set to match the length of the death sound.
+inline constexpr int stateCount = 442;
+extern std::array<ActorState, stateCount> stateTable;
+
+// frameTics, the tics the current frame covers, is in level/frame_state.h.
 
 // ---- occupantGrid cells as the actor code reads them ----
 // 0 empty; 1..127 solid (a wall code, 64 a blocking static); 128..255 a door
@@ -200,3 +208,7 @@ void KindSlain(ActorObj* actor);
 // ---- from the player module ----
 // Damage to the player from an enemy's attack, projectile or touch.
 void HurtPlayer(int damage, ActorObj* attacker);
+void AddScore(int points);
+// The sum of this frame's thrust speeds; enemies aim worse at a player whose
+// sum reaches 6000 (running).
+extern int32_t thrustTotal;

@@ -272,7 +272,7 @@ void Config_Load() {
         Config_ApplyDefaults();
     }
     // The effects of the chosen device are played from memory.
-    CA_LoadEffectSet();
+    CA_LoadEffectSet(effectDevice);
     std::fflush(stdout);
 }
 

@@ -21,13 +21,6 @@ void ClearPlayerAreas() { std::memset(playerAreas, 0, sizeof playerAreas); }
 
 }  // namespace
 
-uint8_t FloorAreaAt(int x, int y) {
-    if (!mapPlanes[0] || !TileInGrid(x, y)) return 0xFF;
-    return static_cast<uint8_t>((mapPlanes[0][y * mapSide + x] & 0xFF) - areaFloorCodeBase);
-}
-
-bool AreaIsLive(int area) { return AreaIsValid(area) && playerAreas[area]; }
-
 void SeedPlayerAreas() {
     ClearPlayerAreas();
     if (AreaIsValid(playerActor->areaId)) playerAreas[playerActor->areaId] = true;

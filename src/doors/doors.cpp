@@ -166,15 +166,6 @@ void PlaceDoor(int x, int y, bool vertical, int lockKind) {
     ++doorCount;
 }
 
-void RequestDoorOpen(int door) {
-    if (!ValidDoor(door)) return;
-    DoorObj& d = doorList[door];
-    if (d.doorAction == DA_Open)
-        d.openTics = 0;  // someone is coming through: stay open longer
-    else
-        d.doorAction = DA_Opening;
-}
-
 void UseDoor(int door) {
     if (!ValidDoor(door)) return;
     DoorObj& d = doorList[door];

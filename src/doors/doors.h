@@ -5,12 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "doors/door_types.h"
 #include "doors/statics_table.h"
+#include "level/door_state.h"
 #include "level/level_state.h"
-
-// The tile lies on the 64 x 64 map.
-inline bool TileInGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
 
 // ---- statics ----
 extern StaticObj staticList[staticListSize];
@@ -21,31 +18,13 @@ void PlaceStatic(int x, int y, int row);
 void PlaceItemType(ItemKind kind, int x, int y);
 
 // ---- doors ----
-extern DoorObj doorList[doorListSize];
-extern int16_t doorCount;
-// 0 closed .. 0xFFFF fully open, per door.
-extern uint16_t doorOpenness[doorListSize];
-
 void ResetDoors();
 void PlaceDoor(int x, int y, bool vertical, int lockKind);
-void RequestDoorOpen(int door);
 void UseDoor(int door);
 void TryCloseDoor(int door);
 void AdvanceDoors();
 
 // ---- areas ----
-// Floor codes 107..143 of map plane 0 are the areas 0..36.
-inline constexpr int areaFloorCodeBase = 107;
-
-// The area of a tile: the low byte of its plane-0 code less 107, kept in a
-// byte as the actor record keeps it (a tile without an area gives a value of
-// 37 or more). 0xFF outside the grid or without a loaded map.
-uint8_t FloorAreaAt(int x, int y);
-inline bool AreaIsValid(int area) { return area >= 0 && area < areaCount; }
-// The area is joined to the player's through open doors (false for a value
-// that is not an area).
-bool AreaIsLive(int area);
-
 void SeedPlayerAreas();
 void RefreshPlayerAreas();
 

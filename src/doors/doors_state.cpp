@@ -3,10 +3,6 @@
 StaticObj staticList[staticListSize];
 StaticObj* laststatobj = staticList;
 
-DoorObj doorList[doorListSize];
-int16_t doorCount = 0;
-uint16_t doorOpenness[doorListSize];
-
 uint16_t pushTics = 0;
 uint16_t pushOffset = 0;
 uint16_t pushX = 0;

@@ -4,7 +4,7 @@
 #include "level/level_state.h"
 #include "platform/fatal.h"
 #include "variants/variants.h"
-#include "view3d/view3d.h"
+#include "level/view_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "actors/routines.h"
 #include "doors/doors.h"
 #include "enemies/enemies.h"
-#include "player/player.h"
+#include "actors/actors.h"
 #include "text/text.h"
 
 namespace {

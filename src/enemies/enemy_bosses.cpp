@@ -7,7 +7,7 @@
 #include "enemies/enemies.h"
 #include "level/level_state.h"
 #include "platform/trig.h"
-#include "view3d/frame.h"
+#include "level/view_state.h"
 
 namespace {
 

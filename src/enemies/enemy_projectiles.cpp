@@ -8,7 +8,7 @@
 #include "enemies/enemies.h"
 #include "level/level_state.h"
 #include "platform/trig.h"
-#include "player/player.h"
+#include "actors/actors.h"
 #include "text/text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "enemies/enemies.h"
 #include "level/level_sound.h"
 #include "level/level_state.h"
-#include "player/player.h"
+#include "actors/actors.h"
 #include "sound/sound.h"
 #include "text/text.h"
 #include "variants/variants.h"

@@ -482,14 +482,13 @@ enum StateId : int16_t {
     ST_EscapeeDone = 440,
 };
 
-inline constexpr int stateCount = 442;
+static_assert(stateCount == 442, "the state table has 442 states");
 
 // The table as written. The live table below starts as a copy of it.
 extern const std::array<ActorState, stateCount> stateTableDefaults;
 
-// The live table. It is constant except for the durations of nine death
-// states, which the boss spawns set to match the length of the death sound.
-extern std::array<ActorState, stateCount> stateTable;
+// The live table, stateTable, is declared with the state machine
+// (actors/actors.h).
 
 // Puts every duration back to its written value.
 void RestoreStateTable();

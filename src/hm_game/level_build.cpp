@@ -6,6 +6,7 @@
 #include "doors/doors.h"
 #include "hm_game/hm_game.h"
 #include "player/player.h"
+#include "sound/sound.h"
 #include "text/text.h"
 #include "zu_ca/ca_audio.h"
 #include "zu_ca/ca_maps.h"
@@ -73,7 +74,7 @@ void Level_Build() {
     CA_LoadMapPlanes(gameProgress.levelIndex + mapOffset);
     currentMapNumber -= mapOffset;
     Level_BuildFromPlanes();
-    CA_LoadEffectSet();
+    CA_LoadEffectSet(effectDevice);
 }
 
 void Level_BuildFromPlanes() {

@@ -8,7 +8,7 @@
 #include "options/options.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
-#include "zu_vl/vl_sdl.h"
+#include "platform/window.h"
 
 std::unordered_map<int32_t, bool> keyDown;
 int32_t lastKey = 0;

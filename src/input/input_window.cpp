@@ -4,7 +4,7 @@
 #include "input/input.h"
 #include "input/input_internal.h"
 #include "options/options.h"
-#include "zu_vl/vl_sdl.h"
+#include "platform/window.h"
 
 namespace {
 bool playerPlaying = false;

@@ -5,7 +5,7 @@
 #include "level/level_sound.h"
 
 #include "sound/sound.h"
-#include "view3d/view3d.h"
+#include "level/view_state.h"
 
 // Rows: tiles ahead of (or behind) the listener, 0..14; columns: tiles to
 // the side, -15..14 shifted by 15. 0 is full volume, 8 silence.

@@ -3,6 +3,8 @@
 #include "level/object_codes.h"
 
 GameProgress gameProgress{};
+LevelTally levelTallies[levelTallyCount]{};
+int32_t musicPositionToSave = 0;
 int32_t carryOverX = 0;
 int32_t carryOverY = 0;
 int32_t carryOverAngle = 0;
@@ -31,3 +33,10 @@ uint16_t Level_AmbushAreaCode(int x, int y) {
     }
     return ambushCode;
 }
+
+uint8_t FloorAreaAt(int x, int y) {
+    if (!mapPlanes[0] || !TileInGrid(x, y)) return 0xFF;
+    return static_cast<uint8_t>((mapPlanes[0][y * mapSide + x] & 0xFF) - areaFloorCodeBase);
+}
+
+bool AreaIsLive(int area) { return AreaIsValid(area) && playerAreas[area]; }

@@ -39,6 +39,21 @@ inline constexpr int gameProgressBytes = 71;
 
 extern GameProgress gameProgress;
 
+// The tally of each level finished in this game (kill, secret and treasure
+// ratios in percent, time in seconds), summed up after the last level.
+struct LevelTally {
+    int32_t killRatio;
+    int32_t secretRatio;
+    int32_t treasureRatio;
+    int32_t seconds;
+};
+inline constexpr int levelTallyCount = 20;
+extern LevelTally levelTallies[levelTallyCount];
+
+// The position of the level song a save records: where play left the song
+// when the control panel halted it.
+extern int32_t musicPositionToSave;
+
 // The second game's move from the pick-up on level 20 to level 21; not saved.
 extern int32_t carryOverX;
 extern int32_t carryOverY;
@@ -75,3 +90,18 @@ extern bool playerAreas[areaCount];
 // neighbours, in the order left, below, above, right; 106 when none has
 // one. Neighbours outside the map are not looked at.
 uint16_t Level_AmbushAreaCode(int x, int y);
+
+// The tile lies on the 64 x 64 map.
+inline bool TileInGrid(int x, int y) { return x >= 0 && x < mapSide && y >= 0 && y < mapSide; }
+
+// Floor codes 107..143 of map plane 0 are the areas 0..36.
+inline constexpr int areaFloorCodeBase = 107;
+
+// The area of a tile: the low byte of its plane-0 code less 107, kept in a
+// byte as the actor record keeps it (a tile without an area gives a value of
+// 37 or more). 0xFF outside the grid or without a loaded map.
+uint8_t FloorAreaAt(int x, int y);
+inline bool AreaIsValid(int area) { return area >= 0 && area < areaCount; }
+// The area is joined to the player's through open doors (false for a value
+// that is not an area).
+bool AreaIsLive(int area);

@@ -168,6 +168,7 @@ bool LoadSaveFromPlay(bool save) {
     CP_LoadGroup(CommonGroup());
     VL_FadeToColor(0, 255, 0, 0, 0, 30);
     const int position = CP_PlayMenuSong(17);
+    musicPositionToSave = position;
     controlPanelOpen = true;
     IN_SetControlPanelActive(true);
     SelectLargeFont();
@@ -286,7 +287,7 @@ void CP_Enter(int32_t key) {
     if (inPlay)
         mainMenuItems[mainSaveGame].state = itemEnabled;
     else
-        CA_LoadEffectSet();
+        CA_LoadEffectSet(effectDevice);
     CP_ApplyEpisodeStates();
     US_SetControlReader(CP_ReadControls);
     controlPanelOpen = true;

@@ -107,7 +107,7 @@ void CP_SoundMenu(int) {
             if (effectDevice != which) {
                 SD_AwaitEffectEnd();
                 SD_SetSoundMode(which);
-                CA_LoadEffectSet();
+                CA_LoadEffectSet(effectDevice);
                 DrawSoundMenu();
                 SD_PlaySound(33);
             }

@@ -22,6 +22,10 @@ void SYS_SetSleepHook(SleepHook hook);
 // The 70 Hz game clock: milliseconds * 7 / 100, wrapping in 32 bits.
 inline uint32_t TicsFromMilliseconds(uint32_t ms) { return ms * 7u / 100u; }
 inline uint32_t ticClock() { return TicsFromMilliseconds(SYS_Milliseconds()); }
+// The first millisecond at which the tic clock shows tic t.
+inline uint32_t FirstMillisecondOf(uint32_t t) {
+    return static_cast<uint32_t>((static_cast<uint64_t>(t) * 100 + 6) / 7);
+}
 
 // A virtual clock for tests and headless tools: time moves only when told.
 namespace virtual_clock {

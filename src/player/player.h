@@ -44,9 +44,8 @@ extern const std::array<std::array<AttackStep, attackSteps>, weaponCount> attack
 
 // ---- frame values ----
 
-// The sum of this frame's thrust speeds; enemies aim worse at a player whose
-// sum reaches 6000 (running).
-extern int32_t thrustTotal;
+// thrustTotal, the sum of this frame's thrust speeds, is declared with the
+// actors.
 // Turning input not yet turned into whole degrees.
 extern int16_t turnRemainder;
 // Tics since the face last changed.
@@ -98,10 +97,9 @@ void StabKnife();
 
 // ---- damage, pick-ups, score ----
 
-// HurtPlayer (damage, attacker) is declared with the actors.
+// HurtPlayer (damage, attacker) and AddScore are declared with the actors.
 // A pick-up static the player touches; it is freed when collected.
 void CollectItem(StaticObj* item);
-void AddScore(int points);
 void AddAmmo(int rounds);
 void AddHealth(int points);
 void AddLife();

@@ -2,7 +2,7 @@
 // red flash and the face that shows it.
 #include "level/level_state.h"
 #include "player/player.h"
-#include "playloop/playloop.h"
+#include "level/frame_state.h"
 #include "variants/variants.h"
 
 ActorObj* recentHurter = nullptr;

@@ -6,9 +6,9 @@
 #include "doors/doors.h"
 #include "level/level_state.h"
 #include "player/player.h"
-#include "playloop/playloop.h"
+#include "level/frame_state.h"
 #include "sound/sound_ids.h"
-#include "view3d/frame.h"
+#include "level/view_state.h"
 
 namespace {
 

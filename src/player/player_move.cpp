@@ -10,7 +10,7 @@
 #include "level/object_codes.h"
 #include "platform/trig.h"
 #include "player/player.h"
-#include "playloop/playloop.h"
+#include "level/frame_state.h"
 #include "sound/sound.h"
 #include "sound/sound_ids.h"
 #include "variants/variants.h"

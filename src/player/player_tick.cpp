@@ -5,7 +5,7 @@
 #include "enemies/state_table.h"
 #include "level/level_state.h"
 #include "player/player.h"
-#include "playloop/playloop.h"
+#include "level/frame_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "level/level_state.h"
 #include "level/object_codes.h"
 #include "player/player.h"
-#include "playloop/playloop.h"
+#include "level/frame_state.h"
 #include "sound/sound.h"
 #include "sound/sound_ids.h"
 

@@ -5,7 +5,7 @@
 #include "player/player.h"
 #include "sound/sound_ids.h"
 #include "text/text.h"
-#include "view3d/view3d.h"
+#include "level/view_state.h"
 
 // Each weapon: wind-up, the strike, the follow-through (where the automatic
 // guns go round again while the button is held) and the end.

@@ -16,11 +16,6 @@
 #include "playloop/playloop.h"
 #include "platform/clock.h"
 
-uint8_t buttonsDown[buttonCount] = {};
-uint8_t buttonsHeld[buttonCount] = {};
-int32_t turnInput = 0;
-int32_t moveInput = 0;
-int32_t lastTicCount = 0;
 
 int32_t movementKeys[movementKeyCount];
 int32_t buttonKeys[buttonCount];
@@ -30,7 +25,6 @@ bool mouseEnabled = true;
 bool joystickEnabled = true;
 int32_t mouseSensitivityX = 5;
 int32_t mouseSensitivityY = 5;
-bool alwaysRun = false;
 
 namespace {
 
@@ -54,13 +48,6 @@ constexpr int32_t walkPerTic = 35;
 constexpr int32_t runPerTic = 70;
 // Largest movement amount per tic of the frame.
 constexpr int32_t maxInputPerTic = 100;
-
-uint32_t NowTics() { return ticClock(); }
-
-// The first millisecond at which the tic clock shows tic t.
-uint32_t FirstMillisecondOf(uint32_t t) {
-    return static_cast<uint32_t>((static_cast<uint64_t>(t) * 100 + 6) / 7);
-}
 
 void SetButton(int32_t id) {
     if (id >= 0 && id < buttonCount) buttonsDown[id] = 1;
@@ -123,7 +110,6 @@ namespace {
 [[maybe_unused]] const bool bindingsReady = (ResetControlBindings(), true);
 }  // namespace
 
-bool RunningThisFrame() { return (buttonsDown[BTN_Sprint] != 0) != alwaysRun; }
 
 void SetMouseMotionReader(MouseMotionReader reader) {
     mouseMotionReader = reader ? reader : IN_ReadMouseMotion;
@@ -139,24 +125,6 @@ int32_t MouseMoveAmount(int dy, int32_t sensitivity) {
     return dy * 20 / (13 - std::min<int32_t>(sensitivity, 9));
 }
 
-void RetimeFrameClock() { lastTicCount = static_cast<int32_t>(NowTics()); }
-
-void MeasureFrameTics() {
-    const int32_t now = static_cast<int32_t>(NowTics());
-    if (static_cast<uint32_t>(now) < static_cast<uint32_t>(lastTicCount)) lastTicCount = now;
-    frameTics = now - lastTicCount;
-    if (frameTics == 0) {
-        // Nothing has passed: sleep to the start of the next tic and count it.
-        const uint32_t boundary = FirstMillisecondOf(static_cast<uint32_t>(lastTicCount) + 1);
-        const uint32_t ms = SYS_Milliseconds();
-        if (static_cast<int32_t>(boundary - ms) > 0) SYS_Sleep(boundary - ms);
-        lastTicCount += 1;
-        frameTics = 1;
-        return;
-    }
-    lastTicCount = now;
-    frameTics = std::min(frameTics, maxFrameTics);
-}
 
 void ReadControls() {
     IN_PumpEvents();

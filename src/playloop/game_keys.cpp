@@ -64,6 +64,7 @@ void DirectPanel() {
 void FullPanel() {
     const int32_t key = buttonsDown[BTN_Menu] ? keyEscape : lastKey;
     const int32_t position = StopLevelMusic();
+    musicPositionToSave = position;
     SD_HaltEffects();
     VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
     OpenControlPanel(key);

@@ -18,7 +18,6 @@
 #include "view3d/frame.h"
 #include "zu_vl/zu_vl.h"
 
-int32_t idleFaceTics = 0;
 int32_t singleStepDelay = 0;
 int32_t extraFrameDelay = 0;
 

@@ -7,7 +7,7 @@
 #include "level/level_state.h"
 #include "input/input.h"
 #include "player/player.h"
-#include "playloop/playloop.h"
+#include "view3d/palette_flash.h"
 #include "sound/sound.h"
 #include "view3d/frame.h"
 #include "view3d/view3d.h"

@@ -6,24 +6,19 @@
 #include <array>
 #include <cstdint>
 
+#include "level/view_state.h"
 #include "variants/graphics_ids.h"
 
 struct ActorObj;
 
 // ---- settings and state of the play screen ----
 
-// The configured view size, 4..21: 21 whole screen without the status bar,
-// 20 full width above the status bar, below that a smaller framed view. The
-// settings file stores it (as viewSize).
-extern int viewSizeStep;
 // Palette index of the play-screen border (changed only by the debug keys).
 extern int borderColour;
 inline constexpr int normalBorderColour = 127;
 // The crosshair setting, and the debug frames-per-second counter.
 extern bool crosshairOn;
 extern bool fpsCounterOn;
-// The next 3D frame is brought in with a dissolve (set when a level starts).
-extern bool dissolveInPending;
 
 // The status bar picture is statusBarPicture (variants/graphics_ids.h).
 inline constexpr int statusBarRows = 40;

@@ -3,7 +3,7 @@
 #include "actors/actors.h"
 #include "level/level_state.h"
 #include "input/input.h"
-#include "playloop/playloop.h"
+#include "level/frame_state.h"
 #include "text/text.h"
 #include "view3d/frame.h"
 #include "view3d/view3d.h"

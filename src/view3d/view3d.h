@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
-// Tiles a ray passed through this frame, indexed [x][y].
-extern uint8_t seenTiles[64][64];
+#include "level/view_state.h"
+
+// (seenTiles, the eye and its heading, and the aiming columns are in
+// level/view_state.h.)
 
 // Wall code -> page of its north/south and east/west faces.
 extern uint16_t northSouthPages[64];
@@ -17,16 +19,13 @@ void BuildWallPageTables();
 
 // ---- view geometry (SetViewGeometry) ----
 
-// The eye sits this far behind the player; nothing nearer than
-// nearDistance is drawn larger than a wall at that depth.
-inline constexpr int32_t eyeOffset = 0x5700;
+// Nothing nearer than nearDistance is drawn larger than a wall at that
+// depth.
 inline constexpr int32_t nearDistance = 0x5800;
 inline constexpr uint8_t floorColour = 0x19;
 
 extern int viewColumns;       // multiple of 16
 extern int viewRows;          // even
-extern int viewCentreColumn;  // viewColumns / 2 - 1
-extern int aimSpread;         // viewColumns / 10
 extern int viewLeft;          // device position of the view's top-left pixel
 extern int viewTop;
 extern int viewOffset;  // viewTop rows and viewLeft bytes into the frame buffer
@@ -40,10 +39,8 @@ bool SetViewGeometry(unsigned width, unsigned height);
 
 // ---- per-frame values (frame set-up) ----
 
-extern int32_t eyeX, eyeY;  // Fixed16
 extern int eyeTileX, eyeTileY;
 extern int standTileX, standTileY;
-extern int32_t headingSin, headingCos;
 extern int viewFineAngle;     // facing in tenths of a degree
 extern uint8_t* viewPixels;   // frame-buffer address of the view's top-left pixel
 extern int viewPitch;         // bytes from one row of the view to the next

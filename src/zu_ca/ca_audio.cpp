@@ -12,7 +12,6 @@
 #include "platform/bytes.h"
 #include "platform/data_source.h"
 #include "platform/fatal.h"
-#include "sound/sound.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 
@@ -190,12 +189,12 @@ uint32_t CA_FetchAudio(int logical) {
     return audioChunks[logical].size;
 }
 
-void CA_LoadEffectSet() {
+void CA_LoadEffectSet(int mode) {
     // Leaving mode 0 releases nothing: the FM effects it loaded for their
     // priorities stay until the archive is closed.
     if (loadedSoundMode != 0) DropRange(EffectBase(loadedSoundMode), soundIds);
-    loadedSoundMode = effectDevice;
-    const int base = EffectBase(effectDevice);
+    loadedSoundMode = mode;
+    const int base = EffectBase(mode);
     for (int i = base; i < base + soundIds; ++i) LoadChunk(i);
 }
 

@@ -40,8 +40,9 @@ void CA_CloseAudio();
 // FmEffect records.
 uint32_t CA_FetchAudio(int logical);
 // Frees the effects of loadedSoundMode (none when it is 0) and loads those
-// of effectDevice: FM effects for modes 0 and 2, PC-speaker effects for mode 1.
-void CA_LoadEffectSet();
+// of the sound mode given (0 none, 1 PC speaker, 2 FM): FM effects for
+// modes 0 and 2, PC-speaker effects for mode 1.
+void CA_LoadEffectSet(int mode);
 // Frees a loaded chunk; nothing when it is not loaded.
 void CA_DropAudio(int logical);
 

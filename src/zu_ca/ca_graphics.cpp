@@ -5,8 +5,6 @@
 // instead of reading or writing outside a buffer.
 #include "zu_ca/ca_graphics.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -22,7 +20,6 @@
 #include "platform/fatal.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
-#include "zu_vl/vl_sdl.h"
 
 HuffNode huffmanNodes[255];
 PicSize pictureSizes[180];
@@ -188,32 +185,6 @@ void ReadPictureSizes() {
     }
 }
 
-// Writes a four-plane 320 x 200 picture into the frame buffer, every pixel
-// a pixelScale x pixelScale block, clipped to the surface.
-void DrawPlanesToFrameBuffer(const uint8_t* planes) {
-    SDL_Surface* surface = frameBuffer;
-    if (!surface || pixelScale == 0 || surface->format->BytesPerPixel != 1) return;
-    bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) return;
-
-    const size_t scale = pixelScale;
-    const size_t rowBytes = 320 * scale;
-    const size_t width = std::min(rowBytes, static_cast<size_t>(std::max(surface->w, 0)));
-    const size_t height = static_cast<size_t>(std::max(surface->h, 0));
-    const size_t pitch = static_cast<size_t>(surface->pitch);
-    uint8_t* pixels = static_cast<uint8_t*>(surface->pixels);
-    std::vector<uint8_t> row(rowBytes);
-    for (size_t y = 0; y < 200 && y * scale < height; ++y) {
-        for (size_t x = 0; x < 320; ++x) {
-            uint8_t colour = planes[(x >> 2) + (x & 3) * 16000 + y * 80];
-            std::memset(row.data() + x * scale, colour, scale);
-        }
-        for (size_t r = 0; r < scale && y * scale + r < height; ++r)
-            std::memcpy(pixels + (y * scale + r) * pitch, row.data(), width);
-    }
-    if (locked) SDL_UnlockSurface(surface);
-}
-
 }  // namespace
 
 void CA_OpenGraphics() {
@@ -281,16 +252,14 @@ ByteView CA_GraphicView(int logical) {
 
 const std::string& CA_GraphicsPath() { return graphicsPath; }
 
-void CA_DrawFullScreenPicture(int logical) {
+bool CA_ExpandFullScreenPicture(int logical, uint8_t* planes) {
     int chunk = GraphicsChunkOf(logical);
-    if (chunk < 0) return;
+    if (chunk < 0) return false;
     ChunkCode code;
-    if (ReadChunkCode(chunk, logical == gfxTiles8, false, 1087, code) != ReadResult::ok) return;
-    // A picture claiming more than a screen is cut off after the screen's
-    // bytes; one claiming less leaves the rest of the screen colour 0.
-    Buffer planes = Allocate(fullScreenBytes, 1102, true);
-    ExpandChunk(code, planes.get(), std::min(code.expanded, fullScreenBytes), chunk);
-    DrawPlanesToFrameBuffer(planes.get());
+    if (ReadChunkCode(chunk, logical == gfxTiles8, false, 1087, code) != ReadResult::ok)
+        return false;
+    ExpandChunk(code, planes, std::min(code.expanded, fullScreenBytes), chunk);
+    return true;
 }
 
 bool HuffmanDecode(const uint8_t* source, size_t sourceLength, uint8_t* destination,

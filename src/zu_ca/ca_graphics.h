@@ -59,8 +59,11 @@ void CA_FreeGraphic(int logical);
 ByteView CA_GraphicView(int logical);
 // The chunk file's path, for messages about damaged chunks.
 const std::string& CA_GraphicsPath();
-// Expands a 320 x 200 four-plane picture straight into the frame buffer.
-void CA_DrawFullScreenPicture(int logical);
+// Expands a 320 x 200 four-plane picture from the file without keeping it,
+// into planes (fullScreenBytes long): a picture claiming more than a screen
+// is cut off after the screen's bytes, one claiming less leaves the rest of
+// planes as it was. False when the edition or the archive lacks it.
+bool CA_ExpandFullScreenPicture(int logical, uint8_t* planes);
 
 // Expands exactly length bytes from a source of sourceLength bytes:
 // returns false, leaving the output incomplete, when the code needs more

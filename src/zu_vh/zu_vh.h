@@ -9,6 +9,10 @@
 
 inline constexpr int tileCount = 72;
 
+// Expands a 320 x 200 four-plane picture from the graphics archive straight
+// into the frame buffer; nothing when the edition or the archive lacks it.
+void CA_DrawFullScreenPicture(int logical);
+
 void VH_LoadLatches();
 void VH_FreeLatches();
 // Copies the whole latch of logical picture L, each pixel a pixelScale

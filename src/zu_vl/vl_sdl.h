@@ -6,9 +6,10 @@
 
 #include <SDL.h>
 
+#include "platform/window.h"
 #include "zu_vl/zu_vl.h"
 
-extern SDL_Window* mainWindow;
+// mainWindow is in platform/window.h.
 extern SDL_Renderer* mainRenderer;
 extern SDL_Texture* screenTexture;
 extern SDL_Surface* outputSurface;

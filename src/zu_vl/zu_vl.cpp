@@ -12,7 +12,6 @@
 #include "variants/variants.h"
 #include "zu_vl/vl_internal.h"
 
-SDL_Window* mainWindow = nullptr;
 SDL_Renderer* mainRenderer = nullptr;
 SDL_Texture* screenTexture = nullptr;
 SDL_Surface* outputSurface = nullptr;

@@ -1,4 +1,5 @@
-// The door record and its actions.
+// The door records of the level: what the doors module moves and the
+// actors and the renderer read.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +23,12 @@ struct DoorObj {
 };
 inline constexpr int doorRecordBytes = 10;
 inline constexpr int doorListSize = 64;
+
+extern DoorObj doorList[doorListSize];
+extern int16_t doorCount;
+// 0 closed .. 0xFFFF fully open, per door.
+extern uint16_t doorOpenness[doorListSize];
+
+// Asks a door to open (an actor or the player walking into it); a door
+// already open stays open longer. Ignores a number that is not a door.
+void RequestDoorOpen(int door);

@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "actors/actors.h"
-#include "playloop/playloop.h"
+#include "view3d/palette_flash.h"
 
-int32_t damageFlashTics = 0;
-int32_t bonusFlashTics = 0;
 uint8_t paletteShifted = 0;
 Palette redPalettes[redPaletteCount];
 Palette whitePalettes[whitePaletteCount];
@@ -40,8 +38,6 @@ void BuildFlashPalettes() {
         }
 }
 
-void FlashDamage(int amount) { damageFlashTics += amount; }
-void FlashBonus() { bonusFlashTics = bonusFlashLength; }
 
 int RedFlashStep(int32_t damageTics) {
     if (damageTics <= 0) return 0;

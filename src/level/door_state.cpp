@@ -1,0 +1,14 @@
+#include "level/door_state.h"
+
+DoorObj doorList[doorListSize];
+int16_t doorCount = 0;
+uint16_t doorOpenness[doorListSize];
+
+void RequestDoorOpen(int door) {
+    if (door < 0 || door >= doorCount) return;
+    DoorObj& d = doorList[door];
+    if (d.doorAction == DA_Open)
+        d.openTics = 0;  // someone is coming through: stay open longer
+    else
+        d.doorAction = DA_Opening;
+}

@@ -1,0 +1,3 @@
+#include "platform/window.h"
+
+SDL_Window* mainWindow = nullptr;
