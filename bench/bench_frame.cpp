@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "actors/actors.h"
 #include "doors/doors.h"
@@ -209,6 +210,48 @@ void FillOnce(benchmark::State& state) {
     }
 }
 
+// The second yardstick: every pixel of the 8-bit frame written once from a
+// texture column, column by column with a fixed-point step, the least work
+// a ray caster does per pixel.
+void TexturedFill(benchmark::State& state) {
+    OpenDisplay(static_cast<unsigned>(state.range(0)), static_cast<unsigned>(state.range(1)));
+    const int w = frameBuffer->w, h = frameBuffer->h, pitch = frameBuffer->pitch;
+    const uint32_t step = (64u << 16) / static_cast<uint32_t>(h);
+    int page = 0;
+    for (auto _ : state) {
+        const uint8_t* texture = PM_GetPage(page++ % 24);
+        auto* pixels = static_cast<uint8_t*>(frameBuffer->pixels);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* column = texture + (x & 63) * 64;
+            uint8_t* out = pixels + x;
+            uint32_t t = 0;
+            for (int y = 0; y < h; ++y, t += step) out[y * pitch] = column[t >> 16];
+        }
+        benchmark::DoNotOptimize(frameBuffer->pixels);
+    }
+}
+
+// The yardstick of the presented frame: a plain copy of the 32-bit frame.
+void CopyFrame32(benchmark::State& state) {
+    OpenDisplay(static_cast<unsigned>(state.range(0)), static_cast<unsigned>(state.range(1)));
+    const size_t bytes = static_cast<size_t>(outputSurface->pitch) * outputSurface->h;
+    std::vector<uint8_t> copy(bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), outputSurface->pixels, bytes);
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+BENCHMARK(TexturedFill)
+    ->Args({640, 400})
+    ->Args({1920, 1200})
+    ->Args({3840, 2400})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyFrame32)
+    ->Args({640, 400})
+    ->Args({1920, 1200})
+    ->Args({3840, 2400})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(FillOnce)
     ->Args({640, 400})
     ->Args({1920, 1200})

@@ -21,6 +21,24 @@ cmake --build "$here/build-asan" -j "$j"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$here/build-asan" --output-on-failure -j "$j"
 
+echo "== Timedemo: the same final game states in both builds"
+demo_dir="$(mktemp -d)"
+trap 'rm -rf "$demo_dir"' EXIT
+"$here/build/tolvane-freedata" "$demo_dir/data" >/dev/null
+demo_states() {
+    (cd "$demo_dir/data" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "$1" --timedemo --configdir "$demo_dir") |
+        sed -n 's/^timedemo \([0-9]*\): \([0-9]*\) frames .* outcome \([0-9]*\) state \([0-9a-f]*\)$/\1 \2 \3 \4/p'
+}
+normal_states="$(demo_states "$here/build/tolvane")"
+asan_states="$(ASAN_OPTIONS=detect_leaks=0 demo_states "$here/build-asan/tolvane")"
+echo "$normal_states"
+if [ -z "$normal_states" ] || [ "$normal_states" != "$asan_states" ]; then
+    echo "The sanitizer build ends the demos in other states:"
+    echo "$asan_states"
+    exit 1
+fi
+
 echo "== ThreadSanitizer build of the sound tests"
 cmake -S "$here" -B "$here/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_WERROR=ON \
       -DTOLVANE_TSAN=ON -DTOLVANE_BENCH=OFF >/dev/null

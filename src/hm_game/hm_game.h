@@ -63,3 +63,11 @@ void Demo_FinishCaptureHeader();
 // edition's extension in the current directory, without truncating an
 // existing file; false when it could not be written.
 bool Demo_WriteCaptureFile(int digit);
+
+// ---- the game's fingerprint ----
+
+// A 64-bit hash of the game's state: progress, the random index, the actors,
+// statics, doors, push wall and the level's grids. Taken over explicit
+// fields with fixed widths and with pointers turned into indexes, so it is
+// the same in every build and on every run of the same game.
+uint64_t Game_StateHash();

@@ -113,6 +113,13 @@ constexpr OptionSpec optionTable[] = {
     {"--configdir", 1, "The configdir option is missing the dir argument!\n", ApplyConfigDir},
     {"--ignorenumchunks", 0, nullptr,
      [](LaunchOptions& o, Values, OptionParse&) { o.ignoreChunkCount = true; }},
+    {"--timedemo", 0, nullptr, [](LaunchOptions& o, Values, OptionParse&) { o.timeDemo = true; }},
+    {"--timedemoloops", 1, "The timedemoloops option is missing the count argument!\n",
+     [](LaunchOptions& o, Values v, OptionParse& out) {
+         o.timeDemo = true;
+         o.timeDemoLoops = ParseNumber(v[0]);
+         if (o.timeDemoLoops < 1) Refuse(out, "The timedemoloops count must be at least 1!\n");
+     }},
     {"--help", 0, nullptr, [](LaunchOptions&, Values, OptionParse& out) { out.help = true; }},
 };
 

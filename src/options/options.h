@@ -25,6 +25,11 @@ struct LaunchOptions {
     std::string configDir;                      // at most 255 characters; empty = current directory
     bool configDirGiven = false;                // "--configdir" was given (even as "")
     bool ignoreChunkCount = false;
+    // Beyond the usage text: play every built-in demo as fast as possible,
+    // print the figures and exit (--timedemo), this many times over
+    // (--timedemoloops <n>).
+    bool timeDemo = false;
+    int timeDemoLoops = 1;
 };
 
 extern LaunchOptions launchOptions;

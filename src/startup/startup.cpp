@@ -21,6 +21,7 @@
 #include "screens/signon.h"
 #include "sound/sound.h"
 #include "startup/platform_window.h"
+#include "startup/timedemo.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/view3d.h"
@@ -48,8 +49,11 @@ int TolvaneMain(int argc, char** argv) {
         if (std::strcmp(argv[i], "--version") == 0) return 0;
     ApplyExecutableNameHint(argc > 0 ? argv[0] : nullptr);
     ParseCommandLine(argc, argv);
+    if (launchOptions.timeDemo) PrepareTimeDemo();
     DiscoverDataFiles();
+    StartupMark("data files");
     BootEngine();
+    if (launchOptions.timeDemo) RunTimeDemo();
     RunFrontEnd();
 }
 
@@ -142,23 +146,31 @@ void BootEngine() {
     }
     std::atexit(SDL_Quit);
     CheckJoystickIndex();
+    StartupMark("library");
     VL_OpenDisplay();
     DrawSignOn();
     if (!launchOptions.fullScreen) RemoveWindowSystemMenu();
     VL_ShowFrame();
+    StartupMark("display");
     VL_SetupDissolve();
     IN_Open();
+    StartupMark("input");
     PM_LoadPageFile();
+    StartupMark("page file");
     SD_OpenAudio();
+    StartupMark("sound");
     CA_OpenMaps();
     CA_OpenGraphics();
     CA_OpenAudio();
+    StartupMark("archives");
     US_StartUserServices();
     // The line editor reads the controls the way the menus do.
     US_SetControlReader(CP_ReadControls);
     SD_RegisterDigiSounds();
+    StartupMark("digi sounds");
     Config_Load();
     CP_ScanSlots();
+    StartupMark("settings");
     IN_PumpEvents();
     bool jukeboxRan = false;
     if (!CurrentVariant().isDemoEdition && IN_KeyDown(SDLK_m)) {
@@ -170,6 +182,7 @@ void BootEngine() {
     CA_LoadGraphic(1);
     CA_LoadGraphic(114);
     VH_LoadLatches();
+    StartupMark("pictures");
     ComputeTrigTables();
     BuildWallPageTables();
     SetInitialViewSize();

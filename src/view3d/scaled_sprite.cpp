@@ -17,9 +17,8 @@
 // columns keeps large sprites on large displays from touching a new cache
 // line and memory page with every pixel.
 #include <cstddef>
-
-#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "view3d/frame.h"
@@ -41,8 +40,6 @@ struct SpriteTexels {
     int leftColumn;
     int rightColumn;  // below leftColumn when nothing can be drawn
 };
-
-SpriteTexels decoded;
 
 void DecodeSprite(int page, SpriteTexels& out) {
     const ByteView view = PM_GetPageView(page);
@@ -79,6 +76,51 @@ void DecodeSprite(int page, SpriteTexels& out) {
             }
         }
     }
+}
+
+// Decoded sprites are kept, so that a sprite seen in many frames is decoded
+// once. A slot is taken by page number; it is used again only for the same
+// page at the same address and size and with the same bytes (a quick sum of
+// the page), so a page file loaded anew or a page changed in place is
+// decoded afresh. 128 slots of about 8.3 KB: at most 1.1 MB.
+constexpr int keptSprites = 128;
+
+struct KeptSprite {
+    int page = -1;
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    uint64_t sum = 0;
+    SpriteTexels texels;
+};
+std::unique_ptr<KeptSprite[]> keptSprite;
+
+uint64_t PageSum(const uint8_t* bytes, uint32_t size) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+    uint32_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001B3ull;
+    return h;
+}
+
+const SpriteTexels& SpriteTexelsOf(int page) {
+    if (!keptSprite) keptSprite = std::make_unique<KeptSprite[]>(keptSprites);
+    const uint8_t* bytes = PM_GetPage(page);
+    const uint32_t size = PM_GetPageSize(page);
+    const uint64_t sum = PageSum(bytes, size);
+    KeptSprite& slot = keptSprite[static_cast<size_t>(page) % keptSprites];
+    if (slot.page != page || slot.bytes != bytes || slot.size != size || slot.sum != sum) {
+        DecodeSprite(page, slot.texels);
+        slot.page = page;
+        slot.bytes = bytes;
+        slot.size = size;
+        slot.sum = sum;
+    }
+    return slot.texels;
 }
 
 // Where a sprite is placed on screen: x0 and top are the view position of
@@ -165,15 +207,15 @@ void DrawPlaced(const SpriteTexels& s, const Placement& p, bool wallTest, int32_
 void DrawScaledSprite(int cx, int sprite, int h, uint32_t /*flags*/) {
     const int page = SpritePageOf(sprite);
     if (static_cast<unsigned>(h) < 8) return;
-    DecodeSprite(page, decoded);
+    const SpriteTexels& texels = SpriteTexelsOf(page);
     const int64_t scale = h >> 3;
     const Placement p{cx - scale, viewRows / 2 - scale, 2 * scale};
-    DrawPlaced(decoded, p, true, h);
+    DrawPlaced(texels, p, true, h);
 }
 
 void DrawScreenSprite(int cx, int sprite, unsigned h) {
-    DecodeSprite(SpritePageOf(sprite), decoded);
+    const SpriteTexels& texels = SpriteTexelsOf(SpritePageOf(sprite));
     const int64_t half = h / 2;
     const Placement p{cx - half, viewRows / 2 - half, int64_t{h & ~1u}};
-    DrawPlaced(decoded, p, false, 0);
+    DrawPlaced(texels, p, false, 0);
 }
