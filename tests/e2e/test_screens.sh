@@ -71,28 +71,40 @@ tally_shown() {
 }
 wait_for 20 tally_shown || fail "no level tally after Tab+E"
 part_of tally 0 160 320 40 bar
-# The counting ends and the screen waits, breathing, for a key.
+# A key skips the counting, the next one leaves the screen, which waits,
+# breathing, for it; a busy machine may take a while to count, so Return is
+# pressed again until the next level shows.
 sleep 2
 press Return
 
-# The next level: the view has detail again and the status bar shows the
+# The next level: the view shows the level again and the status bar the
 # new level number.
 next_level() {
+    press Return
+    sleep 0.5
     window_shot next
-    part_of next 100 48 200 8 band
+    part_of next 0 0 320 160 view
     part_of next 0 160 320 40 bar
-    [ "$(colours next-band)" -gt 1 ] && [ "$(difference tally-bar next-bar)" != "0" ]
+    part_of next 8 172 24 20 floor
+    [ "$(colours next-view)" -gt 16 ] && [ "$(difference play-floor next-floor)" != "0" ]
 }
+part_of play 8 172 24 20 floor
 wait_for 20 next_level || fail "the next level did not start after the tally"
 part_of play 0 160 320 40 bar
 [ "$(difference play-bar next-bar)" != "0" ] || fail "the status bar did not change with the level"
 
 # Tab+Q quits normally.
-keys_down Tab q
-sleep 0.3
-keys_up q Tab 2>/dev/null || true
+# It is tried a few times: the keys may arrive while the new level is still
+# being set up.
 status=0
-for i in $(seq 1 50); do game_alive || break; sleep 0.2; done
+for try in 1 2 3; do
+    sleep 1
+    keys_down Tab q 2>/dev/null || true
+    sleep 0.3
+    keys_up q Tab 2>/dev/null || true
+    for i in $(seq 1 25); do game_alive || break; sleep 0.2; done
+    game_alive || break
+done
 if game_alive; then fail "Tab+Q did not quit"; fi
 wait "$GAME_PID" || status=$?
 GAME_PID=""

@@ -16,6 +16,7 @@
 #include "hm_game/hm_game.h"
 #include "imagefile/png_writer.h"
 #include "paths/paths.h"
+#include "sound/sound_offline.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
@@ -26,6 +27,8 @@ namespace {
 const char* const allKinds[] = {"walls", "sprites", "pictures", "fonts", "tiles",
                                 "maps",  "sounds",  "songs",    "texts"};
 constexpr int digiRate = 7042;
+// Effects and songs are rendered at the rate a player's mixer usually runs.
+constexpr int wavRate = 44100;
 
 std::string Number(int n, int width) {
     char buf[16];
@@ -299,7 +302,8 @@ struct Exporter {
         Effects(dir);
     }
 
-    // The PC-speaker and AdLib effects as their chunks.
+    // The PC-speaker and AdLib effects as their chunks and as WAV, played
+    // through the game's own effect streams and FM chip.
     void Effects(const std::string& dir) {
         const GameVariant& v = CurrentVariant();
         for (int s = 0; s < v.soundCount; ++s)
@@ -314,6 +318,14 @@ struct Exporter {
                     const std::string path = dir + (base == audioPcBase ? "/speaker-" : "/adlib-") +
                                              Number(s, 3) + ".bin";
                     Wrote(WriteBytes(path, std::vector<uint8_t>(chunk, chunk + bytes)), path);
+                    std::vector<int16_t> wave;
+                    if (base == audioPcBase) {
+                        wave = SoundOffline_RenderSpeaker(chunk, bytes, wavRate);
+                    } else if (const FmEffect* effect = CA_FmEffect(logical)) {
+                        wave = SoundOffline_RenderFmEffect(*effect, wavRate, wavRate / 4);
+                    }
+                    const std::string wav = path.substr(0, path.size() - 4) + ".wav";
+                    Wrote(WriteBytes(wav, WavFile(2, wavRate, 16, wave.data(), wave.size() / 2)), wav);
                     CA_DropAudio(logical);
                 }, &problem);
             }
@@ -338,6 +350,12 @@ struct Exporter {
                 length = std::min(length, bytes - start);
                 const std::string path = dir + "/song-" + Number(song, 2) + ".reg";
                 Wrote(WriteBytes(path, std::vector<uint8_t>(chunk + start, chunk + start + length)), path);
+                // One pass of the song, at most ten minutes of it.
+                const uint64_t frames =
+                    std::min<uint64_t>(SoundOffline_SongPassFrames(chunk, bytes, wavRate), 600ull * wavRate);
+                const std::vector<int16_t> wave = SoundOffline_RenderSong(chunk, bytes, wavRate, frames);
+                const std::string wav = dir + "/song-" + Number(song, 2) + ".wav";
+                Wrote(WriteBytes(wav, WavFile(2, wavRate, 16, wave.data(), wave.size() / 2)), wav);
                 CA_DropAudio(logical);
             }, &problem);
         }
