@@ -103,17 +103,18 @@ start_game --nowait
 WIN=$(wait_window) || fail "no game window after the restart"
 sleep 2
 wait_settled menu
-key Down
-sleep 0.2
-key Down
-sleep 0.2
-key Down
-sleep 0.3
+# Each move of the cursor is waited for, so that a slow build (the
+# sanitizers) loses no key.
+for i in 1 2 3; do
+    key Down
+    wait_settled "menu-$i"
+done
 key Return
 wait_settled loadslots
 key Return
 # The level comes back (a "get ready" screen may come first).
 sleep 3
+wait_settled loading
 key Return
 wait_same saved loaded || fail "the loaded view or status bar differs from the saved one ($(difference saved-view loaded-view) and $(difference saved-bar loaded-bar) pixels)"
 game_alive || fail "the game ended loading the slot"
