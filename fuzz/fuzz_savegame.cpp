@@ -171,7 +171,13 @@ void SetUpOnce() {
     pixelScale = 1;
     SetViewGeometry(304, 152);
 
-    const std::string& dir = fuzz::ScratchDir("savegame");
+    // The level archive is written once, at start, into a directory of the
+    // process's own.
+    static std::string dir = [] {
+        std::string name = "/tmp/tolvane-fuzz-savegame-XXXXXX";
+        if (!mkdtemp(name.data())) std::abort();
+        return name;
+    }();
     std::vector<std::optional<MapLevel>> maps(mapCount);
     for (int m = 0; m < mapCount; ++m) maps[static_cast<size_t>(m)] = MakeMap(m);
     if (!CA_WriteMapArchive(dir, "fzg", maps, MapFileForm::copyCompressed)) std::abort();
