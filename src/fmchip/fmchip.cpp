@@ -79,6 +79,9 @@ void SetOutputs(FmChip& chip, FmChannel& ch, std::initializer_list<FmSlot*> outs
 
 // Connects the slots of a channel for its algorithm code.
 void SetUpAlgorithm(FmChip& chip, FmChannel& ch) {
+    // A channel is wired to its slots by the reset; before it there is
+    // nothing to connect.
+    if (!ch.mod || !ch.car) return;
     FmSlot& m = *ch.mod;
     FmSlot& c = *ch.car;
     if (ch.type == FmChannelType::rhythm && (ch.number == 7 || ch.number == 8)) {
