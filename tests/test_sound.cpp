@@ -270,10 +270,15 @@ TEST_F(SoundManager, SoundModes) {
 TEST_F(SoundManager, MusicStartsHaltsAndResumes) {
     Devices(2, 2, 1);
     const int chunk = audioMusicBase + 5;
-    SD_StartMusic(chunk, 0);
-    EXPECT_TRUE(SD_MusicPlaying());
-    EXPECT_EQ(SD_HaltMusic(), 0) << "halting at once is position 0";
-    EXPECT_FALSE(SD_MusicPlaying());
+    {
+        // The audio thread is held, so a slow build cannot let the song run
+        // on between the two calls.
+        FrozenStreams frozen;
+        SD_StartMusic(chunk, 0);
+        EXPECT_TRUE(SD_MusicPlaying());
+        EXPECT_EQ(SD_HaltMusic(), 0) << "halting at once is position 0";
+        EXPECT_FALSE(SD_MusicPlaying());
+    }
     SD_StartMusic(chunk, 0);
     SDL_Delay(300);
     const int at = SD_HaltMusic();
