@@ -27,6 +27,7 @@
 #include "playloop/playloop.h"
 #include "platform/clock.h"
 #include "support/frame_dump.h"
+#include "support/saved_state.h"
 #include "support/sdl_video.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
@@ -73,9 +74,6 @@ inline Fixed16 Fixed(double tiles) { return static_cast<Fixed16>(tiles * tile + 
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedOptions = launchOptions;
-        savedDir = dataDir;
-        savedExt = fileExtension;
         SetCurrentVariant(0);
         ComputeTrigTables();
         BuildWallPageTables();
@@ -111,9 +109,6 @@ protected:
         virtual_clock::Uninstall();
         PM_ReleasePageFile();
         VL_CloseDisplay();
-        launchOptions = savedOptions;
-        dataDir = savedDir;
-        fileExtension = savedExt;
         SetCurrentVariant(0);
         ResetStatics();
         ResetActorList();
@@ -206,8 +201,8 @@ protected:
         return static_cast<uint8_t*>(frameBuffer->pixels)[y * frameBufferPitch + x];
     }
 
-    LaunchOptions savedOptions;
-    std::string savedDir, savedExt;
+    test::SavedState<LaunchOptions, std::string, std::string> saved{launchOptions, dataDir,
+                                                                   fileExtension};
     test::TempDir dir;
 };
 

@@ -13,6 +13,7 @@
 
 #include "options/options.h"
 #include "paths/paths.h"
+#include "support/saved_state.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_graphics_writer.h"
@@ -212,18 +213,11 @@ TEST(GraphicsWriter, SameChunksGiveTheSameFiles) {
 class GraphicsArchive : public ::testing::Test {
 protected:
     test::TempDir dir;
-    std::string savedDataDir, savedExtension;
-    SDL_Surface* savedFrameBuffer = nullptr;
-    int savedPitch = 0;
-    unsigned savedScale = 0;
+    test::SavedState<std::string, std::string, SDL_Surface*, int, unsigned> saved{
+        dataDir, graphicsExtension, frameBuffer, frameBufferPitch, pixelScale};
     SDL_Surface* surface = nullptr;
 
     void SetUp() override {
-        savedDataDir = dataDir;
-        savedExtension = graphicsExtension;
-        savedFrameBuffer = frameBuffer;
-        savedPitch = frameBufferPitch;
-        savedScale = pixelScale;
         dataDir = dir.str();
         graphicsExtension = "tst";
         launchOptions.ignoreChunkCount = false;
@@ -233,14 +227,9 @@ protected:
     }
     void TearDown() override {
         CA_CloseGraphics();
-        dataDir = savedDataDir;
-        graphicsExtension = savedExtension;
         launchOptions.ignoreChunkCount = false;
         graphicsHeaderReduction = 0;
         SetCurrentVariant(0);
-        frameBuffer = savedFrameBuffer;
-        frameBufferPitch = savedPitch;
-        pixelScale = savedScale;
         if (surface) SDL_FreeSurface(surface);
     }
 

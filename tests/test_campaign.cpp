@@ -15,6 +15,9 @@
 #include "platform/clock.h"
 #include "screens/campaign_screens.h"
 #include "support/input_script.h"
+#include "support/saved_state.h"
+#include "support/saved_variant.h"
+#include "support/test_level.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "text/text.h"
@@ -147,25 +150,12 @@ const CampaignScreenHooks noScreens = {NoScreen, NoScreen, NoScreen, NoHighScore
 class Campaign : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = fileExtension;
-        savedVariant = CurrentVariantIndex();
         dataDir = dir.str();
         fileExtension = "tst";
         // Every map: walls round an open area with the player in it.
-        std::vector<std::optional<MapLevel>> maps(mapCountMax);
-        for (auto& m : maps) {
-            m.emplace();
-            m->planes[0].assign(mapPlaneWords, 107);
-            m->planes[1].assign(mapPlaneWords, 0);
-            for (int i = 0; i < mapSide; ++i) {
-                m->planes[0][i] = m->planes[0][63 * mapSide + i] = 1;
-                m->planes[0][i * mapSide] = m->planes[0][i * mapSide + 63] = 1;
-            }
-            m->planes[1][10 * mapSide + 10] = 19;
-            m->name = "map";
-        }
-        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", maps, MapFileForm::copyCompressed));
+        test::TestLevel level;
+        level.Object(10, 10) = 19;
+        ASSERT_TRUE(test::WriteLevels(dir.str(), level, mapCountMax, "map"));
         CA_OpenMaps();
         virtual_clock::Install();
         SetPlayLevelHook(ScriptedLevel);
@@ -181,9 +171,6 @@ protected:
         SetCampaignScreenHooks(nullptr);
         virtual_clock::Uninstall();
         CA_CloseMaps();
-        dataDir = savedDir;
-        fileExtension = savedExt;
-        SetCurrentVariant(savedVariant);
         newGameRequested = false;
     }
 
@@ -204,8 +191,8 @@ protected:
     }
 
     test::TempDir dir;
-    std::string savedDir, savedExt;
-    int savedVariant = 0;
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
+    test::SavedVariant savedVariant;
 };
 
 TEST_F(Campaign, FirstGameThroughTheSecretLevelAndBack) {
@@ -308,14 +295,12 @@ class DemoPlayback : public Campaign {
 protected:
     void SetUp() override {
         Campaign::SetUp();
-        savedGraphicsExt = graphicsExtension;
         graphicsExtension = "tst";
         graphicsHeaderReduction = 0;
         SetCurrentVariant(0);
     }
     void TearDown() override {
         CA_CloseGraphics();
-        graphicsExtension = savedGraphicsExt;
         Campaign::TearDown();
     }
     void WriteDemos(const std::map<int, std::vector<uint8_t>>& demos) {
@@ -324,7 +309,7 @@ protected:
         ASSERT_TRUE(builder.Write(dir.str(), "tst"));
         CA_OpenGraphics();
     }
-    std::string savedGraphicsExt;
+    test::SavedState<std::string> savedGraphics{graphicsExtension};
 };
 
 void WatchDemo() {
@@ -410,21 +395,18 @@ protected:
     void SetUp() override {
         Campaign::SetUp();
         test::DrainEvents();
-        savedName = demoFileName;
-        savedCwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
+        inDir.emplace(dir.path());
         demoFileName = "DEMO?.tst";
         seenInCapture = {};
         SetPlayLevelHook(RecordThreeFrames);
     }
     void TearDown() override {
-        std::filesystem::current_path(savedCwd);
-        demoFileName = savedName;
+        inDir.reset();
         test::DrainEvents();
         Campaign::TearDown();
     }
-    std::string savedName;
-    std::filesystem::path savedCwd;
+    test::SavedState<std::string> savedName{demoFileName};
+    std::optional<test::InDirectory> inDir;
 };
 
 TEST_F(DemoCapture, RecordsTheChosenLevelAndWritesTheNumberedFile) {
@@ -552,9 +534,8 @@ TEST(DemoFrames, RecordedFramesReadBackAndRecordingStopsNearTheEnd) {
 
 TEST(DemoFile, WrittenWithItsLengthWithoutTruncatingAndNamedByDigit) {
     test::TempDir dir;
-    const std::string savedName = demoFileName;
-    const auto savedCwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    const test::SavedState<std::string> savedName{demoFileName};
+    const test::InDirectory inDir(dir.path());
     demoFileName = "DEMO?.tst";
     // A longer file of that name keeps its tail.
     test::WriteFile(dir / "DEMO3.tst", std::vector<uint8_t>(20, 0xEE));
@@ -575,8 +556,6 @@ TEST(DemoFile, WrittenWithItsLengthWithoutTruncatingAndNamedByDigit) {
     EXPECT_EQ(over[10], 0xEE);
     demoBuffer = nullptr;
     demoPosition = 0;
-    std::filesystem::current_path(savedCwd);
-    demoFileName = savedName;
 }
 
 }  // namespace

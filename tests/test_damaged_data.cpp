@@ -22,6 +22,7 @@
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
 #include "sound/sound.h"
+#include "support/saved_state.h"
 #include "support/test_support.h"
 #include "text/text.h"
 #include "variants/variants.h"
@@ -294,9 +295,6 @@ protected:
     void SetUp() override {
         surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 8, SDL_PIXELFORMAT_INDEX8);
         ASSERT_NE(surface, nullptr) << SDL_GetError();
-        savedBuffer = frameBuffer;
-        savedPitch = frameBufferPitch;
-        savedScale = pixelScale;
         frameBuffer = surface;
         frameBufferPitch = surface->pitch;
         pixelScale = 2;
@@ -308,9 +306,6 @@ protected:
             PM_ReleasePageFile();
             CA_Shutdown();
         }
-        frameBuffer = savedBuffer;
-        frameBufferPitch = savedPitch;
-        pixelScale = savedScale;
         SDL_FreeSurface(surface);
         dataDir = ".";
         soundMode = 0;
@@ -319,9 +314,8 @@ protected:
     }
 
     SDL_Surface* surface = nullptr;
-    SDL_Surface* savedBuffer = nullptr;
-    int savedPitch = 0;
-    unsigned savedScale = 1;
+    test::SavedState<SDL_Surface*, int, unsigned> savedDisplay{frameBuffer, frameBufferPitch,
+                                                               pixelScale};
 };
 
 TEST_P(Damaged, Case) {

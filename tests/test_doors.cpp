@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/saved_variant.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "world_fixture.h"
@@ -498,15 +499,10 @@ class Statics : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        savedVariant = CurrentVariantIndex();
         SetCurrentVariant(VariantIndex(false));
         BuildGrid(corridor);
     }
-    void TearDown() override {
-        SetCurrentVariant(savedVariant);
-        WorldTest::TearDown();
-    }
-    int savedVariant = 0;
+    test::SavedVariant savedVariant;
 };
 
 TEST_F(Statics, PlaceStaticByRow) {

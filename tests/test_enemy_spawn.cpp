@@ -11,6 +11,7 @@
 #include "enemies/spawn.h"
 #include "hm_game/hm_game.h"
 #include "sound/sound.h"
+#include "support/saved_state.h"
 #include "variants/variants.h"
 #include "world_fixture.h"
 
@@ -32,18 +33,10 @@ class EnemySpawn : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        savedDigiDevice = digiDevice;
-        savedDigiAvailable = digiAvailable;
         BuildGrid(room);
         PutPlayer(8, 5);
     }
-    void TearDown() override {
-        digiDevice = savedDigiDevice;
-        digiAvailable = savedDigiAvailable;
-        WorldTest::TearDown();
-    }
-    int savedDigiDevice = 0;
-    bool savedDigiAvailable = false;
+    test::SavedState<int, bool> savedSound{digiDevice, digiAvailable};
 };
 
 using Spawn = std::function<void(int x, int y)>;

@@ -360,18 +360,16 @@ protected:
                 picture[(x % 4) * (80 * 40) + y * 80 + x / 4] = BarColour(x, y);
         graphicsChunks[statusBarPicture] = picture;
         graphicsChunkBytes[statusBarPicture] = 320 * 40;
-        savedSize = pictureSizes[statusBarPicture - gfxFirstPicture];
         pictureSizes[statusBarPicture - gfxFirstPicture] = {320, 40};
     }
     void TearDown() override {
         std::free(graphicsChunks[statusBarPicture]);
         graphicsChunks[statusBarPicture] = nullptr;
         graphicsChunkBytes[statusBarPicture] = 0;
-        pictureSizes[statusBarPicture - gfxFirstPicture] = savedSize;
         FrameTest::TearDown();
     }
     static uint8_t BarColour(int x, int y) { return static_cast<uint8_t>(16 + (x + y) % 64); }
-    PicSize savedSize{};
+    test::SavedState<PicSize> savedSize{pictureSizes[statusBarPicture - gfxFirstPicture]};
 };
 
 TEST_F(StatusBarTest, PlayScreenHasTheBarTheFrameAndTheView) {

@@ -16,6 +16,8 @@
 #include "freedata/levels/levels.h"
 #include "options/options.h"
 #include "paths/paths.h"
+#include "support/saved_state.h"
+#include "support/saved_variant.h"
 #include "support/test_support.h"
 #include "variants/graphics_ids.h"
 #include "variants/variants.h"
@@ -118,8 +120,8 @@ TEST_P(EveryLayout, TheEnginesReaderGetsBackWhatWasGiven) {
     std::string error;
     ASSERT_TRUE(builder.Write(dir.str(), "tst", &error)) << error;
 
-    const std::string savedDir = dataDir, savedExt = graphicsExtension;
-    const int savedVariant = CurrentVariantIndex();
+    const test::SavedState<std::string, std::string> saved{dataDir, graphicsExtension};
+    const test::SavedVariant savedVariant;
     CA_CloseGraphics();
     dataDir = dir.str();
     graphicsExtension = "tst";
@@ -137,10 +139,7 @@ TEST_P(EveryLayout, TheEnginesReaderGetsBackWhatWasGiven) {
         EXPECT_EQ(std::vector<uint8_t>(graphicsChunks[id], graphicsChunks[id] + chunk.size()), chunk) << id;
     }
     CA_CloseGraphics();
-    dataDir = savedDir;
-    graphicsExtension = savedExt;
     graphicsHeaderReduction = 0;
-    SetCurrentVariant(savedVariant);
 }
 
 TEST_P(EveryLayout, FontsHaveEveryPrintableGlyphAndTheCursor) {

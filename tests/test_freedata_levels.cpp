@@ -23,6 +23,8 @@
 #include "platform/clock.h"
 #include "platform/trig.h"
 #include "playloop/playloop.h"
+#include "support/saved_state.h"
+#include "support/saved_variant.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
@@ -597,9 +599,6 @@ protected:
     static void SetUpTestSuite() { ComputeTrigTables(); }
     void TearDown() override {
         CA_CloseMaps();
-        dataDir = savedDir;
-        fileExtension = savedExt;
-        SetCurrentVariant(savedVariant);
     }
     // Writes the layout's maps into an archive and opens it.
     const std::vector<std::optional<LevelPlanes>>& Open(const LayoutInfo& layout) {
@@ -636,8 +635,8 @@ protected:
     }
 
     test::TempDir dir;
-    const std::string savedDir = dataDir, savedExt = fileExtension;
-    const int savedVariant = CurrentVariantIndex();
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
+    test::SavedVariant savedVariant;
 };
 
 // Every map is set up on the easiest and the hardest difficulty without a
@@ -718,15 +717,17 @@ TEST_F(FreedataLevelsInEngine, PatrolsKeepWalking) {
                 virtual_clock::Install(run * 977 + static_cast<uint32_t>(m) * 31);
                 Build(layout, m, 3);
                 for (bool& a : playerAreas) a = false;
-                const int32_t savedTics = frameTics;
-                frameTics = 4;
-                EXPECT_EQ(test::FatalMessageOf([] {
-                              for (int frame = 0; frame < 1200; ++frame)
-                                  for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) RunActor(a);
-                          }),
-                          "<none>")
-                    << name << " map " << m;
-                frameTics = savedTics;
+                {
+                    const test::SavedState<int32_t> savedTics{frameTics};
+                    frameTics = 4;
+                    EXPECT_EQ(test::FatalMessageOf([] {
+                                  for (int frame = 0; frame < 1200; ++frame)
+                                      for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor)
+                                          RunActor(a);
+                              }),
+                              "<none>")
+                        << name << " map " << m;
+                }
                 virtual_clock::Uninstall();
                 for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) {
                     if (!a->curState || !a->curState->name || !std::strstr(a->curState->name, "Patrol")) continue;
@@ -785,10 +786,11 @@ TEST_F(FreedataLevelsInEngine, PushWallsSlideAsTheSolverExpects) {
                     const uint8_t code = tileGrid[px][py];
                     StartPushBlock(px, py, dir);
                     ASSERT_NE(pushTics, 0);
-                    const int32_t savedTics = frameTics;
-                    frameTics = 4;
-                    for (int frame = 0; frame < 200 && pushTics != 0; ++frame) AdvancePushBlock();
-                    frameTics = savedTics;
+                    {
+                        const test::SavedState<int32_t> savedTics{frameTics};
+                        frameTics = 4;
+                        for (int frame = 0; frame < 200 && pushTics != 0; ++frame) AdvancePushBlock();
+                    }
                     const int restX = px + (two ? 2 : 1) * dx[dir], restY = py + (two ? 2 : 1) * dy[dir];
                     EXPECT_EQ(tileGrid[px][py], 0);
                     EXPECT_EQ(tileGrid[restX][restY], code);
@@ -1013,7 +1015,7 @@ constexpr int32_t kStandStillTics = 15 * 70;
 TEST_F(FreedataLevelsInEngine, BotTable) {
     const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
     if (print) std::printf("layout map name            diff route doors enemies hp  health ammo still      landmarks\n");
-    const int savedTics = frameTics;
+    const test::SavedState<int32_t> savedTics{frameTics};
     for (const LayoutInfo& layout : Layouts()) {
         const auto& maps = Open(layout);
         for (int m = 0; m < layout.mapCount; ++m) {
@@ -1063,5 +1065,4 @@ TEST_F(FreedataLevelsInEngine, BotTable) {
             }
         }
     }
-    frameTics = savedTics;
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,8 @@
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
 #include "player/player.h"
+#include "support/saved_state.h"
+#include "support/saved_variant.h"
 #include "support/test_level.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
@@ -23,19 +24,14 @@
 
 namespace {
 
-using Plane = std::vector<uint16_t>;
-
-constexpr uint16_t wall = 1;
-constexpr uint16_t area0 = 107;
+constexpr uint16_t wall = test::levelWall;
+constexpr uint16_t area0 = test::levelArea0;
 
 using test::TestLevel;
 
 class LevelBuild : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = fileExtension;
-        savedVariant = CurrentVariantIndex();
         dataDir = dir.str();
         fileExtension = "tst";
         savedGameLoaded = playingDemo = recordingDemo = false;
@@ -44,23 +40,12 @@ protected:
     }
     void TearDown() override {
         CA_CloseMaps();
-        dataDir = savedDir;
-        fileExtension = savedExt;
-        SetCurrentVariant(savedVariant);
         savedGameLoaded = false;
     }
 
-    // Writes the level as map `map` (the others are copies of it) and opens
-    // the archive.
+    // Writes the level as each of `mapCount` maps and opens the archive.
     void Open(const TestLevel& level, int mapCount = 1) {
-        std::vector<std::optional<MapLevel>> maps(mapCount);
-        for (auto& m : maps) {
-            m.emplace();
-            m->planes[0] = level.walls;
-            m->planes[1] = level.objects;
-            m->name = "test";
-        }
-        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", maps, MapFileForm::copyCompressed));
+        ASSERT_TRUE(test::WriteLevels(dir.str(), level, mapCount));
         CA_OpenMaps();
     }
 
@@ -76,8 +61,8 @@ protected:
     }
 
     test::TempDir dir;
-    std::string savedDir, savedExt;
-    int savedVariant = 0;
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
+    test::SavedVariant savedVariant;
 };
 
 TEST_F(LevelBuild, WallsBecomeSolidTilesAndOpenFloorStaysEmpty) {

@@ -27,6 +27,8 @@
 #include "playloop/playloop.h"
 #include "platform/clock.h"
 #include "support/input_script.h"
+#include "support/saved_state.h"
+#include "support/saved_variant.h"
 #include "support/test_level.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
@@ -52,7 +54,6 @@ int VariantIndex(bool secondGame) {
 class Flashes : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(saved, basePalette, sizeof saved);
         for (int i = 0; i < 256; ++i)
             basePalette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                               static_cast<uint8_t>((i * 7) & 255), 255};
@@ -62,7 +63,7 @@ protected:
         VL_ApplyPalette(basePalette, false);
     }
     void TearDown() override {
-        std::memcpy(basePalette, saved, sizeof saved);
+        basePaletteKept.reset();
         BuildFlashPalettes();
         damageFlashTics = bonusFlashTics = 0;
         paletteShifted = 0;
@@ -74,7 +75,8 @@ protected:
                 return false;
         return true;
     }
-    Palette saved;
+    // Put back in TearDown, before the flash palettes are made from it again.
+    std::optional<test::SavedState<Palette>> basePaletteKept{std::in_place, basePalette};
 };
 
 TEST_F(Flashes, PalettesMoveTowardRedAndWhite) {
@@ -177,21 +179,19 @@ TEST(LevelMusic, SongOfEachLevel) {
         {false, 9, 0, 5},   // beyond the table: the game's first song
         {true, 0, 40, 6},
     };
-    const int savedVariant = CurrentVariantIndex();
+    const test::SavedVariant savedVariant;
     for (const Case& c : cases) {
         SetCurrentVariant(VariantIndex(c.second));
         gameProgress.episode = static_cast<int16_t>(c.episode);
         gameProgress.levelIndex = static_cast<int16_t>(c.level);
         EXPECT_EQ(LevelSong(), c.song) << c.second << " " << c.episode << " " << c.level;
     }
-    SetCurrentVariant(savedVariant);
 }
 
 // ---- whole levels ----
 
-using Plane = std::vector<uint16_t>;
-constexpr uint16_t wall = 1;
-constexpr uint16_t area0 = 107;
+constexpr uint16_t wall = test::levelWall;
+constexpr uint16_t area0 = test::levelArea0;
 constexpr uint16_t area1 = 108;
 constexpr uint16_t liftSwitch = 21;
 
@@ -224,9 +224,6 @@ protected:
     }
 
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = fileExtension;
-        savedVariant = CurrentVariantIndex();
         SetCurrentVariant(VariantIndex(false));
         dataDir = dir.str();
         fileExtension = "tst";
@@ -248,9 +245,6 @@ protected:
 
     void TearDown() override {
         CA_CloseMaps();
-        dataDir = savedDir;
-        fileExtension = savedExt;
-        SetCurrentVariant(savedVariant);
         savedGameLoaded = playingDemo = recordingDemo = newGameRequested = false;
         pauseRequested = false;
         if (ownBuffer) std::free(ownBuffer);
@@ -264,12 +258,7 @@ protected:
     }
 
     void Open(const TestLevel& level) {
-        std::vector<std::optional<MapLevel>> maps(1);
-        maps[0].emplace();
-        maps[0]->planes[0] = level.walls;
-        maps[0]->planes[1] = level.objects;
-        maps[0]->name = "loop";
-        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", maps, MapFileForm::copyCompressed));
+        ASSERT_TRUE(test::WriteLevels(dir.str(), level, 1, "loop"));
         CA_OpenMaps();
     }
 
@@ -343,8 +332,8 @@ protected:
     }
 
     test::TempDir dir;
-    std::string savedDir, savedExt;
-    int savedVariant = 0;
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
+    test::SavedVariant savedVariant;
     uint8_t* ownBuffer = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "paths/paths.h"
 #include "platform/trig.h"
 #include "support/frame_dump.h"
+#include "support/saved_state.h"
 #include "support/sdl_video.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
@@ -73,9 +74,6 @@ int32_t HeightAtDepth(int32_t depth) {
 class RaycastTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedOptions = launchOptions;
-        savedDir = dataDir;
-        savedExt = fileExtension;
         SetCurrentVariant(FirstVariantOf(false));
         OpenDisplay(640, 400);
         ComputeTrigTables();
@@ -97,9 +95,6 @@ protected:
     void TearDown() override {
         PM_ReleasePageFile();
         VL_CloseDisplay();
-        launchOptions = savedOptions;
-        dataDir = savedDir;
-        fileExtension = savedExt;
         SetCurrentVariant(0);
     }
 
@@ -208,8 +203,8 @@ protected:
     std::string Frame(const std::string& name) { return test::DumpFrame(name); }
 
     test::TempDir dir;
-    LaunchOptions savedOptions;
-    std::string savedDir, savedExt;
+    test::SavedState<LaunchOptions, std::string, std::string> saved{launchOptions, dataDir,
+                                                                   fileExtension};
 };
 
 // ---- view geometry ----

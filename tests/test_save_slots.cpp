@@ -21,6 +21,7 @@
 #include "paths/paths.h"
 #include "savegame/save_slots.h"
 #include "savegame/savegame.h"
+#include "support/saved_state.h"
 #include "support/test_level.h"
 #include "support/test_support.h"
 #include "text/text.h"
@@ -66,10 +67,6 @@ TEST(SaveNames, AutomaticLookingNames) {
 class SaveSlots : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedConfig = launchOptions.configDir;
-        savedDir = dataDir;
-        savedExt = fileExtension;
-        savedName = saveGameFileName;
         launchOptions.configDir = dir.str();
         dataDir = dir.str();
         fileExtension = "tst";
@@ -82,12 +79,7 @@ protected:
         level.Object(10, 10) = 19;
         level.Object(12, 10) = 108;
         level.Object(14, 12) = 30;
-        std::vector<std::optional<MapLevel>> maps(1);
-        maps[0].emplace();
-        maps[0]->planes[0] = level.walls;
-        maps[0]->planes[1] = level.objects;
-        maps[0]->name = "slots";
-        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", maps, MapFileForm::copyCompressed));
+        ASSERT_TRUE(test::WriteLevels(dir.str(), level, 1, "slots"));
         CA_OpenMaps();
         Game_BeginNew(2, 0);
         newGameRequested = false;
@@ -98,10 +90,6 @@ protected:
     void TearDown() override {
         saveNotice = nullptr;
         CA_CloseMaps();
-        launchOptions.configDir = savedConfig;
-        dataDir = savedDir;
-        fileExtension = savedExt;
-        saveGameFileName = savedName;
         savedGameLoaded = false;
     }
 
@@ -121,7 +109,8 @@ protected:
     }
 
     test::TempDir dir;
-    std::string savedConfig, savedDir, savedExt, savedName;
+    test::SavedState<std::string, std::string, std::string, std::string> saved{
+        launchOptions.configDir, dataDir, fileExtension, saveGameFileName};
 };
 
 TEST_F(SaveSlots, SlotFilesAreNamedByDigitInTheConfigDirectory) {

@@ -21,6 +21,8 @@
 #include "playloop/playloop.h"
 #include "savegame/savegame.h"
 #include "support/maps_levels.h"
+#include "support/saved_state.h"
+#include "support/saved_variant.h"
 #include "support/test_level.h"
 #include "support/test_support.h"
 #include "text/text.h"
@@ -184,9 +186,6 @@ struct FrameValues {
 class SaveGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = fileExtension;
-        savedVariant = CurrentVariantIndex();
         dataDir = dir.str();
         fileExtension = "tst";
         savedGameLoaded = playingDemo = recordingDemo = false;
@@ -197,9 +196,6 @@ protected:
     void TearDown() override {
         saveNotice = nullptr;
         CA_CloseMaps();
-        dataDir = savedDir;
-        fileExtension = savedExt;
-        SetCurrentVariant(savedVariant);
         savedGameLoaded = false;
     }
 
@@ -207,14 +203,7 @@ protected:
     // game on map `level`.
     void Start(const test::TestLevel& level, int variant = 0, int levelIndex = 0) {
         SetCurrentVariant(variant);
-        std::vector<std::optional<MapLevel>> maps(10);
-        for (auto& m : maps) {
-            m.emplace();
-            m->planes[0] = level.walls;
-            m->planes[1] = level.objects;
-            m->name = "test";
-        }
-        ASSERT_TRUE(CA_WriteMapArchive(dir.str(), "tst", maps, MapFileForm::copyCompressed));
+        ASSERT_TRUE(test::WriteLevels(dir.str(), level, 10));
         CA_OpenMaps();
         Game_BeginNew(2, 0);
         newGameRequested = false;
@@ -266,8 +255,8 @@ protected:
     }
 
     test::TempDir dir;
-    std::string savedDir, savedExt;
-    int savedVariant = 0;
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
+    test::SavedVariant savedVariant;
 };
 
 // Offsets of the blocks for the first game.

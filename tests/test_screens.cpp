@@ -425,8 +425,7 @@ TEST_F(PageText, TextsCutShortAreNeverReadPast) {
 
 TEST(Screenshot, TakesTheFirstFreeName) {
     test::TempDir dir;
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    const test::InDirectory inDir(dir.path());
     EXPECT_EQ(ScreenshotName(), "WSHOT000.BMP");
     for (int i = 0; i < 5; ++i) test::WriteFile(dir / ("WSHOT00" + std::to_string(i) + ".BMP"), "x");
     EXPECT_EQ(ScreenshotName(), "WSHOT005.BMP");
@@ -438,7 +437,6 @@ TEST(Screenshot, TakesTheFirstFreeName) {
         test::WriteFile(dir / name, "x");
     }
     EXPECT_EQ(ScreenshotName(), "WSHOT999.BMP");
-    std::filesystem::current_path(previous);
 }
 
 TEST(Screenshot, BmpOfAnEightBitPicture) {

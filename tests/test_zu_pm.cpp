@@ -10,6 +10,7 @@
 
 #include "paths/paths.h"
 #include "sound/sound.h"
+#include "support/saved_state.h"
 #include "support/test_support.h"
 #include "sound/sound.h"
 #include "variants/variants.h"
@@ -88,16 +89,12 @@ Bytes Samples(size_t n, uint32_t seed) {
 class PageFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedDir = dataDir;
-        savedExt = fileExtension;
         dataDir = dir.str();
         fileExtension = "tst";
         SetCurrentVariant(0);
     }
     void TearDown() override {
         PM_ReleasePageFile();
-        dataDir = savedDir;
-        fileExtension = savedExt;
     }
 
     std::string Path() const { return (dir / "vswap.tst").string(); }
@@ -120,7 +117,7 @@ protected:
     }
 
     test::TempDir dir;
-    std::string savedDir, savedExt;
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
 };
 
 void ExpectSpriteDecodesTo(int page, const Image& img, uint8_t transparent) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "zu_ca/ca_maps.h"
+#include "zu_ca/ca_maps_writer.h"
 
 namespace test {
 
@@ -26,5 +29,19 @@ struct TestLevel {
     uint16_t& Wall(int x, int y) { return walls[y * mapSide + x]; }
     uint16_t& Object(int x, int y) { return objects[y * mapSide + x]; }
 };
+
+// Writes `level` as each of the first `mapCount` maps of a map archive with
+// the extension "tst" in `dir`; the maps are called `name`.
+inline bool WriteLevels(const std::string& dir, const TestLevel& level, int mapCount = 1,
+                        const std::string& name = "test") {
+    std::vector<std::optional<MapLevel>> maps(static_cast<size_t>(mapCount));
+    for (auto& m : maps) {
+        m.emplace();
+        m->planes[0] = level.walls;
+        m->planes[1] = level.objects;
+        m->name = name;
+    }
+    return CA_WriteMapArchive(dir, "tst", maps, MapFileForm::copyCompressed);
+}
 
 }  // namespace test
