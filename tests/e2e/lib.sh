@@ -151,7 +151,105 @@ colours() { bounded convert "$WORK/$1.png" -format '%k' info:; }
 # Prints how many pixels differ between two screenshots.
 difference() { bounded compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 || true; }
 
+# A part of a window shot given in logical 320 x 200 coordinates:
+# part_of SHOT X Y WIDTH HEIGHT NAME writes $WORK/SHOT-NAME.png.
+part_of() {
+    local dims w h
+    dims=$(bounded identify -format '%w %h' "$WORK/$1.png")
+    w=${dims% *}
+    h=${dims#* }
+    bounded convert "$WORK/$1.png" -crop "$(($4 * w / 320))x$(($5 * h / 200))+$(($2 * w / 320))+$(($3 * h / 200))" \
+        +repage "$WORK/$1-$6.png"
+}
+
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+# Keys sent to the game window WIN: struck, pressed down, let go, and held
+# down for $2 seconds.
+key() { bounded xdotool key --window "$WIN" "$@"; }
+keys_down() {
+    local k
+    for k in "$@"; do bounded xdotool keydown --window "$WIN" "$k"; done
+}
+keys_up() {
+    local k
+    for k in "$@"; do bounded xdotool keyup --window "$WIN" "$k" || return 1; done
+}
+hold() { bounded xdotool keydown --window "$WIN" "$1"; sleep "$2"; bounded xdotool keyup --window "$WIN" "$1"; }
+
+# One key of those given, held for 0.1 to 0.4 s, both drawn from $RANDOM; a
+# key the window does not take is passed over.
+random_key() {
+    local key=${@:$((RANDOM % $# + 1)):1}
+    xdotool keydown --window "$WIN" "$key" 2>/dev/null || true
+    sleep "0.$((RANDOM % 4 + 1))"
+    xdotool keyup --window "$WIN" "$key" 2>/dev/null || true
+}
+
+# Waits up to $1 seconds for a condition given as the remaining arguments.
+wait_for() {
+    local limit=$1 i
+    shift
+    for i in $(seq 1 $((limit * 5))); do
+        "$@" && return 0
+        game_alive || fail "the game ended while waiting for: $*"
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits (bounded) until a window shot, left as $2, differs from shot $1.
+wait_change() {
+    local i
+    for i in $(seq 1 40); do
+        sleep 0.25
+        window_shot "$2"
+        [ "$(difference "$1" "$2")" != "0" ] && return 0
+    done
+    return 1
+}
+
+# Waits (bounded: $2 tries, default 30, $3 seconds apart, default 0.4) until
+# two window shots in a row are the same: the screen has settled after a
+# fade. The last shot is left as $1.
+wait_settled() {
+    local i tries=${2:-30} pause=${3:-0.4}
+    window_shot "$1"
+    for i in $(seq 1 "$tries"); do
+        sleep "$pause"
+        window_shot "$1-next"
+        [ "$(difference "$1" "$1-next")" = "0" ] && return 0
+        mv "$WORK/$1-next.png" "$WORK/$1.png"
+    done
+    return 0
+}
+
+# Waits up to $1 seconds (default 10) for the game to end and sets
+# EXIT_STATUS; returns 1 if it still runs. It must run in the test's own
+# shell, not in a command substitution: only the shell that started the
+# game can wait for it and learn its status.
+wait_exit() {
+    local i
+    for i in $(seq 1 $((${1:-10} * 10))); do
+        if ! game_alive; then
+            EXIT_STATUS=0
+            wait "$GAME_PID" || EXIT_STATUS=$?
+            GAME_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Losing the last life ends a warped game normally; only a failure counts.
+ended_normally() {
+    local status=0
+    wait "$GAME_PID" || status=$?
+    GAME_PID=""
+    [ "$status" -eq 0 ] || fail "the game ended with status $status during random play"
+    echo "the game ended normally (status 0) during random play"
+}
 
 fail() {
     echo "FAILED: $*"

@@ -53,22 +53,13 @@ changes_within() {
     return 1
 }
 
-# Losing the last life ends a warped game normally; only a failure counts.
-ended_normally() {
-    local status=0
-    wait "$GAME_PID" || status=$?
-    GAME_PID=""
-    [ "$status" -eq 0 ] || fail "the game ended with status $status during random play"
-    echo "the game ended normally (status 0) during random play"
-}
-
 # Random keys for $1 seconds on the game started with options $3...; a game
 # that ends normally (the last life lost) is started again, so the keys
 # meet enemies for the whole time.
 random_play() {
     # Escape is left out: it reaches the control panel, which quits.
     local keys=(Up Up Up Down Left Right Left Right Control_L Control_L space Alt_L 1 2 3 4 Shift_L)
-    local end=$((SECONDS + $1)) key
+    local end=$((SECONDS + $1))
     RANDOM=$2
     shift 2
     while [ $SECONDS -lt $end ]; do
@@ -78,10 +69,7 @@ random_play() {
             open_window
             wait_level
         fi
-        key=${keys[$((RANDOM % ${#keys[@]}))]}
-        xdotool keydown --window "$WIN" "$key" 2>/dev/null || true
-        sleep "0.$((RANDOM % 4 + 1))"
-        xdotool keyup --window "$WIN" "$key" 2>/dev/null || true
+        random_key "${keys[@]}"
     done
     if ! game_alive; then ended_normally; fi
 }
@@ -125,9 +113,7 @@ scenario() {
     score_of "$layout-firing"
     while [ $shots -lt 40 ]; do
         game_alive || fail "the game ended while the player fired ($layout)"
-        xdotool keydown --window "$WIN" Control_L
-        sleep 0.15
-        xdotool keyup --window "$WIN" Control_L
+        hold Control_L 0.15
         sleep 0.35
         shots=$((shots + 1))
         window_shot "$layout-firing-later"

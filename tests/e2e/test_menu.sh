@@ -16,58 +16,19 @@ CFG="$WORK/config/tolvane.cfg"
 
 # A key held long enough for the menus' 5 ms polls to see it held, and
 # shorter than their hold-off before a held direction repeats.
-press() { bounded xdotool keydown --window "$WIN" "$1"; sleep 0.08; bounded xdotool keyup --window "$WIN" "$1"; }
-# Waits (bounded) until two window shots a moment apart are the same: the
+press() { hold "$1" 0.08; }
+# Presses keys one after another, each once the screen has settled: the
 # fades are over and the menu is polling its controls again.
-wait_still() {
-    local i
-    window_shot still-a
-    for i in $(seq 1 25); do
-        sleep 0.15
-        window_shot still-b
-        [ "$(difference still-a still-b)" = "0" ] && return 0
-        mv "$WORK/still-b.png" "$WORK/still-a.png"
-    done
-    return 0
-}
-# Presses keys one after another, each once the screen has settled.
 keys() {
     local k
     for k in "$@"; do
-        wait_still
+        wait_settled still 25 0.15
         press "$k"
         sleep 0.2
     done
 }
 # A 32-bit little-endian field of the settings file.
 field() { od -An -t d4 -j "$1" -N 4 "$CFG" | tr -d ' '; }
-# Distinct colours of a window shot: menus use few, the play screen many.
-# Waits (bounded) until the window shows a screen that differs from shot $1.
-wait_change() {
-    local i
-    for i in $(seq 1 40); do
-        sleep 0.25
-        window_shot "$2"
-        [ "$(difference "$1" "$2")" != "0" ] && return 0
-    done
-    return 1
-}
-# Waits for the game to end and sets EXIT_STATUS. It must run in this shell,
-# not in a command substitution: only the shell that started the game can
-# wait for it and learn its status.
-wait_exit() {
-    local i
-    for i in $(seq 1 100); do
-        if ! game_alive; then
-            EXIT_STATUS=0
-            wait "$GAME_PID" || EXIT_STATUS=$?
-            GAME_PID=""
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
 
 # ---- first run: sign-on, title, menu ----
 start_game

@@ -12,7 +12,6 @@ WIN=$(wait_window) || fail "no game window"
 # The 3D view (top 80%) and the status bar (bottom 20%) of a window shot.
 view_of() { bounded convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
 bar_of() { bounded convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage "$WORK/$1-bar.png"; }
-hold() { xdotool keydown --window "$WIN" "$1"; sleep "$2"; xdotool keyup --window "$WIN" "$1"; }
 
 sleep 2
 game_alive || fail "the game ended on entering the level"
@@ -51,20 +50,9 @@ done
 keys=(Up Up Up Down Left Right Left Right Control_L space Alt_L 1 2 3 4 Shift_L)
 end=$((SECONDS + ${TOLVANE_E2E_RANDOM_SECONDS:-60}))
 RANDOM=4242
-# Losing the last life ends a warped game normally; only a failure counts.
-ended_normally() {
-    local status=0
-    wait "$GAME_PID" || status=$?
-    GAME_PID=""
-    [ "$status" -eq 0 ] || fail "the game ended with status $status during random play"
-    echo "the game ended normally during random play"
-}
 while [ $SECONDS -lt $end ]; do
     if ! game_alive; then ended_normally; break; fi
-    key=${keys[$((RANDOM % ${#keys[@]}))]}
-    xdotool keydown --window "$WIN" "$key" 2>/dev/null || true
-    sleep "0.$((RANDOM % 4 + 1))"
-    xdotool keyup --window "$WIN" "$key" 2>/dev/null || true
+    random_key "${keys[@]}"
 done
 if [ -n "$GAME_PID" ] && ! game_alive; then ended_normally; fi
 [ -n "${TOLVANE_E2E_KEEP:-}" ] && cp -r "$WORK" "$TOLVANE_E2E_KEEP"

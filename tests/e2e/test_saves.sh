@@ -7,8 +7,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 start_x
 make_data hm6 >/dev/null || fail "the free data set could not be written"
 
-hold() { bounded xdotool keydown --window "$WIN" "$1"; sleep "$2"; bounded xdotool keyup --window "$WIN" "$1"; }
-key() { bounded xdotool key --window "$WIN" "$@"; }
 # The view (top 75%) and the status bar (bottom 15%) of a window shot; the
 # face in the middle of the bar looks about on its own and is left out.
 view_of() { bounded convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
@@ -21,29 +19,6 @@ pixels() { bounded convert "$WORK/$1.png" -format '%[fx:w*h]' info:; }
 # Two parts are "the same" when under 1% of their pixels differ (the level's
 # enemies may stir in the moments between the two shots).
 same() { [ "$(difference "$1" "$2")" -le $(( $(pixels "$1") / 100 )) ]; }
-# Waits (bounded) until a shot differs from the given one; $3 names it.
-wait_change() {
-    local i
-    for i in $(seq 1 50); do
-        sleep 0.2
-        window_shot "$2"
-        [ "$(difference "$1" "$2")" != "0" ] && return 0
-    done
-    return 1
-}
-# Waits (bounded) until two shots 0.4 s apart are alike: the screen has
-# settled after a fade.
-wait_settled() {
-    local i
-    window_shot "$1"
-    for i in $(seq 1 30); do
-        sleep 0.4
-        window_shot "$1-next"
-        if [ "$(difference "$1" "$1-next")" = "0" ]; then return 0; fi
-        cp "$WORK/$1-next.png" "$WORK/$1.png"
-    done
-    return 0
-}
 # Waits (bounded) until the window's view and status bar match those of
 # shot $1 again; the last shot taken is $2.
 wait_same() {
@@ -92,10 +67,7 @@ ls "$WORK/config" | grep -q 'tmp-' && fail "a temporary file was left beside the
 key F10
 sleep 0.5
 key y
-for i in $(seq 1 50); do game_alive || break; sleep 0.2; done
-game_alive && fail "the game did not quit"
-wait "$GAME_PID" || true
-GAME_PID=""
+wait_exit 10 || fail "the game did not quit"
 
 # ---- a new start: the game loaded from the menu ----
 # Without the sign-on wait the program comes up in the main menu.
