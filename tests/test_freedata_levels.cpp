@@ -59,6 +59,22 @@ int CountObjects(const LevelPlanes& p, bool second, ObjClass cls) {
     return n;
 }
 
+// The map with its push walls taken out of the object plane.
+LevelPlanes WithoutPushWalls(const LevelPlanes& p) {
+    LevelPlanes none = p;
+    for (uint16_t& o : none.objects)
+        if (o == kObjPushWall) o = 0;
+    return none;
+}
+
+// The solver's walk with every key in hand from the start.
+SolveOptions AllKeys(bool secondGame) {
+    SolveOptions all;
+    all.secondGame = secondGame;
+    all.startKeys = 3;
+    return all;
+}
+
 bool HasWall(const LevelPlanes& p, uint16_t code) {
     for (uint16_t c : p.walls)
         if (c == code) return true;
@@ -752,12 +768,8 @@ TEST_F(FreedataLevelsInEngine, PushWallsSlideAsTheSolverExpects) {
             const LevelPlanes& p = *maps[static_cast<size_t>(m)];
             // The side the player comes from: floor he reaches, every key
             // in hand, before any wall is pushed.
-            LevelPlanes unpushed = p;
-            for (uint16_t& o : unpushed.objects)
-                if (o == kObjPushWall) o = 0;
-            SolveOptions all;
-            all.secondGame = layout.secondGame;
-            all.startKeys = 3;
+            const LevelPlanes unpushed = WithoutPushWalls(p);
+            const SolveOptions all = AllKeys(layout.secondGame);
             const std::bitset<kTiles> before = ExploreLevel(unpushed, all).reached;
             for (int i = 0; i < kTiles; ++i) {
                 if (p.objects[static_cast<size_t>(i)] != kObjPushWall) continue;
@@ -924,12 +936,8 @@ TEST(FreedataLevels, SecretsHoldRewards) {
         const LayoutInfo layout = *FindLayout(name);
         for (int m = 0; m < layout.mapCount; ++m) {
             const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
-            SolveOptions all;
-            all.secondGame = layout.secondGame;
-            all.startKeys = 3;
-            LevelPlanes none = p;
-            for (uint16_t& o : none.objects)
-                if (o == kObjPushWall) o = 0;
+            const SolveOptions all = AllKeys(layout.secondGame);
+            const LevelPlanes none = WithoutPushWalls(p);
             const std::bitset<kTiles> before = ExploreLevel(none, all).reached;
             for (int w = 0; w < kTiles; ++w) {
                 if (p.objects[static_cast<size_t>(w)] != kObjPushWall) continue;
@@ -958,12 +966,8 @@ TEST(FreedataLevels, LiftsAreSignposted) {
         const LayoutInfo layout = *FindLayout(name);
         for (int m = 0; m < layout.mapCount; ++m) {
             const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
-            LevelPlanes none = p;
-            for (uint16_t& o : none.objects)
-                if (o == kObjPushWall) o = 0;
-            SolveOptions all;
-            all.secondGame = layout.secondGame;
-            all.startKeys = 3;
+            const LevelPlanes none = WithoutPushWalls(p);
+            const SolveOptions all = AllKeys(layout.secondGame);
             const std::bitset<kTiles> open = ExploreLevel(none, all).reached;
             for (int i = 0; i < kTiles; ++i) {
                 const uint16_t c = p.walls[static_cast<size_t>(i)];

@@ -175,6 +175,18 @@ protected:
         }
     }
 
+    // With no usable font, text measures nothing and draws nothing.
+    void ExpectNoFont() {
+        uint16_t w = 0xFFFF, h = 0xFFFF;
+        VH_MeasureText("AB", &w, &h);
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+        penX = 10;
+        VH_DrawText("AB");
+        EXPECT_EQ(penX, 10);
+        ExpectScreen();
+    }
+
     uint8_t PixelAtLogical(int x, int y) const {
         const int s = static_cast<int>(pixelScale);
         return static_cast<uint8_t*>(surface->pixels)[y * s * surface->pitch + x * s];
@@ -207,13 +219,7 @@ TEST_F(Text, MeasureSumsGlyphWidthsAndGivesTheFontHeight) {
     EXPECT_EQ(w, 80000 & 0xFFFF);
 
     activeFont = 1;  // graphics identifier 2: not loaded
-    VH_MeasureText("AB", &w, &h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    penX = 10;
-    VH_DrawText("AB");
-    EXPECT_EQ(penX, 10);
-    ExpectScreen();
+    ExpectNoFont();
 
     std::vector<uint8_t> large = BuildFont();
     Put16(large, 0, 9);
@@ -288,13 +294,7 @@ TEST_F(Text, DamagedFontNeverReadsOutsideItsChunk) {
         std::vector<uint8_t> cut(font.begin(), font.begin() + static_cast<long>(b.size));
         Put16(cut, 0, b.height);
         InstallFont(cut);
-        VH_MeasureText("AB", &w, &h);
-        EXPECT_EQ(w, 0);
-        EXPECT_EQ(h, 0);
-        penX = 10;
-        VH_DrawText("AB");
-        EXPECT_EQ(penX, 10);
-        ExpectScreen();
+        ExpectNoFont();
     }
 
     // A glyph taller than what is left of the chunk draws nothing.
