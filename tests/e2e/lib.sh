@@ -16,31 +16,26 @@ done
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/tolvane-e2e.XXXXXX")"
 XVFB_PID=""
 GAME_PID=""
-# The game is asked to quit first and given time to, while its X server
-# still runs: a client that loses its server in the middle of shutting down
-# can hang in the X library.
-stop_game() {
-    [ -n "$GAME_PID" ] || return 0
-    kill "$GAME_PID" 2>/dev/null || true
+# Asks a process to end and gives it 3 s before ending it by force. The
+# game is stopped first, while its X server still runs: a client that loses
+# its server in the middle of shutting down can hang in the X library.
+end_process() {
+    kill "$1" 2>/dev/null || true
     local i
     for i in $(seq 1 30); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
+        kill -0 "$1" 2>/dev/null || break
         sleep 0.1
     done
-    kill -9 "$GAME_PID" 2>/dev/null || true
+    kill -9 "$1" 2>/dev/null || true
+}
+stop_game() {
+    [ -n "$GAME_PID" ] || return 0
+    end_process "$GAME_PID"
     GAME_PID=""
 }
 cleanup() {
     stop_game
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        local i
-        for i in $(seq 1 30); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$XVFB_PID" 2>/dev/null || true
-    fi
+    [ -z "$XVFB_PID" ] || end_process "$XVFB_PID"
     [ -n "${WATCHDOG_PID:-}" ] && kill "$WATCHDOG_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
@@ -176,6 +171,23 @@ keys_up() {
     for k in "$@"; do bounded xdotool keyup --window "$WIN" "$k" || return 1; done
 }
 hold() { bounded xdotool keydown --window "$WIN" "$1"; sleep "$2"; bounded xdotool keyup --window "$WIN" "$1"; }
+
+# The debug keys of a game started with --debugmode: unlocked with B, U and
+# G held (a notice says so and waits for a key); then Tab with a letter,
+# held for $2 seconds (default 0.3).
+unlock_debug_keys() {
+    keys_down b u g
+    sleep 0.5
+    keys_up b u g
+    sleep 0.5
+    key Return
+    sleep 0.5
+}
+debug_key() {
+    keys_down Tab "$1"
+    sleep "${2:-0.3}"
+    keys_up "$1" Tab
+}
 
 # One key of those given, held for 0.1 to 0.4 s, both drawn from $RANDOM; a
 # key the window does not take is passed over.

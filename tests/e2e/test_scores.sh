@@ -25,24 +25,15 @@ start_game --zevlevel 0 --nowait --normal --debugmode
 WIN=$(wait_window) || fail "no game window"
 sleep 2
 game_alive || fail "the game ended on entering the level"
-keys_down b u g
-sleep 0.5
-keys_up b u g
-sleep 0.5
-key Return
-sleep 0.5
+unlock_debug_keys
 # Tab+I: "Free items!" and 100000 points, more than any default entry.
-keys_down Tab i
-sleep 0.2
-keys_up i Tab
+debug_key i 0.2
 sleep 0.5
 key Return
 sleep 0.5
 # A death puts the score back to what it was when the level started: the
 # points are made safe by finishing the level (Tab+E, the tally, a key).
-keys_down Tab e
-sleep 0.2
-keys_up e Tab
+debug_key e 0.2
 sleep 3
 key Return
 sleep 4
@@ -51,9 +42,7 @@ game_alive || fail "the game ended after the tally"
 hits=0
 until board_shown board0; do
     [ $hits -lt 200 ] || fail "no high-score board after $hits hits"
-    keys_down Tab h
-    sleep 0.1
-    keys_up h Tab
+    debug_key h 0.1
     sleep 0.2
     hits=$((hits + 1))
 done
@@ -76,7 +65,12 @@ start_game --nowait
 WIN=$(wait_window) || fail "no game window in the second run"
 sleep 3
 # Save Game is disabled out of a game: five steps down reach "View Scores".
-for i in 1 2 3 4 5; do key Down; sleep 0.3; done
+# Each move of the cursor is waited for, so that a busy machine loses no key.
+wait_settled menu
+for i in 1 2 3 4 5; do
+    key Down
+    wait_settled "menu-$i"
+done
 key Return
 wait_for 20 board_shown board2 || fail "\"View Scores\" showed no board"
 table_of board0; table_of board1; table_of board2

@@ -14,18 +14,11 @@ sleep 2
 game_alive || fail "the game ended on entering the level"
 
 # The debug keys are unlocked with B, U and G held; a notice says so.
-keys_down b u g
-sleep 0.5
-keys_up b u g
-sleep 0.5
-key Return
-sleep 0.5
+unlock_debug_keys
 window_shot play
 
 # Tab+P: the screenshot is written, then "Screenshot taken" waits for a key.
-keys_down Tab p
-sleep 0.3
-keys_up p Tab
+debug_key p
 shot_written() { [ -s "$WORK/data/WSHOT000.BMP" ]; }
 wait_for 10 shot_written || fail "no WSHOT000.BMP after Tab+P"
 sleep 0.3
@@ -37,9 +30,7 @@ identify "$WORK/data/WSHOT000.BMP" >/dev/null 2>&1 || fail "WSHOT000.BMP is not 
 # with its background; below its first lines a band stays empty.
 part_of play 100 48 200 8 band
 [ "$(colours play-band)" -gt 1 ] || fail "the play view has no detail where the tally's band is"
-keys_down Tab e
-sleep 0.3
-keys_up e Tab
+debug_key e
 tally_shown() {
     window_shot tally
     part_of tally 100 48 200 8 band
@@ -75,9 +66,7 @@ part_of play 0 160 320 40 bar
 quit=""
 for try in 1 2 3; do
     sleep 1
-    keys_down Tab q 2>/dev/null || true
-    sleep 0.3
-    keys_up q Tab 2>/dev/null || true
+    debug_key q 2>/dev/null || true
     wait_exit 5 && quit=yes && break
 done
 [ -n "$quit" ] || fail "Tab+Q did not quit"
