@@ -236,6 +236,21 @@ wait_settled() {
     return 0
 }
 
+# Sends key $1 to move a menu's cursor and waits (bounded) until the move
+# shows and the screen is still again, the shot left as $2. A key that a
+# busy machine's menu dropped while it was still starting up is sent again,
+# up to three times.
+menu_move() {
+    local try
+    window_shot "$2-before"
+    for try in 1 2 3; do
+        key "$1"
+        wait_settled "$2"
+        [ "$(difference "$2-before" "$2")" != "0" ] && return 0
+    done
+    return 1
+}
+
 # Waits up to $1 seconds (default 10) for the game to end and sets
 # EXIT_STATUS; returns 1 if it still runs. It must run in the test's own
 # shell, not in a command substitution: only the shell that started the

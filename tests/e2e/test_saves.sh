@@ -78,8 +78,7 @@ wait_settled menu
 # Each move of the cursor is waited for, so that a slow build (the
 # sanitizers) loses no key.
 for i in 1 2 3; do
-    key Down
-    wait_settled "menu-$i"
+    menu_move Down "menu-$i" || fail "the main menu's cursor did not move"
 done
 key Return
 wait_settled loadslots

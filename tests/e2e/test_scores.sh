@@ -68,8 +68,7 @@ sleep 3
 # Each move of the cursor is waited for, so that a busy machine loses no key.
 wait_settled menu
 for i in 1 2 3 4 5; do
-    key Down
-    wait_settled "menu-$i"
+    menu_move Down "menu-$i" || fail "the main menu's cursor did not move"
 done
 key Return
 wait_for 20 board_shown board2 || fail "\"View Scores\" showed no board"
