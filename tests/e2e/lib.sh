@@ -159,18 +159,32 @@ part_of() {
 
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 
-# Keys sent to the game window WIN: struck, pressed down, let go, and held
-# down for $2 seconds.
-key() { bounded xdotool key --window "$WIN" "$@"; }
+# Sends keys or text to the game window: to_window key|keydown|keyup|type
+# ARGS... If the window went away (the display library may replace it while
+# it sets up, later on a slow machine), the game's current window is found
+# again, WIN follows it and the call is made once more.
+to_window() {
+    local what="$1"
+    shift
+    bounded xdotool "$what" --window "$WIN" "$@" 2>/dev/null && return 0
+    game_alive || return 1
+    sleep 0.2
+    WIN=$(find_window || echo "$WIN")
+    bounded xdotool "$what" --window "$WIN" "$@"
+}
+
+# Keys sent to the game window: struck, pressed down, let go, and held down
+# for $2 seconds.
+key() { to_window key "$@"; }
 keys_down() {
     local k
-    for k in "$@"; do bounded xdotool keydown --window "$WIN" "$k"; done
+    for k in "$@"; do to_window keydown "$k"; done
 }
 keys_up() {
     local k
-    for k in "$@"; do bounded xdotool keyup --window "$WIN" "$k" || return 1; done
+    for k in "$@"; do to_window keyup "$k" || return 1; done
 }
-hold() { bounded xdotool keydown --window "$WIN" "$1"; sleep "$2"; bounded xdotool keyup --window "$WIN" "$1"; }
+hold() { to_window keydown "$1"; sleep "$2"; to_window keyup "$1"; }
 
 # The debug keys of a game started with --debugmode: unlocked with B, U and
 # G held (a notice says so and waits for a key); then Tab with a letter,
@@ -193,9 +207,9 @@ debug_key() {
 # key the window does not take is passed over.
 random_key() {
     local key=${@:$((RANDOM % $# + 1)):1}
-    xdotool keydown --window "$WIN" "$key" 2>/dev/null || true
+    to_window keydown "$key" 2>/dev/null || true
     sleep "0.$((RANDOM % 4 + 1))"
-    xdotool keyup --window "$WIN" "$key" 2>/dev/null || true
+    to_window keyup "$key" 2>/dev/null || true
 }
 
 # Waits up to $1 seconds for a condition given as the remaining arguments.

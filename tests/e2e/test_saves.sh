@@ -45,14 +45,22 @@ hold Up 0.4
 # A shot: the ammunition on the status bar goes down.
 hold Control_L 0.4
 sleep 1
+# Each step waits for the screen to answer the key before the next one, so
+# that a slow build (the sanitizers, a loaded machine) loses no key.
+window_shot played
 key F2
+wait_change played slots-opening || fail "F2 did not open the save menu"
 wait_settled slots
 game_alive || fail "the game ended on opening the save menu"
 key Return
-sleep 0.5
+# The name field opens on the chosen slot.
+wait_change slots naming || true
+wait_settled naming
 # The automatic name is the default; it is replaced by a typed one.
-for i in 1 2 3 4; do key BackSpace; sleep 0.05; done
-bounded xdotool type --window "$WIN" --delay 80 "BASE CAMP"
+# The line editor reads one key per poll: keys are spaced well apart. Extra
+# presses of BackSpace on an empty field do nothing.
+for i in 1 2 3 4 5 6; do key BackSpace; sleep 0.25; done
+to_window type --delay 150 "BASE CAMP"
 sleep 0.3
 key Return
 for i in $(seq 1 50); do [ -s "$slot_file" ] && break; sleep 0.2; done

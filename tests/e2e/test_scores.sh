@@ -51,7 +51,7 @@ echo "the board appeared after $hits hits"
 # up may have typed an "h" into it.
 sleep 1
 for i in 1 2 3; do key BackSpace; sleep 0.1; done
-bounded xdotool type --window "$WIN" --delay 80 "Tester" || fail "the name could not be typed"
+to_window type --delay 80 "Tester" || fail "the name could not be typed"
 sleep 0.5
 window_shot board1
 key Return
