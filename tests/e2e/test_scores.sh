@@ -49,9 +49,11 @@ done
 echo "the board appeared after $hits hits"
 # The name editor is open on the new entry; a hit sent as the board came
 # up may have typed an "h" into it.
+# The line editor reads one key per poll: keys are spaced well apart, so
+# that a busy machine loses none.
 sleep 1
-for i in 1 2 3; do key BackSpace; sleep 0.1; done
-to_window type --delay 80 "Tester" || fail "the name could not be typed"
+for i in 1 2 3; do key BackSpace; sleep 0.25; done
+to_window type --delay 150 "Tester" || fail "the name could not be typed"
 sleep 0.5
 window_shot board1
 key Return
