@@ -8,6 +8,7 @@
 #include "enemies/enemies.h"
 #include "actors/actors.h"
 #include "text/text.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ constexpr int32_t runningThrust = 6000;
 
 int ShotSoundOf(ActorKind kind) {
     switch (kind) {
-        case AK_Trooper: return 61;
+        case AK_Trooper: return soundTrooperShot;
         case AK_GatlingChief:
         case AK_Juggernaut:
-        case AK_Tyrant: return 60;
-        case AK_Quartermaster: return 101;
-        default: return 59;
+        case AK_Tyrant: return soundHeavyShot;
+        case AK_Quartermaster: return soundMissileLaunch;
+        default: return soundEnemyShot;
     }
 }
 
@@ -50,7 +51,7 @@ void FireAndStrike(ActorObj* actor) {
 }
 
 void HoundBite(ActorObj* actor) {
-    EnemySoundAt(actor, 70);
+    EnemySoundAt(actor, soundHoundBite);
     const ActorObj* player = playerActor;
     if (std::abs(player->posX - actor->posX) <= 0x20000 &&
         std::abs(player->posY - actor->posY) <= 0x20000 && US_NextRandom() < 180)
@@ -58,12 +59,12 @@ void HoundBite(ActorObj* actor) {
 }
 
 void ClankSound(ActorObj* actor) {
-    if (AreaIsLive(actor->areaId)) EnemySoundAt(actor, 84);
+    if (AreaIsLive(actor->areaId)) EnemySoundAt(actor, soundJuggernautClank);
 }
 
-void DeathSting(ActorObj*) { EnemySound(62); }
+void DeathSting(ActorObj*) { EnemySound(soundScrapsPickUp); }
 
-void SovereignBreath(ActorObj*) { EnemySound(82); }
+void SovereignBreath(ActorObj*) { EnemySound(soundSovereignBreath); }
 
 void SovereignReset(ActorObj* actor) { actor->scratch = 0; }
 

@@ -10,6 +10,7 @@
 #include "platform/trig.h"
 #include "actors/actors.h"
 #include "text/text.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
@@ -26,11 +27,11 @@ struct Projectile {
 
 // clang-format off
 constexpr Projectile projectiles[] = {
-    {AK_Missile,      ST_MissileFly,      8192, 101, ST_Blast1,      30},
-    {AK_HeavyMissile, ST_HeavyMissileFly, 8192,  80, ST_HeavyBlast1, 30},
-    {AK_Bolt,         ST_BoltFly1,        8192,  71, ST_Null,        30},
-    {AK_Vial,         ST_VialFly1,        8192,   9, ST_Null,        20},
-    {AK_Flame,        ST_FlameFly1,       4608,  83, ST_Null,         0},
+    {AK_Missile,       ST_MissileFly,       8192, soundMissileLaunch,      ST_Blast1,       30},
+    {AK_HeavyMissile,  ST_HeavyMissileFly,  8192, soundHeavyMissileLaunch, ST_HeavyBlast1,  30},
+    {AK_Bolt,          ST_BoltFly1,         8192, soundBoltLaunch,         ST_Null,         30},
+    {AK_Vial,          ST_VialFly1,         8192, soundVialThrow,          ST_Null,         20},
+    {AK_Flame,         ST_FlameFly1,        4608, soundFlameLaunch,        ST_Null,          0},
 };
 // clang-format on
 
@@ -39,8 +40,6 @@ const Projectile* ProjectileOf(ActorKind kind) {
         if (p.kind == kind) return &p;
     return nullptr;
 }
-
-constexpr int blastSound = 102;
 
 // A wall, a door panel or a blocking static; outside the map counts as solid.
 bool CellIsSolid(int x, int y) {
@@ -136,7 +135,7 @@ void ProjectileFlight(ActorObj* actor) {
         for (int y = (actor->posY - 0x2000) >> 16; y <= (actor->posY + 0x2000) >> 16; ++y) {
             if (!CellIsSolid(x, y)) continue;
             if (p && p->blast != ST_Null) {
-                EnemySoundAt(actor, blastSound);
+                EnemySoundAt(actor, soundMissileBlast);
                 SetActorState(actor, &stateTable[p->blast]);
             } else {
                 actor->curState = nullptr;

@@ -7,6 +7,7 @@
 #include "menu/menu_internal.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
@@ -115,7 +116,7 @@ void CP_ControlMenu(int) {
             DrawControlMenu();
             keyboardMenuLayout.current = -1;
             buttonsMenuLayout.current = -1;
-            SD_PlaySound(33);
+            SD_PlaySound(soundMenuConfirm);
             break;
         default:
             DrawControlMenu();
@@ -153,10 +154,10 @@ void CP_SensitivityMenu(int) {
         int32_t& value = vertical ? mouseSensitivityY : mouseSensitivityX;
         if (ci.compassCode == 0 && vertical) {
             vertical = false;
-            SD_PlaySound(6);
+            SD_PlaySound(soundMenuStep);
         } else if (ci.compassCode == 4 && !vertical) {
             vertical = true;
-            SD_PlaySound(6);
+            SD_PlaySound(soundMenuStep);
         } else if (ci.compassCode == 2 || ci.compassCode == 6) {
             const int32_t before = value;
             if (ci.compassCode == 2 && value < 9) ++value;
@@ -164,18 +165,18 @@ void CP_SensitivityMenu(int) {
             if (value != before) {
                 DrawSliders();
                 VL_ShowFrame();
-                SD_PlaySound(6);
+                SD_PlaySound(soundMenuStep);
                 CP_HoldOff(20);
             }
         }
         if (ci.pressed0 || IN_KeyDown(keySpace) || IN_KeyDown(keyReturn)) {
-            SD_PlaySound(33);
+            SD_PlaySound(soundMenuConfirm);
             break;
         }
         if (ci.pressed1 || IN_KeyDown(keyEscape)) {
             mouseSensitivityX = keptX;
             mouseSensitivityY = keptY;
-            SD_PlaySound(40);
+            SD_PlaySound(soundMenuBack);
             break;
         }
     }

@@ -10,6 +10,7 @@
 #include "menu/menu_internal.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
@@ -278,7 +279,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             shown = !shown;
             DrawCell(row, column, shown ? "?" : "");
             VL_ShowFrame();
-            if (shown) SD_PlaySound(0);
+            if (shown) SD_PlaySound(soundWallBump);
         }
         Poll5ms();
         CursorSample ci = CP_PollControls();
@@ -295,7 +296,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             const int button = mask == 1 ? 0 : mask == 2 ? 1 : mask == 4 ? 2 : -1;
             if (button >= 0) {
                 BindButton(mouseBindings, mouseBindingCount, button, action);
-                SD_PlaySound(29);
+                SD_PlaySound(soundMenuBind);
                 bound = true;
             }
             break;
@@ -304,7 +305,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             const int button = LowestBit(IN_JoystickButtonMask());
             if (button >= 0 && button < joystickBindingCount) {
                 BindButton(joystickBindings, joystickBindingCount, button, action);
-                SD_PlaySound(29);
+                SD_PlaySound(soundMenuBind);
                 bound = true;
             }
             break;
@@ -312,7 +313,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
         case BindKind::Keys:
             if (lastKey != 0 && lastKey != keyEscape) {
                 BindKey(row, column, lastKey);
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
                 IN_ForgetKeys();
                 bound = true;
             }
@@ -322,7 +323,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
         const bool button1 = !firstJoystickRow && ci.pressed1;
         if (bound) return true;
         if (escape || button1) {
-            SD_PlaySound(40);
+            SD_PlaySound(soundMenuBack);
             return false;
         }
     }
@@ -331,7 +332,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
 }  // namespace
 
 void CP_BindRow(const BindRowSpec& row) {
-    SD_PlaySound(33);
+    SD_PlaySound(soundMenuConfirm);
     IN_ForgetKeys();
     int column = FirstAllowed(row);
     DrawBindRow(row, column);
@@ -368,7 +369,7 @@ void CP_BindRow(const BindRowSpec& row) {
         }
         if (ci.compassCode == 2 || ci.compassCode == 6) {
             column = NextAllowed(row, column, ci.compassCode == 2 ? 1 : -1);
-            SD_PlaySound(6);
+            SD_PlaySound(soundMenuStep);
             while (CP_PollControls().compassCode != compassNone) Poll5ms();
             IN_ForgetKeys();
             DrawBindRow(row, column);
@@ -376,7 +377,7 @@ void CP_BindRow(const BindRowSpec& row) {
         }
         if (ci.compassCode == 0 || ci.compassCode == 4 || ci.pressed1 ||
             IN_KeyDown(keyEscape)) {
-            SD_PlaySound(40);
+            SD_PlaySound(soundMenuBack);
             CP_AwaitRelease();
             IN_ForgetKeys();
             RowFrame(row);

@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
@@ -249,7 +250,7 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
                 PrintItem(layout, items, i, true);
                 if (routine) routine(i);
                 VL_ShowFrame();
-                SD_PlaySound(5);
+                SD_PlaySound(soundMenuMove);
                 IN_ForgetKeys();
             }
         }
@@ -265,7 +266,7 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
                 halfY = y + 6 * step;
                 VH_DrawPicture(cx, halfY, cursorPicture);
                 VL_ShowFrame();
-                SD_PlaySound(6);
+                SD_PlaySound(soundMenuStep);
                 SYS_Sleep(114);
             }
             i = StepToEnabled(layout, items, i, step);
@@ -276,7 +277,7 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
             PrintItem(layout, items, i, true);
             if (routine) routine(i);
             VL_ShowFrame();
-            SD_PlaySound(5);
+            SD_PlaySound(soundMenuMove);
             CP_HoldOff(20);
         }
 
@@ -301,11 +302,11 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
     lastMenuPick = i;
 
     if (!chosen) {
-        SD_PlaySound(40);
+        SD_PlaySound(soundMenuBack);
         return -1;
     }
     if (items[i].routine) {
-        SD_PlaySound(33);
+        SD_PlaySound(soundMenuConfirm);
         CP_FadeOut();
         items[i].routine(0);
     }
@@ -422,7 +423,7 @@ bool CP_AskYesNo(const char* text) {
     }
     IN_ForgetKeys();
     CP_AwaitRelease();
-    SD_PlaySound(yes ? 33 : 40);
+    SD_PlaySound(yes ? soundMenuConfirm : soundMenuBack);
     return yes;
 }
 

@@ -4,6 +4,7 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_vh/zu_vh.h"
@@ -84,7 +85,7 @@ bool ChooseDifficulty(int episode) {
         CP_FadeOut();
         return false;
     }
-    SD_PlaySound(33);
+    SD_PlaySound(soundMenuConfirm);
     Game_BeginNew(d, episode);
     leaveMenus = true;
     CP_FadeOut();
@@ -131,13 +132,13 @@ void CP_ChooseCampaign(int) {
         }
         const int episode = which / 2;
         if (!episodeAvailable[static_cast<size_t>(episode)]) {
-            SD_PlaySound(7);
+            SD_PlaySound(soundNoWay);
             CP_Notice(orderNotice);
             IN_ForgetKeys();
             IN_AwaitPress();
             continue;
         }
-        SD_PlaySound(33);
+        SD_PlaySound(soundMenuConfirm);
         if (levelInPlay && !CP_AskYesNo(eraseQuestion)) {
             CP_FadeOut();
             return;

@@ -16,6 +16,7 @@
 #include "savegame/save_slots.h"
 #include "savegame/savegame.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
@@ -33,8 +34,6 @@ constexpr int markedSlotColour = 19;
 constexpr int legendPicture = 32;
 constexpr int loadTitlePicture = 42;
 constexpr int saveTitlePicture = 43;
-constexpr int soundChosen = 33;
-constexpr int soundEscape = 40;
 constexpr int slotLeft = 109;
 constexpr int slotRight = 245;
 constexpr int slotTop = 55;
@@ -198,7 +197,7 @@ bool CP_LoadMenu(bool quick) {
         const int slot = CP_RunMenu(slotMenuLayout, slotMenuItems, MarkSlot);
         if (slot < 0) break;
         if (!saveSlotUsed[slot]) continue;  // nothing to load: the list stays
-        SD_PlaySound(soundChosen);
+        SD_PlaySound(soundMenuConfirm);
         CP_BusyBox(false);
         savedGameLoaded = true;  // stays set: the campaign restarts with the game
         if (!Save_ReadSlot(slot, saveIconX, saveIconY)) {
@@ -208,7 +207,7 @@ bool CP_LoadMenu(bool quick) {
         }
         leaveMenus = true;
         quickSlotReady = true;
-        SD_PlaySound(soundChosen);
+        SD_PlaySound(soundMenuConfirm);
         loaded = true;
         break;
     }
@@ -239,7 +238,7 @@ bool CP_SaveMenu(bool quick) {
             SetSlotName(slot, Save_AutomaticName());
         }
 
-        SD_PlaySound(soundChosen);
+        SD_PlaySound(soundMenuConfirm);
         char buffer[saveNameBytes];
         std::memcpy(buffer, saveSlotNames[slot], saveNameBytes);
         buffer[saveNameBytes - 1] = 0;
@@ -261,7 +260,7 @@ bool CP_SaveMenu(bool quick) {
                 CP_DrawSlotScreen(true);
                 continue;
             }
-            SD_PlaySound(soundChosen);
+            SD_PlaySound(soundMenuConfirm);
             quickSlotReady = true;
             saved = true;
             break;
@@ -272,7 +271,7 @@ bool CP_SaveMenu(bool quick) {
         ClearSlotInside(slot);
         CP_PrintSlot(slot, markedSlotColour);
         VL_ShowFrame();
-        SD_PlaySound(soundEscape);
+        SD_PlaySound(soundMenuBack);
         SelectLargeFont();
     }
     LeaveSlotScreens();

@@ -2,6 +2,7 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
@@ -109,7 +110,7 @@ void CP_SoundMenu(int) {
                 SD_SetSoundMode(which);
                 CA_LoadEffectSet(effectDevice);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
             }
             break;
         case 5:
@@ -122,21 +123,21 @@ void CP_SoundMenu(int) {
             if (digiDevice != 2) {
                 SD_SelectDigiDevice(2);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
             }
             break;
         case 10:
             if (musicDevice != 0) {
                 SD_SelectMusicDevice(0);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
             }
             break;
         case 11:
             if (musicDevice == 0) {
                 SD_SelectMusicDevice(1);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
                 CP_PlayMenuSong(17);
             }
             break;

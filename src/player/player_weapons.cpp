@@ -23,9 +23,9 @@ constexpr Fixed16 bladeReach = 0x18000;
 
 int GunSoundOf(int weapon) {
     switch (weapon) {
-        case WPN_Handgun: return 25;
-        case WPN_AutoGun: return 27;
-        default: return 12;
+        case WPN_Handgun: return soundHandgunShot;
+        case WPN_AutoGun: return soundAutoGunShot;
+        default: return soundGatlingShot;
     }
 }
 

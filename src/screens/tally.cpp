@@ -18,6 +18,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "sound/sound_ids.h"
 
 
 namespace {
@@ -25,7 +26,6 @@ namespace {
 constexpr int tallyGroup = 8;
 constexpr int tallyBackground = 127;
 constexpr int menuSongTally = 19;
-constexpr int sndCount = 43, sndCountEnd = 44, sndPerfect = 49, sndNone = 48, sndDemoEnd = 45;
 constexpr int32_t timeBonusPerSecond = 500;
 constexpr int32_t perfectRatioBonus = 10000;
 constexpr int32_t specialLevelBonus = 15000;
@@ -74,7 +74,7 @@ SpecialCaption SpecialCaptionOf(const GameVariant& v, int level) {
 bool CountRatio(int row, int32_t ratio, int32_t* bonus) {
     for (int32_t i = 0; i <= ratio; ++i) {
         DrawBigNumberRight(ratioRight, row, i);
-        if (i % 10 == 0) SD_PlaySound(sndCount);
+        if (i % 10 == 0) SD_PlaySound(soundTallyTick);
         if (i % 2 == 0) VL_ShowFrame();
         BreatheWhileEffectPlays();
         if (IN_NewPressSeen()) return false;
@@ -85,13 +85,13 @@ bool CountRatio(int row, int32_t ratio, int32_t* bonus) {
         *bonus += perfectRatioBonus;
         DrawBigNumberRight(bonusRight, 7, *bonus);
         VL_ShowFrame();
-        SD_PlaySound(sndPerfect);
+        SD_PlaySound(soundTallyPerfect);
     } else if (ratio == 0) {
         SYS_Sleep(240);
         SD_HaltEffects();
-        SD_PlaySound(sndNone);
+        SD_PlaySound(soundTallyNone);
     } else {
-        SD_PlaySound(sndCountEnd);
+        SD_PlaySound(soundTallyDone);
     }
     VL_ShowFrame();
     BreatheWhileEffectPlays();
@@ -104,13 +104,13 @@ bool CountTally(const TallyFigures& f) {
     if (f.secondsLeft > 0) {
         for (int32_t i = 0; i <= f.secondsLeft; ++i) {
             DrawBigNumberRight(bonusRight, 7, i * timeBonusPerSecond);
-            if (i % 50 == 0) SD_PlaySound(sndCount);
+            if (i % 50 == 0) SD_PlaySound(soundTallyTick);
             if (i % 10 == 0) VL_ShowFrame();
             BreatheWhileEffectPlays();
             if (IN_NewPressSeen()) return false;
         }
         VL_ShowFrame();
-        SD_PlaySound(sndCountEnd);
+        SD_PlaySound(soundTallyDone);
         BreatheWhileEffectPlays();
         bonus = f.secondsLeft * timeBonusPerSecond;
     }
@@ -237,7 +237,7 @@ void ShowLevelTally() {
     while (!IN_NewPressSeen()) BreatheFace();
 
     if (v.isSecondGame && v.isDemoEdition && level == 1) {
-        SD_PlaySound(sndDemoEnd);
+        SD_PlaySound(soundExtraLife);
         CA_LoadGraphic(2);
         const int font = activeFont;
         activeFont = 1;
