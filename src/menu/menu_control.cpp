@@ -14,6 +14,7 @@
 #include "view3d/frame.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -32,13 +33,13 @@ namespace {
 
 bool SecondGame() { return CurrentVariant().isSecondGame; }
 
-void Box(int y, bool ticked) { VH_DrawPicture(56, y, ticked ? 27 : 26); }
+void Box(int y, bool ticked) { VH_DrawPicture(56, y, ticked ? picBoxTicked : picBoxEmpty); }
 
 void DrawControlMenu() {
     CP_Backdrop();
     CP_Banner(10);
-    VH_DrawPicture(80, 0, 40);
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(80, 0, picControlTitle);
+    VH_DrawPicture(112, 184, legendPicture);
     CP_Frame(16, 81, 284, 99, CP_MenuBackground());
     inkColour = 23;
     controlMenuItems[0].state = mouseAvailable ? itemEnabled : itemDisabled;
@@ -75,7 +76,7 @@ void DrawSliders() {
 
 void DrawSensitivityScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, legendPicture);
     CP_Frame(10, 80, 300, 69, CP_MenuBackground());
     SelectLargeFont();
     paperColour = static_cast<uint8_t>(CP_MenuBackground());
@@ -137,14 +138,14 @@ void CP_SensitivityMenu(int) {
     DrawSensitivityScreen();
     CP_FadeIn();
     bool vertical = false;
-    int shape = 24;
+    int shape = cursorPicture;
     uint32_t interval = 8, lastChange = ticClock();
     const int bg = CP_MenuBackground();
     for (;;) {
         if (ticClock() - lastChange > interval) {
             lastChange = ticClock();
-            shape = shape == 24 ? 25 : 24;
-            interval = shape == 25 ? 8 : 70;
+            shape = shape == cursorPicture ? cursorBlinkPicture : cursorPicture;
+            interval = shape == cursorBlinkPicture ? 8 : 70;
         }
         VL_FillRectScaled(30, vertical ? 81 : 120, 25, 16, bg);
         VH_DrawPicture(33, vertical ? 120 : 81, shape);

@@ -16,6 +16,7 @@
 #include "variants/variants.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -173,17 +174,17 @@ void CustomizeMove(int item) {
 
 void DrawCustomizeScreen(bool keys, MenuLayout& layout, MenuItem* items) {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, legendPicture);
     CP_Banner(10);
-    VH_DrawPicture(80, 0, 41);
+    VH_DrawPicture(80, 0, picCustomizeTitle);
     SelectLargeFont();
     paperColour = static_cast<uint8_t>(CP_MenuBackground());
     if (SecondGame()) {
         if (keys) {
-            VH_DrawPicture(112, 42, 59);
+            VH_DrawPicture(112, 42, picHeadingKeyboard);
         } else {
-            VH_DrawPicture(128, 48, 57);
-            VH_DrawPicture(40, 88, 58);
+            VH_DrawPicture(128, 48, picHeadingMouse);
+            VH_DrawPicture(40, 88, picHeadingJoystick);
         }
     } else {
         inkColour = 74;

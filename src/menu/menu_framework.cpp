@@ -18,6 +18,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 int lastMenuPick = -1;
 bool highlightOnEntry = true;
@@ -29,8 +30,6 @@ int currentMenuSong = 0;
 
 namespace {
 
-constexpr int cursorPicture = 24;
-constexpr int cursorBlinkPicture = 25;
 // The cursor shows its first frame for 70 tics and flicks to the second
 // for 8.
 constexpr uint32_t blinkShortTics = 8;
@@ -123,12 +122,12 @@ void EnsureCurrent(MenuLayout& layout, const MenuItem* items) {
 }
 
 void SelectLargeFont() {
-    CA_LoadGraphic(2);
+    CA_LoadGraphic(gfxLargeFont);
     activeFont = 1;
 }
 
 void SelectSmallFont() {
-    CA_LoadGraphic(1);
+    CA_LoadGraphic(gfxSmallFont);
     activeFont = 0;
 }
 
@@ -327,7 +326,7 @@ void CP_UnselectItem(const MenuLayout& layout, const MenuItem* items, int cursor
 
 void CP_Backdrop() {
     if (SecondGame())
-        VH_DrawPicture(0, 0, 3);
+        VH_DrawPicture(0, 0, picMenuBackdrop);
     else
         VL_FillRectScaled(0, 0, 320, 200, 41);
 }

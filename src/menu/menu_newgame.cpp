@@ -9,6 +9,7 @@
 #include "variants/variants.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -47,24 +48,24 @@ bool SecondGame() { return CurrentVariant().isSecondGame; }
 
 void DrawEpisodeScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, legendPicture);
     CP_Frame(6, 19, 308, 162, CP_MenuBackground());
     SelectLargeFont();
     inkColour = 71;
     PrintCentred(2, "Which episode to play?");
     CP_DrawItems(episodeMenuLayout, episodeMenuItems);
-    for (int e = 0; e < 6; ++e) VH_DrawPicture(42, 23 + 26 * e, 44 + e);
+    for (int e = 0; e < 6; ++e) VH_DrawPicture(42, 23 + 26 * e, picFirstEpisode + e);
     VL_ShowFrame();
 }
 
-void DifficultyFace(int index) { VH_DrawPicture(235, 107, 33 + index); }
+void DifficultyFace(int index) { VH_DrawPicture(235, 107, picFirstDifficultyFace + index); }
 
 void DrawDifficultyScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, legendPicture);
     SelectLargeFont();
     if (SecondGame()) {
-        VH_DrawPicture(70, 68, 31);
+        VH_DrawPicture(70, 68, picDifficultyTitle);
     } else {
         inkColour = 71;
         PrintAt(70, 68, "How tough are you?");

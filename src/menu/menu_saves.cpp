@@ -22,6 +22,7 @@
 #include "view3d/frame.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using menu_detail::PrintAt;
 using menu_detail::SelectLargeFont;
@@ -31,9 +32,6 @@ namespace {
 
 constexpr int slotColour = 23;
 constexpr int markedSlotColour = 19;
-constexpr int legendPicture = 32;
-constexpr int loadTitlePicture = 42;
-constexpr int saveTitlePicture = 43;
 constexpr int slotLeft = 109;
 constexpr int slotRight = 245;
 constexpr int slotTop = 55;

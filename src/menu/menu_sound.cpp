@@ -7,6 +7,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -52,7 +53,7 @@ bool Selected(int i) {
 
 void DrawSoundMenu() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, legendPicture);
     const int bg = CP_MenuBackground();
     CP_Frame(40, 17, 250, 45, bg);
     CP_Frame(40, 82, 250, 45, bg);
@@ -61,12 +62,12 @@ void DrawSoundMenu() {
     EnsureCurrent(soundMenuLayout, soundMenuItems);
     SelectLargeFont();
     CP_DrawItems(soundMenuLayout, soundMenuItems);
-    VH_DrawPicture(100, 0, 28);
-    VH_DrawPicture(100, 65, 29);
-    VH_DrawPicture(100, 130, 30);
+    VH_DrawPicture(100, 0, picEffectsTitle);
+    VH_DrawPicture(100, 65, picDigitizedTitle);
+    VH_DrawPicture(100, 130, picMusicTitle);
     for (int i = 0; i < soundMenuLayout.amount; ++i) {
         if (!soundMenuItems[i].text[0]) continue;
-        VH_DrawPicture(72, 22 + menuLinePitch * i, Selected(i) ? 27 : 26);
+        VH_DrawPicture(72, 22 + menuLinePitch * i, Selected(i) ? picBoxTicked : picBoxEmpty);
     }
     DrawCursor(soundMenuLayout, soundMenuLayout.current, 24);
     VL_ShowFrame();

@@ -12,10 +12,10 @@
 #include "zu_ca/ca_graphics.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
-constexpr int pausePicture = 181;
 constexpr int pauseX = 128;
 constexpr int pauseY = 64;
 constexpr int fadeSteps = 30;
@@ -108,7 +108,7 @@ void HandleGameKeys() {
         return;
     }
     if (debugKeysEnabled && IN_KeyDown(debugModifierKey)) {
-        CA_LoadGraphic(1);
+        CA_LoadGraphic(gfxSmallFont);
         activeFont = 0;
         ResetPrintColours();
         if (RunDebugKey() && viewSizeStep < 20) DrawViewFrame();

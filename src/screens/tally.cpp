@@ -19,6 +19,7 @@
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
 #include "sound/sound_ids.h"
+#include "variants/graphics_ids.h"
 
 
 namespace {
@@ -31,7 +32,6 @@ constexpr int32_t perfectRatioBonus = 10000;
 constexpr int32_t specialLevelBonus = 15000;
 constexpr int32_t maxTallySeconds = 99 * 60;
 constexpr int bonusRight = 288, ratioRight = 296;
-constexpr int picColon = 61, picDigitZero = 62, picGetReady = 182;
 
 constexpr float firstGamePars[6][8] = {
     {1.5f, 2, 2, 3.5f, 3, 3, 2.5f, 2.5f},   {1.5f, 3.5f, 3, 2, 4, 6, 1, 3},
@@ -217,7 +217,7 @@ void ShowLevelTally() {
     Scr_PlayMenuSong(menuSongTally);
     IN_ForgetKeys();
     IN_ArmPressWatch();
-    VH_DrawPicture(0, 16, 60);
+    VH_DrawPicture(0, 16, picBreathIn);
 
     if (HasNormalTally(v.isSecondGame, level)) {
         NormalTally(level);
@@ -238,14 +238,14 @@ void ShowLevelTally() {
 
     if (v.isSecondGame && v.isDemoEdition && level == 1) {
         SD_PlaySound(soundExtraLife);
-        CA_LoadGraphic(2);
+        CA_LoadGraphic(gfxLargeFont);
         const int font = activeFont;
         activeFont = 1;
         Scr_Notice(
             "This concludes your demo\nof Cindervault! Now,\ngo to your local software\n"
             "store and buy it!");
         activeFont = font;
-        CA_FreeGraphic(2);
+        CA_FreeGraphic(gfxLargeFont);
         IN_ForgetKeys();
         IN_AwaitPress();
     }

@@ -138,10 +138,10 @@ std::vector<uint8_t> BuildTextPage(const LayoutInfo& layout, int id) {
     std::string text;
     if (layout.secondGame)
         text = Render(layout, SparePages());
-    else if (id == gfxHelpText)
+    else if (id == helpTextChunk)
         text = Render(layout, HelpPages(layout));
     else
-        text = Render(layout, EndPages(layout, id - gfxFirstEndText));
+        text = Render(layout, EndPages(layout, id - firstEndTextChunk));
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
