@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "actors/actors.h"
 #include "hm_game/hm_game.h"
@@ -126,6 +128,17 @@ TEST_F(SoundManager, OpensWithTheChannelLayoutAndTheDigitizedSounds) {
         const double expected = digiList[d].length * 4.0 * launchOptions.sampleRate / 7042.0;
         EXPECT_NEAR(c->alen, expected, expected * 0.01 + 16) << d;
         EXPECT_EQ(c->volume, 128);
+    }
+    // Start-up converts the sounds side by side; each comes out as it does
+    // when prepared on its own.
+    for (int d = 0; d < static_cast<int>(digiList.size()) && d < 103; ++d) {
+        const Mix_Chunk* c = SD_PreparedChunk(d);
+        if (!c || !c->abuf) continue;
+        const std::vector<uint8_t> together(c->abuf, c->abuf + c->alen);
+        SD_PrepareSound(d);
+        const Mix_Chunk* alone = SD_PreparedChunk(d);
+        ASSERT_EQ(alone->alen, together.size()) << d;
+        EXPECT_TRUE(std::equal(together.begin(), together.end(), alone->abuf)) << d;
     }
 }
 
