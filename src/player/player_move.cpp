@@ -29,8 +29,6 @@ constexpr int32_t maxThrust = 0xAFFF;
 // With walls ignored the player still stays inside the map's outer ring.
 constexpr Fixed16 noClipLow = 0x20000;
 constexpr Fixed16 noClipHigh = 0x3F0000;
-// The object-plane code of the final level's exit spot.
-constexpr uint16_t exitSpotCode = 99;
 // tileGrid's code of the tiles the moving wall spans.
 constexpr uint8_t movingWallTile = 64;
 

@@ -10,12 +10,10 @@
 
 namespace {
 
-constexpr uint8_t liftSwitchTile = 21;
-constexpr uint8_t liftSwitchThrown = 22;
 constexpr uint8_t doorTileBit = 0x80;
-// Standing on this floor code when the switch is thrown leads to the
-// secret level.
-constexpr uint16_t secretFloorCode = 107;
+// Standing on area 0's floor when the switch is thrown leads to the secret
+// level.
+constexpr uint16_t secretFloorCode = firstAreaCode;
 
 constexpr int outcomeCompleted = 1;
 constexpr int outcomeSecretLevel = 9;
@@ -61,9 +59,9 @@ void UsePlayerCommand() {
 
     const uint8_t tile = tileGrid[faced.x][faced.y];
     const bool facesEastOrWest = faced.dir == 1 || faced.dir == 3;
-    if (tile == liftSwitchTile && facesEastOrWest) {
+    if (tile == liftSwitchCode && facesEastOrWest) {
         buttonsHeld[BTN_Interact] = 1;
-        tileGrid[faced.x][faced.y] = liftSwitchThrown;
+        tileGrid[faced.x][faced.y] = liftSwitchThrownCode;
         playOutcome =
             FloorCodeUnderPlayer() == secretFloorCode ? outcomeSecretLevel : outcomeCompleted;
         RequestWorldSound(soundLiftSwitch);
