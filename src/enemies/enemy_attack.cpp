@@ -9,6 +9,7 @@
 #include "actors/actors.h"
 #include "text/text.h"
 #include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void FireAtPlayer(ActorObj* actor) {
             HurtPlayer(damage, actor);
         }
     }
-    EnemySoundAt(actor, ShotSoundOf(actor->kind));
+    Level_PlaySoundAt(ShotSoundOf(actor->kind), actor->posX, actor->posY);
 }
 
 void FireAndStrike(ActorObj* actor) {
@@ -51,7 +52,7 @@ void FireAndStrike(ActorObj* actor) {
 }
 
 void HoundBite(ActorObj* actor) {
-    EnemySoundAt(actor, soundHoundBite);
+    Level_PlaySoundAt(soundHoundBite, actor->posX, actor->posY);
     const ActorObj* player = playerActor;
     if (std::abs(player->posX - actor->posX) <= 0x20000 &&
         std::abs(player->posY - actor->posY) <= 0x20000 && US_NextRandom() < 180)
@@ -59,12 +60,12 @@ void HoundBite(ActorObj* actor) {
 }
 
 void ClankSound(ActorObj* actor) {
-    if (AreaIsLive(actor->areaId)) EnemySoundAt(actor, soundJuggernautClank);
+    if (AreaIsLive(actor->areaId)) Level_PlaySoundAt(soundJuggernautClank, actor->posX, actor->posY);
 }
 
-void DeathSting(ActorObj*) { EnemySound(soundScrapsPickUp); }
+void DeathSting(ActorObj*) { Level_PlaySound(soundScrapsPickUp); }
 
-void SovereignBreath(ActorObj*) { EnemySound(soundSovereignBreath); }
+void SovereignBreath(ActorObj*) { Level_PlaySound(soundSovereignBreath); }
 
 void SovereignReset(ActorObj* actor) { actor->scratch = 0; }
 

@@ -9,6 +9,7 @@
 #include "platform/trig.h"
 #include "level/view_state.h"
 #include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -127,4 +128,4 @@ void BeginDeathView(ActorObj* actor) {
 
 void DeclareVictory(ActorObj*) { playOutcome = victoryOutcome; }
 
-void EscapeeShout(ActorObj* actor) { EnemySoundAt(actor, soundEscapeeShout); }
+void EscapeeShout(ActorObj* actor) { Level_PlaySoundAt(soundEscapeeShout, actor->posX, actor->posY); }

@@ -11,6 +11,7 @@
 #include "actors/actors.h"
 #include "text/text.h"
 #include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ ActorObj* LaunchProjectile(const ActorObj* shooter, ActorKind kind, int16_t faci
     shot->pace = p->pace;
     shot->actorFlags = AF_NeverOccupy;
     shot->alwaysActive = 1;
-    EnemySoundAt(shot, p->launchSound);
+    Level_PlaySoundAt(p->launchSound, shot->posX, shot->posY);
     return shot;
 }
 
@@ -135,7 +136,7 @@ void ProjectileFlight(ActorObj* actor) {
         for (int y = (actor->posY - 0x2000) >> 16; y <= (actor->posY + 0x2000) >> 16; ++y) {
             if (!CellIsSolid(x, y)) continue;
             if (p && p->blast != ST_Null) {
-                EnemySoundAt(actor, soundMissileBlast);
+                Level_PlaySoundAt(soundMissileBlast, actor->posX, actor->posY);
                 SetActorState(actor, &stateTable[p->blast]);
             } else {
                 actor->curState = nullptr;

@@ -151,8 +151,8 @@ const Row* RowOf(const Row (&rows)[n], ActorKind kind) {
 }
 
 void Request(const ActorObj* actor, Heard heard, int sound) {
-    if (heard == Heard::atActor) EnemySoundAt(actor, sound);
-    else if (heard == Heard::plain) EnemySound(sound);
+    if (heard == Heard::atActor) Level_PlaySoundAt(sound, actor->posX, actor->posY);
+    else if (heard == Heard::plain) Level_PlaySound(sound);
 }
 
 bool IsSoldier(ActorKind kind) {
@@ -226,24 +226,14 @@ void KindSlain(ActorObj* actor) {
 
 void DeathCry(ActorObj* actor) {
     if (RareCryLevel() && US_NextRandom() == 0 && IsSoldier(actor->kind)) {
-        EnemySoundAt(actor, soundRareDeath);
+        Level_PlaySoundAt(soundRareDeath, actor->posX, actor->posY);
         return;
     }
     if (actor->kind == AK_Rifleman) {
         const uint8_t r = US_NextRandom();
         const int sound = CurrentVariant().isShareware ? riflemanCries[r & 1] : riflemanCries[r & 7];
-        EnemySoundAt(actor, sound);
+        Level_PlaySoundAt(sound, actor->posX, actor->posY);
         return;
     }
     if (const Cry* cry = RowOf(cries, actor->kind)) Request(actor, cry->heard, cry->sound);
-}
-
-void EnemySoundAt(const ActorObj* actor, int sound) {
-    Level_PlaySoundAt(sound, actor->posX, actor->posY);
-    if (worldSoundTap) worldSoundTap(sound, true);
-}
-
-void EnemySound(int sound) {
-    SD_PlaySound(sound);
-    if (worldSoundTap) worldSoundTap(sound, false);
 }

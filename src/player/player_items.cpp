@@ -9,6 +9,7 @@
 #include "level/frame_state.h"
 #include "sound/sound_ids.h"
 #include "level/view_state.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void CollectItem(StaticObj* item) {
     const auto kind = static_cast<ItemKind>(item->itemKind);
     if (!CanTake(kind)) return;
     const int sound = PickUpSound(kind);
-    if (sound >= 0) RequestWorldSound(sound);
+    if (sound >= 0) Level_PlaySound(sound);
     TakeEffect(kind);
     FlashBonus();
     item->sprite = -1;
@@ -134,7 +135,7 @@ void AddScore(int points) {
 void AddLife() {
     if (gameProgress.lives < maxLives) ++gameProgress.lives;
     StatusLives();
-    RequestWorldSound(soundExtraLife);
+    Level_PlaySound(soundExtraLife);
 }
 
 void AddAmmo(int rounds) {

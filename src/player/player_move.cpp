@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "sound/sound_ids.h"
 #include "variants/variants.h"
+#include "level/level_sound.h"
 
 int32_t thrustTotal = 0;
 int16_t turnRemainder = 0;
@@ -140,7 +141,7 @@ void PushPlayer(int angle, int32_t speed) {
         player->posX = nx;
         player->posY = ny;
     } else {
-        if (SD_CurrentEffect() == 0) RequestWorldSound(soundWallBump);
+        if (SD_CurrentEffect() == 0) Level_PlaySound(soundWallBump);
         if (PlayerFits(nx, y))
             player->posX = nx;
         else if (PlayerFits(x, ny))

@@ -7,6 +7,7 @@
 #include "level/frame_state.h"
 #include "sound/sound.h"
 #include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void UsePlayerCommand() {
     const ActorObj* player = playerActor;
     const FacedTile faced = FacedTileOf(player->cellX, player->cellY, player->facing);
     if (!TileInGrid(faced.x, faced.y)) {
-        RequestWorldSound(soundNothingToUse);
+        Level_PlaySound(soundNothingToUse);
         return;
     }
 
@@ -53,7 +54,7 @@ void UsePlayerCommand() {
         return;
     }
     if (buttonsHeld[BTN_Interact]) {
-        RequestWorldSound(soundNothingToUse);
+        Level_PlaySound(soundNothingToUse);
         return;
     }
 
@@ -64,12 +65,12 @@ void UsePlayerCommand() {
         tileGrid[faced.x][faced.y] = liftSwitchThrownCode;
         playOutcome =
             FloorCodeUnderPlayer() == secretFloorCode ? outcomeSecretLevel : outcomeCompleted;
-        RequestWorldSound(soundLiftSwitch);
+        Level_PlaySound(soundLiftSwitch);
         SD_AwaitEffectEnd();
     } else if (tile & doorTileBit) {
         buttonsHeld[BTN_Interact] = 1;
         UseDoor(tile & ~doorTileBit);
     } else {
-        RequestWorldSound(soundNothingToUse);
+        Level_PlaySound(soundNothingToUse);
     }
 }
