@@ -5,10 +5,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <thread>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "sound/sound_internal.h"
 #include "sound/sound_streams.h"
 #include "startup/startup.h"
+#include "support/free_data_set.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
@@ -29,26 +28,7 @@
 
 namespace {
 
-// The free data set, written once per build of the generator into the build
-// directory and shared by every test process (they run side by side).
-std::string DataSetDir() {
-    static const std::string dir = [] {
-        namespace fs = std::filesystem;
-        const std::string tool = test::ToolBinary("freedata");
-        const auto stamp = fs::last_write_time(tool).time_since_epoch().count();
-        const fs::path target = fs::path(TOLVANE_TOOLS_DIR) / ("sound-test-data-" + std::to_string(stamp));
-        if (!fs::exists(target / "vswap.hm6")) {
-            const fs::path temp = target.string() + ".part" + std::to_string(::getpid());
-            const auto r = test::RunProcess(tool, {temp.string(), "--layout", "hm6"}, "", {}, "", 600);
-            EXPECT_EQ(r.status, 0) << r.err;
-            std::error_code ec;
-            fs::rename(temp, target, ec);
-            if (ec) fs::remove_all(temp, ec);
-        }
-        return target.string();
-    }();
-    return dir;
-}
+std::string DataSetDir() { return test::SharedFreeDataSet("hm6"); }
 
 // Holds the streams still: the audio thread waits at its next tick, so no
 // effect ends while a test looks at it. Only for tests that make no mixer
