@@ -39,7 +39,7 @@ void DrawControlMenu() {
     CP_Backdrop();
     CP_Banner(10);
     VH_DrawPicture(80, 0, picControlTitle);
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(16, 81, 284, 99, CP_MenuBackground());
     inkColour = 23;
     controlMenuItems[0].state = mouseAvailable ? itemEnabled : itemDisabled;
@@ -76,7 +76,7 @@ void DrawSliders() {
 
 void DrawSensitivityScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(10, 80, 300, 69, CP_MenuBackground());
     SelectLargeFont();
     paperColour = static_cast<uint8_t>(CP_MenuBackground());
@@ -138,14 +138,14 @@ void CP_SensitivityMenu(int) {
     DrawSensitivityScreen();
     CP_FadeIn();
     bool vertical = false;
-    int shape = cursorPicture;
+    int shape = picCursor;
     uint32_t interval = 8, lastChange = ticClock();
     const int bg = CP_MenuBackground();
     for (;;) {
         if (ticClock() - lastChange > interval) {
             lastChange = ticClock();
-            shape = shape == cursorPicture ? cursorBlinkPicture : cursorPicture;
-            interval = shape == cursorBlinkPicture ? 8 : 70;
+            shape = shape == picCursor ? picCursorBlink : picCursor;
+            interval = shape == picCursorBlink ? 8 : 70;
         }
         VL_FillRectScaled(30, vertical ? 81 : 120, 25, 16, bg);
         VH_DrawPicture(33, vertical ? 120 : 81, shape);

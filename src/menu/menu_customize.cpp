@@ -174,7 +174,7 @@ void CustomizeMove(int item) {
 
 void DrawCustomizeScreen(bool keys, MenuLayout& layout, MenuItem* items) {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Banner(10);
     VH_DrawPicture(80, 0, picCustomizeTitle);
     SelectLargeFont();

@@ -192,23 +192,23 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
     int i = layout.current;
     const int cx = CursorX(layout);
     int y = CursorY(layout, i);
-    DrawCursor(layout, i, cursorPicture);
+    DrawCursor(layout, i, picCursor);
     if (highlightOnEntry) PrintItem(layout, items, i, true);
     if (routine) routine(i);
     VL_ShowFrame();
 
-    int shape = cursorPicture;
+    int shape = picCursor;
     uint32_t interval = blinkShortTics;
     uint32_t lastChange = ticClock();
     bool chosen = false;
     for (;;) {
         if (ticClock() - lastChange > interval) {
             lastChange = ticClock();
-            if (shape == cursorPicture) {
-                shape = cursorBlinkPicture;
+            if (shape == picCursor) {
+                shape = picCursorBlink;
                 interval = blinkShortTics;
             } else {
-                shape = cursorPicture;
+                shape = picCursor;
                 interval = blinkLongTics;
             }
             DrawCursor(layout, i, shape);
@@ -244,7 +244,7 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
                                   menuLinePitch * (layout.amount - 1) + 16, CP_MenuBackground());
                 i = found;
                 y = CursorY(layout, i);
-                shape = cursorPicture;
+                shape = picCursor;
                 DrawCursor(layout, i, shape);
                 PrintItem(layout, items, i, true);
                 if (routine) routine(i);
@@ -263,7 +263,7 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
             int halfY = y;
             if (neighbour >= 0 && neighbour < layout.amount && Enabled(items, neighbour)) {
                 halfY = y + 6 * step;
-                VH_DrawPicture(cx, halfY, cursorPicture);
+                VH_DrawPicture(cx, halfY, picCursor);
                 VL_ShowFrame();
                 SD_PlaySound(soundMenuStep);
                 SYS_Sleep(114);
@@ -271,7 +271,7 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
             i = StepToEnabled(layout, items, i, step);
             ClearCursorCell(cx, halfY);
             y = CursorY(layout, i);
-            shape = cursorPicture;
+            shape = picCursor;
             DrawCursor(layout, i, shape);
             PrintItem(layout, items, i, true);
             if (routine) routine(i);

@@ -330,7 +330,7 @@ void CP_Enter(int32_t key) {
 
 void CP_DrawMainMenu() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Banner(10);
     VH_DrawPicture(84, 0, picMainMenuTitle);
     CP_Frame(68, 52, 178, 123, CP_MenuBackground());

@@ -48,7 +48,7 @@ bool SecondGame() { return CurrentVariant().isSecondGame; }
 
 void DrawEpisodeScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(6, 19, 308, 162, CP_MenuBackground());
     SelectLargeFont();
     inkColour = 71;
@@ -62,7 +62,7 @@ void DifficultyFace(int index) { VH_DrawPicture(235, 107, picFirstDifficultyFace
 
 void DrawDifficultyScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     SelectLargeFont();
     if (SecondGame()) {
         VH_DrawPicture(70, 68, picDifficultyTitle);

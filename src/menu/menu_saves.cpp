@@ -151,10 +151,10 @@ void CP_PrintSlot(int slot, int colour) {
 void CP_DrawSlotScreen(bool save) {
     CP_Backdrop();
     SelectLargeFont();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(75, 50, 175, 140, CP_MenuBackground());
     CP_Banner(10);
-    VH_DrawPicture(60, 0, save ? saveTitlePicture : loadTitlePicture);
+    VH_DrawPicture(60, 0, save ? picSaveTitle : picLoadTitle);
     for (int i = 0; i < saveSlotCount; ++i) CP_PrintSlot(i, slotColour);
     markedSlot = -1;
     CP_DrawItems(slotMenuLayout, slotMenuItems);

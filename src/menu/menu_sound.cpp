@@ -53,7 +53,7 @@ bool Selected(int i) {
 
 void DrawSoundMenu() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     const int bg = CP_MenuBackground();
     CP_Frame(40, 17, 250, 45, bg);
     CP_Frame(40, 82, 250, 45, bg);

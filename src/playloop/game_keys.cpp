@@ -36,9 +36,9 @@ void OpenControlPanel(int32_t key) {
 void Pause() {
     IN_UpdateMouseGrab();
     const int32_t position = StopLevelMusic();
-    CA_LoadGraphic(pausePicture);
-    VH_DrawPicture(pauseX, pauseY, pausePicture);
-    CA_FreeGraphic(pausePicture);
+    CA_LoadGraphic(picPause);
+    VH_DrawPicture(pauseX, pauseY, picPause);
+    CA_FreeGraphic(picPause);
     VL_ShowFrame();
     IN_AwaitPress();
     pauseRequested = false;

@@ -60,7 +60,7 @@ void PlayJukebox() {
     CA_LoadEffectSet(effectDevice);
     activeFont = 1;
     CP_Backdrop();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Banner(10);
     const int frameY = second ? 60 : 80, frameH = second ? 130 : 91;
     const int frameColour = second ? 157 : 45;

@@ -21,22 +21,22 @@ void AddShared(std::vector<Entry>& list) {
     list.push_back(Raw(gfxSmallFont, Kind::Font, "small font, 10 rows", "text pages, status messages, slot names"));
     list.push_back(Raw(gfxLargeFont, Kind::Font, "large font, 13 rows", "menus and message boxes"));
     list.push_back(Pic(picMainMenuTitle, 160, 48, "main-menu title", "(84, 0) over the banner", 84, 0));
-    list.push_back(Pic(cursorPicture, 24, 16, "menu cursor, frame 1", "left of the chosen item"));
-    list.push_back(Pic(cursorBlinkPicture, 24, 16, "menu cursor, frame 2 (blink)", "left of the chosen item"));
+    list.push_back(Pic(picCursor, 24, 16, "menu cursor, frame 1", "left of the chosen item"));
+    list.push_back(Pic(picCursorBlink, 24, 16, "menu cursor, frame 2 (blink)", "left of the chosen item"));
     list.push_back(Pic(picBoxEmpty, 12, 12, "empty check box", "sound and control menus"));
     list.push_back(Pic(picBoxTicked, 12, 12, "ticked check box", "sound and control menus"));
     list.push_back(Pic(picEffectsTitle, 128, 16, "sound menu title: sound effects", "(100, 0)", 100, 0));
     list.push_back(Pic(picDigitizedTitle, 128, 16, "sound menu title: digitized sound", "(100, 65)", 100, 65));
     list.push_back(Pic(picMusicTitle, 128, 16, "sound menu title: music", "(100, 130)", 100, 130));
-    list.push_back(Pic(legendPicture, 96, 16, "key legend strip", "(112, 184) under every menu", 112, 184));
+    list.push_back(Pic(picLegend, 96, 16, "key legend strip", "(112, 184) under every menu", 112, 184));
     for (int i = 0; i < 4; ++i)
         list.push_back(Pic(picFirstDifficultyFace + i, 24, 32, "difficulty face", "(235, 107) beside the difficulty list", 235, 107));
     list.push_back(Pic(picDisk, 32, 32, "disk icon", "busy box (104, 85), progress frame 1", 104, 85));
     list.push_back(Pic(picDiskSpinning, 32, 32, "disk icon, spinning", "progress frame 2", 104, 85));
     list.push_back(Pic(picControlTitle, 160, 40, "control menu title", "(80, 0)", 80, 0));
     list.push_back(Pic(picCustomizeTitle, 160, 40, "customize title", "(80, 0)", 80, 0));
-    list.push_back(Pic(loadTitlePicture, 208, 44, "load game title", "(60, 0)", 60, 0));
-    list.push_back(Pic(saveTitlePicture, 208, 44, "save game title", "(60, 0)", 60, 0));
+    list.push_back(Pic(picLoadTitle, 208, 44, "load game title", "(60, 0)", 60, 0));
+    list.push_back(Pic(picSaveTitle, 208, 44, "save game title", "(60, 0)", 60, 0));
     // Level-completed and victory screens (picture group 8).
     list.push_back(Pic(picBreathIn, 96, 96, "tally: the player, breathing in", "(0, 16)", 0, 16));
     list.push_back(Pic(picColon, 8, 16, "large colon", "times on tally and victory"));
@@ -61,7 +61,7 @@ void AddShared(std::vector<Entry>& list) {
         list.push_back(Pic(picFaceFirst + f, 24, 32, "face: health level x pose", "status bar column 17, row 4", 136, 164));
     list.push_back(Pic(picFaceDead, 24, 32, "face: dead", "status bar", 136, 164));
     list.push_back(Pic(picFaceGrin, 24, 32, "face: grin (gatling gun found)", "status bar", 136, 164));
-    list.push_back(Pic(pausePicture, 64, 40, "pause sign", "(128, 64) over the view", 128, 64));
+    list.push_back(Pic(picPause, 64, 40, "pause sign", "(128, 64) over the view", 128, 64));
     list.push_back(Pic(picGetReady, 224, 48, "get ready", "latched, centred above the status bar", 48, 56));
     list.push_back(Raw(gfxTiles8, Kind::Tiles, "8x8 tiles: window frame 0..7, patterns", "text boxes"));
     for (int d = 0; d < 4; ++d) list.push_back(Raw(firstDemoChunk + d, Kind::Demo, "built-in demo", "title cycle"));

@@ -18,7 +18,7 @@ art::Canvas Paint(const gfx::PaintContext& ctx) {
         InRange(id, picCredits, picHiddenLower))
         return gfx::PaintFullPicture(ctx);
     if (InRange(id, picBreathIn, picVictor) || InRange(id, picSecretLevelMark, picFirstPrologue + prologuePictures - 1) ||
-        id == pausePicture || id == picGetReady || id == picRatingNotice)
+        id == picPause || id == picGetReady || id == picRatingNotice)
         return gfx::PaintScreenPicture(ctx);
     return gfx::PaintMenuPicture(ctx);
 }

@@ -33,7 +33,7 @@ Placement PlaceOf(int id, bool second) {
     if (e && e->x >= 0) p = {e->x & ~7, e->y, false};
     switch (id) {
         case picMainMenuTitle: case picControlTitle: case picCustomizeTitle:
-        case loadTitlePicture: case saveTitlePicture:
+        case picLoadTitle: case picSaveTitle:
         case picHeadingLevel: case picHeadingName: case picHeadingScore:
         case picSpareMovementHeading: case picSpareActionsHeading:
         case picHeadingMouse: case picHeadingJoystick: case picHeadingKeyboard:
@@ -481,21 +481,21 @@ art::Canvas PaintMenuPicture(const PaintContext& ctx) {
     const bool second = ctx.second();
     switch (id) {
         case picMainMenuTitle: return Title(ctx, "OPTIONS", 3);
-        case cursorPicture: return Cursor(ctx, false);
-        case cursorBlinkPicture: return Cursor(ctx, true);
+        case picCursor: return Cursor(ctx, false);
+        case picCursorBlink: return Cursor(ctx, true);
         case picBoxEmpty: return CheckBox(ctx, false);
         case picBoxTicked: return CheckBox(ctx, true);
         case picEffectsTitle: return Title(ctx, "EFFECTS", 2);
         case picDigitizedTitle: return Title(ctx, "DIGITIZED", 2);
         case picMusicTitle: return Title(ctx, "MUSIC", 2);
         case picDifficultyTitle: return Title(ctx, "DIFFICULTY", 2);
-        case legendPicture: return Legend(ctx);
+        case picLegend: return Legend(ctx);
         case picDisk: return Disk(ctx, false);
         case picDiskSpinning: return Disk(ctx, true);
         case picControlTitle: return Title(ctx, "CONTROLS", 3);
         case picCustomizeTitle: return Title(ctx, "CUSTOMIZE", 3);
-        case loadTitlePicture: return Title(ctx, "LOAD GAME", 3);
-        case saveTitlePicture: return Title(ctx, "SAVE GAME", 3);
+        case picLoadTitle: return Title(ctx, "LOAD GAME", 3);
+        case picSaveTitle: return Title(ctx, "SAVE GAME", 3);
         case picCodePlate: return CodePlate(ctx);
         case picHeadingLevel: return Heading(ctx, "LEVEL");
         case picHeadingName: return Heading(ctx, "NAME");
