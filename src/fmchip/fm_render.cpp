@@ -1,12 +1,27 @@
-// One native sample of the FM chip model (slots, noise, mixes, the low
+// Native samples of the FM chip model (slots, noise, mixes, the low
 // frequency oscillators and the envelope clock) and the resampler to the
 // output rate.
+//
+// Samples are made in blocks that end where the next queued write falls
+// due, so that no register changes inside a block. The chip's clocks are
+// stepped for the whole block first; then each slot runs through the block
+// on its own, its state in locals, with the outputs of the slots before it
+// at hand for its modulation; then the mixes sum the block. The order of the
+// slots within a sample is kept: a slot is only modulated by a slot with a
+// lower number, and the three percussion slots that read each other's phase
+// bits run side by side, sample by sample.
 #include <algorithm>
 
 #include "fmchip/fm_tables.h"
 #include "fmchip/fmchip.h"
 
 namespace {
+
+#define FM_INLINE inline __attribute__((always_inline))
+
+constexpr int maxBlock = 64;
+constexpr int hihatSlot = 13, snareSlot = 16, cymbalSlot = 17;
+constexpr uint64_t rhythmSlots = (1ull << hihatSlot) | (1ull << snareSlot) | (1ull << cymbalSlot);
 
 inline int16_t Clamp16(int32_t v) {
     return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
@@ -16,9 +31,11 @@ void RebuildLists(FmChip& chip) {
     chip.listACCount = chip.listBDCount = 0;
     for (FmChannel& ch : chip.channels) {
         for (int i = 0; i < ch.outCount; ++i) {
+            // Output A is summed before slots 15 and up have their new
+            // outputs; output B after all but the last three.
             FmSlot* s = ch.outSlots[i];
-            ch.mixOutsA[i] = s->number < 15 ? &s->out : &s->prevOut;
-            ch.mixOutsB[i] = s->number < 33 ? &s->out : &s->prevOut;
+            ch.mixSourcesA[i] = static_cast<uint8_t>(2 * s->number + (s->number < 15 ? 1 : 0));
+            ch.mixSourcesB[i] = static_cast<uint8_t>(2 * s->number + (s->number < 33 ? 1 : 0));
         }
         if (ch.outCount == 0) continue;
         if (ch.maskA || ch.maskC) chip.listAC[chip.listACCount++] = &ch;
@@ -36,234 +53,6 @@ inline void AdvanceNoise(FmChip& chip) {
         n = (n >> 9) | (fresh << 14);
     }
     chip.noise = n;
-}
-
-#define FM_INLINE inline __attribute__((always_inline))
-
-// What every slot reads from the chip's clocks in one sample, kept in locals
-// so that stores into the slots cannot make the compiler reload them.
-struct Tick {
-    const uint8_t* shifts;  // envelope shift per rate index
-    int vibratoPos;
-};
-
-// One sample of a slot's envelope; returns whether the key-on restarts the
-// attack (and with it the phase) in this sample. `shifts` is the envelope
-// shift of every rate index for this sample's envelope clock.
-FM_INLINE bool StepEnvelope(FmSlot& s, const Tick& t) {
-    const int rout = s.egRout;
-    s.egOut = rout + s.staticAtt + *s.tremolo;
-    FmEnvState state = s.egState;
-    const uint8_t key = s.key;
-    int next = rout;
-    if (key && state == FmEnvState::release) {
-        // Restart: the attack rate applies, and rate_hi 15 reaches full
-        // level at once.
-        if (s.rateHi[0] == 15) next = 0;
-        s.egRout = static_cast<uint16_t>(next);
-        s.egState = FmEnvState::attack;
-        return true;
-    }
-    const int shift = t.shifts[s.rateIndex[static_cast<int>(state)]];
-    if (state == FmEnvState::attack) {
-        if (rout == 0)
-            state = FmEnvState::decay;
-        else if (key && shift > 0 && s.rateHi[0] != 15)
-            next = (rout + ((~rout) >> (4 - shift))) & 0x1FF;
-    } else {
-        // An envelope that has run out restarts from the bottom.
-        const bool off = (rout & 0x1F8) == 0x1F8;
-        if (off) next = 0x1FF;
-        if (state == FmEnvState::decay && (rout >> 4) == s.sustainLevel)
-            state = FmEnvState::sustain;
-        else if (!off && shift > 0)
-            next = rout + (1 << (shift - 1));
-    }
-    s.egRout = static_cast<uint16_t>(next);
-    s.egState = key ? state : FmEnvState::release;
-    return false;
-}
-
-FM_INLINE void StepPhase(FmSlot& s, int vibratoPos, bool reset) {
-    uint32_t inc = s.phaseInc[vibratoPos];
-    s.phaseOut = static_cast<uint16_t>(s.phase >> 9);
-    s.phase = (reset ? 0 : s.phase) + inc;
-}
-
-inline int HihatCymbalBit(const FmChip& chip) {
-    return (chip.hihatBit2 ^ chip.hihatBit7) | (chip.hihatBit3 ^ chip.cymbalBit5) | (chip.cymbalBit3 ^ chip.cymbalBit5);
-}
-
-// The percussion phases of the hi-hat (13), snare (16) and top cymbal (17).
-inline void RhythmPhase(FmChip& chip, FmSlot& s) {
-    uint16_t p = s.phaseOut;
-    bool on = chip.rhythm & 0x20;
-    if (s.number == 13) {
-        chip.hihatBit2 = (p >> 2) & 1;
-        chip.hihatBit3 = (p >> 3) & 1;
-        chip.hihatBit7 = (p >> 7) & 1;
-        chip.hihatBit8 = (p >> 8) & 1;
-        if (!on) return;
-        int x = HihatCymbalBit(chip);
-        s.phaseOut = static_cast<uint16_t>(x * 512 + (x != chip.hihatNoise ? 0xD0 : 0x34));
-    } else if (s.number == 16) {
-        if (!on) return;
-        s.phaseOut = static_cast<uint16_t>(chip.hihatBit8 * 512 + (chip.hihatBit8 ^ chip.snareNoise) * 256);
-    } else if (s.number == 17) {
-        if (!on) return;
-        chip.cymbalBit3 = (p >> 3) & 1;
-        chip.cymbalBit5 = (p >> 5) & 1;
-        s.phaseOut = static_cast<uint16_t>(HihatCymbalBit(chip) * 512 + 0x80);
-    }
-}
-
-FM_INLINE void StepOutput(FmSlot& s) {
-    uint16_t x = s.wave[(s.phaseOut + *s.modulation) & 0x3FF];
-    int level = (x & 0x7FFF) + s.egOut * 8;
-    if (level > 8191) level = 8191;
-    int out = fmTables.exponent[level & 0xFF] >> (level >> 8);
-    if (x & 0x8000) out = ~out;
-    s.out = static_cast<int16_t>(out);
-}
-
-template <bool rhythmSlot>
-FM_INLINE void ProcessSlot(FmChip& chip, FmSlot& s, const Tick& t) {
-    s.feedback = static_cast<int16_t>(((s.prevOut + s.out) >> s.fbShift) & s.fbMask);
-    s.prevOut = s.out;
-    bool reset = StepEnvelope(s, t);
-    StepPhase(s, t.vibratoPos, reset);
-    if constexpr (rhythmSlot) RhythmPhase(chip, s);
-    StepOutput(s);
-}
-
-// A slot without key whose envelope has run out: the envelope holds at
-// 0x1FF in release, and the attenuation is at least 0x1FF * 8, which leaves
-// nothing of the exponent but the sign.
-FM_INLINE void ProcessSilentSlot(FmSlot& s, const Tick& t) {
-    s.feedback = static_cast<int16_t>(((s.prevOut + s.out) >> s.fbShift) & s.fbMask);
-    s.prevOut = s.out;
-    s.egOut = 0x1FF + s.staticAtt + *s.tremolo;
-    StepPhase(s, t.vibratoPos, false);
-    uint16_t x = s.wave[(s.phaseOut + *s.modulation) & 0x3FF];
-    s.out = (x & 0x8000) ? -1 : 0;
-}
-
-// A slot whose processing would change nothing and output zero.
-inline bool IsIdle(const FmSlot& s) {
-    return s.key == 0 && s.egRout == 0x1FF && s.egState == FmEnvState::release && s.fb == 0 &&
-           s.phaseInc[0] == 0 && !s.vibratoOn && s.phase == 0 && s.phaseOut == 0 && s.out == 0 && s.prevOut == 0 &&
-           s.feedback == 0 && s.egOut == 0x1FF && s.staticAtt == 0 && s.waveform == 0 && *s.modulation == 0 &&
-           *s.tremolo == 0;
-}
-
-template <bool rhythmSlot>
-FM_INLINE void StepSlot(FmChip& chip, FmSlot& s, const Tick& t) {
-    const uint32_t generation = chip.writeGeneration;
-    if (!rhythmSlot) {
-        if (s.key) {
-            ProcessSlot<false>(chip, s, t);
-            return;
-        }
-        if (s.skipTag == generation) return;
-        if (IsIdle(s)) {
-            // Idle inputs that only a register write can change keep the
-            // slot idle until then.
-            if (s.tremolo == &chip.zero &&
-                (s.modulation == &chip.zero || s.modulation == &s.feedback ||
-                 (s.modulator && s.modulator->skipTag == generation)))
-                s.skipTag = generation;
-            return;
-        }
-        if (s.key == 0 && s.egRout == 0x1FF && s.egState == FmEnvState::release) {
-            ProcessSilentSlot(s, t);
-            return;
-        }
-    }
-    ProcessSlot<rhythmSlot>(chip, s, t);
-}
-
-constexpr uint64_t rhythmSlots = (1ull << 13) | (1ull << 16) | (1ull << 17);
-
-// Processes every slot once after a register write, listing those that are
-// not idle until the next one; later samples go through that list alone.
-void ProcessSlots(FmChip& chip) {
-    FmSlot* s = chip.slots;
-    const Tick t{fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo], chip.vibratoPos};
-    const uint32_t generation = chip.writeGeneration;
-    if (chip.slotListGeneration == generation) {
-        for (int k = 0; k < chip.slotListCount; ++k) {
-            int i = chip.slotList[k];
-            if ((rhythmSlots >> i) & 1)
-                ProcessSlot<true>(chip, s[i], t);
-            else
-                StepSlot<false>(chip, s[i], t);
-        }
-        return;
-    }
-    int count = 0;
-    for (int i = 0; i < fmSlotCount; ++i) {
-        if ((rhythmSlots >> i) & 1) {
-            ProcessSlot<true>(chip, s[i], t);
-        } else {
-            StepSlot<false>(chip, s[i], t);
-            if (s[i].skipTag == generation) continue;
-        }
-        chip.slotList[count++] = static_cast<uint8_t>(i);
-    }
-    chip.slotListCount = static_cast<uint8_t>(count);
-    chip.slotListGeneration = generation;
-}
-
-// Drops from the mixer lists the channels whose output slots all stay idle
-// until the next register write.
-void FilterActiveLists(FmChip& chip) {
-    const uint32_t generation = chip.writeGeneration;
-    auto quiet = [&](const FmChannel& ch) {
-        for (int i = 0; i < ch.outCount; ++i)
-            if (ch.outSlots[i]->skipTag != generation) return false;
-        return true;
-    };
-    auto entry = [&](const FmChannel& ch, const int16_t* const* outs, uint16_t m1, uint16_t m2) {
-        FmChip::MixEntry e{};
-        for (int i = 0; i < 4; ++i) e.outs[i] = i < ch.outCount ? outs[i] : &chip.zero;
-        e.count = ch.outCount;
-        e.mask1 = m1;
-        e.mask2 = m2;
-        return e;
-    };
-    chip.activeACCount = chip.activeBDCount = 0;
-    for (int i = 0; i < chip.listACCount; ++i) {
-        const FmChannel& ch = *chip.listAC[i];
-        if (!quiet(ch)) chip.activeAC[chip.activeACCount++] = entry(ch, ch.mixOutsA, ch.maskA, ch.maskC);
-    }
-    for (int i = 0; i < chip.listBDCount; ++i) {
-        const FmChannel& ch = *chip.listBD[i];
-        if (!quiet(ch)) chip.activeBD[chip.activeBDCount++] = entry(ch, ch.mixOutsB, ch.maskB, ch.maskD);
-    }
-    chip.activeSecondOutputs = false;
-    for (int i = 0; i < chip.activeACCount; ++i) chip.activeSecondOutputs |= chip.activeAC[i].mask2 != 0;
-    for (int i = 0; i < chip.activeBDCount; ++i) chip.activeSecondOutputs |= chip.activeBD[i].mask2 != 0;
-    chip.activeGeneration = generation;
-}
-
-// The 16-bit wrapping sum of a channel's outputs, masked into two outputs.
-// Without `both`, every second mask is zero and so is the second sum.
-template <bool both>
-FM_INLINE void Mix(const FmChip::MixEntry* list, int count, int32_t& first, int32_t& second) {
-    int32_t x = 0, y = 0;
-    for (int i = 0; i < count; ++i) {
-        const FmChip::MixEntry& e = list[i];
-        uint16_t sum = static_cast<uint16_t>(*e.outs[0]);
-        if (e.count > 1) {
-            sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(*e.outs[1]));
-            if (e.count > 2)
-                sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(*e.outs[2]) + static_cast<uint16_t>(*e.outs[3]));
-        }
-        x += static_cast<int16_t>(sum & e.mask1);
-        if (both) y += static_cast<int16_t>(sum & e.mask2);
-    }
-    first = x;
-    second = y;
 }
 
 inline void StepClocks(FmChip& chip) {
@@ -294,6 +83,304 @@ inline void StepClocks(FmChip& chip) {
     chip.egState ^= 1;
 }
 
+// What the slots read from the chip's clocks, sample by sample through a
+// block.
+struct Clocks {
+    const uint8_t* shifts[maxBlock];  // envelope shift per rate index
+    int16_t tremolo[maxBlock];
+    uint8_t vibrato[maxBlock];
+    uint8_t hihatNoise[maxBlock];
+    uint8_t snareNoise[maxBlock];
+};
+
+// The outputs of every slot through a block: entry 0 is the output before
+// the block, entry 1 + i the output of sample i.
+using SlotSeries = int16_t[maxBlock + 1];
+
+// A slot's running state in locals while it goes through a block.
+struct SlotRun {
+    const FmSlot& s;
+    int16_t out, prevOut, feedback;
+    uint32_t phase;
+    uint16_t phaseOut;
+    int rout;
+    int32_t egOut;
+    FmEnvState state;
+    const uint8_t key;
+    const int fbShift, fbMask;
+    const int staticAtt;
+    const int attackHi;
+    const int sustainLevel;
+    const uint16_t* const wave;
+
+    explicit SlotRun(const FmSlot& slot)
+        : s(slot), out(slot.out), prevOut(slot.prevOut), feedback(slot.feedback), phase(slot.phase),
+          phaseOut(slot.phaseOut), rout(slot.egRout), egOut(slot.egOut), state(slot.egState), key(slot.key),
+          fbShift(slot.fbShift), fbMask(slot.fbMask), staticAtt(slot.staticAtt), attackHi(slot.rateHi[0]),
+          sustainLevel(slot.sustainLevel), wave(slot.wave) {}
+
+    void Store(FmSlot& slot) const {
+        slot.out = out;
+        slot.prevOut = prevOut;
+        slot.feedback = feedback;
+        slot.phase = phase;
+        slot.phaseOut = phaseOut;
+        slot.egRout = static_cast<uint16_t>(rout);
+        slot.egOut = egOut;
+        slot.egState = state;
+    }
+
+    // Feedback, envelope and phase of sample i.
+    FM_INLINE void Advance(const Clocks& k, const int16_t* tremolo, int i) {
+        feedback = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
+        prevOut = out;
+        egOut = rout + staticAtt + tremolo[i];
+        bool reset = false;
+        int next = rout;
+        if (key && state == FmEnvState::release) {
+            // Restart: the attack rate applies, and rate_hi 15 reaches full
+            // level at once.
+            if (attackHi == 15) next = 0;
+            state = FmEnvState::attack;
+            reset = true;
+        } else {
+            const int shift = k.shifts[i][s.rateIndex[static_cast<int>(state)]];
+            if (state == FmEnvState::attack) {
+                if (rout == 0)
+                    state = FmEnvState::decay;
+                else if (key && shift > 0 && attackHi != 15)
+                    next = (rout + ((~rout) >> (4 - shift))) & 0x1FF;
+            } else {
+                // An envelope that has run out restarts from the bottom.
+                const bool off = (rout & 0x1F8) == 0x1F8;
+                if (off) next = 0x1FF;
+                if (state == FmEnvState::decay && (rout >> 4) == sustainLevel)
+                    state = FmEnvState::sustain;
+                else if (!off && shift > 0)
+                    next = rout + (1 << (shift - 1));
+            }
+            if (!key) state = FmEnvState::release;
+        }
+        rout = next;
+        const uint32_t inc = s.phaseInc[k.vibrato[i]];
+        phaseOut = static_cast<uint16_t>(phase >> 9);
+        phase = (reset ? 0 : phase) + inc;
+    }
+
+    FM_INLINE void Output(int modulation) {
+        uint16_t x = wave[(phaseOut + modulation) & 0x3FF];
+        int level = (x & 0x7FFF) + egOut * 8;
+        if (level > 8191) level = 8191;
+        int v = fmTables.exponent[level & 0xFF] >> (level >> 8);
+        if (x & 0x8000) v = ~v;
+        out = static_cast<int16_t>(v);
+    }
+
+    // A slot without key whose envelope has run out holds at 0x1FF in
+    // release, and its attenuation of at least 0x1FF * 8 leaves nothing of
+    // the exponent but the sign.
+    FM_INLINE void AdvanceSilent(const Clocks& k, const int16_t* tremolo, int i) {
+        feedback = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
+        prevOut = out;
+        egOut = 0x1FF + staticAtt + tremolo[i];
+        phaseOut = static_cast<uint16_t>(phase >> 9);
+        phase += s.phaseInc[k.vibrato[i]];
+    }
+    FM_INLINE void OutputSilent(int modulation) {
+        out = (wave[(phaseOut + modulation) & 0x3FF] & 0x8000) ? -1 : 0;
+    }
+};
+
+enum class ModKind { zero, feedback, slot };
+
+template <ModKind kind, bool silent>
+void RunSlotLoop(FmSlot& slot, int n, const Clocks& k, const int16_t* tremolo, const int16_t* modIn, int16_t* series) {
+    SlotRun r(slot);
+    series[0] = r.out;
+    for (int i = 0; i < n; ++i) {
+        if (silent)
+            r.AdvanceSilent(k, tremolo, i);
+        else
+            r.Advance(k, tremolo, i);
+        int m = kind == ModKind::zero ? 0 : kind == ModKind::feedback ? r.feedback : modIn[i];
+        if (silent)
+            r.OutputSilent(m);
+        else
+            r.Output(m);
+        series[1 + i] = r.out;
+    }
+    r.Store(slot);
+}
+
+template <ModKind kind>
+void RunSlot(FmSlot& slot, int n, const Clocks& k, const int16_t* tremolo, const int16_t* modIn, int16_t* series) {
+    // Without key and with the envelope run out, nothing but a write can
+    // wake the slot within the block.
+    if (slot.key == 0 && slot.egRout == 0x1FF && slot.egState == FmEnvState::release)
+        RunSlotLoop<kind, true>(slot, n, k, tremolo, modIn, series);
+    else
+        RunSlotLoop<kind, false>(slot, n, k, tremolo, modIn, series);
+}
+
+// The modulation input of a slot: the zero word, its own feedback, or the
+// output of a lower slot.
+struct ModSource {
+    ModKind kind;
+    int slot;
+};
+
+ModSource ModulationOf(const FmSlot& s) {
+    if (s.modulation == &s.feedback) return {ModKind::feedback, -1};
+    if (s.modulator && s.modulation == &s.modulator->out) return {ModKind::slot, s.modulator->number};
+    return {ModKind::zero, -1};
+}
+
+// A slot whose processing would change nothing and output zero.
+inline bool IsIdle(const FmSlot& s) {
+    return s.key == 0 && s.egRout == 0x1FF && s.egState == FmEnvState::release && s.fb == 0 &&
+           s.phaseInc[0] == 0 && !s.vibratoOn && s.phase == 0 && s.phaseOut == 0 && s.out == 0 && s.prevOut == 0 &&
+           s.feedback == 0 && s.egOut == 0x1FF && s.staticAtt == 0 && s.waveform == 0 && *s.modulation == 0 &&
+           *s.tremolo == 0;
+}
+
+// After a register write: marks the slots that stay idle until the next one
+// (idle, with inputs that only a write can change) and lists the others.
+// The percussion slots are always run.
+void RebuildSlotList(FmChip& chip) {
+    const uint32_t generation = chip.writeGeneration;
+    int count = 0;
+    for (int i = 0; i < fmSlotCount; ++i) {
+        FmSlot& s = chip.slots[i];
+        if (!((rhythmSlots >> i) & 1) && IsIdle(s) && s.tremolo == &chip.zero &&
+            (s.modulation == &chip.zero || s.modulation == &s.feedback ||
+             (s.modulator && s.modulator->skipTag == generation))) {
+            s.skipTag = generation;
+            continue;
+        }
+        chip.slotList[count++] = static_cast<uint8_t>(i);
+    }
+    chip.slotListCount = static_cast<uint8_t>(count);
+    chip.slotListGeneration = generation;
+}
+
+// Drops from the mixer lists the channels whose output slots all stay idle
+// until the next register write.
+void FilterActiveLists(FmChip& chip) {
+    const uint32_t generation = chip.writeGeneration;
+    auto quiet = [&](const FmChannel& ch) {
+        for (int i = 0; i < ch.outCount; ++i)
+            if (ch.outSlots[i]->skipTag != generation) return false;
+        return true;
+    };
+    auto entry = [&](const FmChannel& ch, const uint8_t* sources, uint16_t m1, uint16_t m2) {
+        FmChip::MixEntry e{};
+        for (int i = 0; i < 4; ++i) e.sources[i] = i < ch.outCount ? sources[i] : fmMixZero;
+        e.count = ch.outCount;
+        e.mask1 = m1;
+        e.mask2 = m2;
+        return e;
+    };
+    chip.activeACCount = chip.activeBDCount = 0;
+    for (int i = 0; i < chip.listACCount; ++i) {
+        const FmChannel& ch = *chip.listAC[i];
+        if (!quiet(ch)) chip.activeAC[chip.activeACCount++] = entry(ch, ch.mixSourcesA, ch.maskA, ch.maskC);
+    }
+    for (int i = 0; i < chip.listBDCount; ++i) {
+        const FmChannel& ch = *chip.listBD[i];
+        if (!quiet(ch)) chip.activeBD[chip.activeBDCount++] = entry(ch, ch.mixSourcesB, ch.maskB, ch.maskD);
+    }
+    chip.activeSecondOutputs = false;
+    for (int i = 0; i < chip.activeACCount; ++i) chip.activeSecondOutputs |= chip.activeAC[i].mask2 != 0;
+    for (int i = 0; i < chip.activeBDCount; ++i) chip.activeSecondOutputs |= chip.activeBD[i].mask2 != 0;
+    chip.activeGeneration = generation;
+}
+
+inline int HihatCymbalBit(const FmChip& chip) {
+    return (chip.hihatBit2 ^ chip.hihatBit7) | (chip.hihatBit3 ^ chip.cymbalBit5) | (chip.cymbalBit3 ^ chip.cymbalBit5);
+}
+
+// The hi-hat, snare and top cymbal in rhythm mode, sample by sample: the
+// hi-hat's phase reads the cymbal's bits of the previous sample, the snare
+// and cymbal the hi-hat's of this one. None of them is modulated by another
+// slot.
+void RunPercussion(FmChip& chip, int n, const Clocks& k, SlotSeries* series) {
+    FmSlot& hs = chip.slots[hihatSlot];
+    FmSlot& ss = chip.slots[snareSlot];
+    FmSlot& cs = chip.slots[cymbalSlot];
+    SlotRun h(hs), sn(ss), cy(cs);
+    const int16_t* tremolo[3];
+    int16_t zeros[maxBlock] = {};
+    ModSource mod[3];
+    const FmSlot* slots[3] = {&hs, &ss, &cs};
+    for (int j = 0; j < 3; ++j) {
+        tremolo[j] = slots[j]->tremolo == &chip.zero ? zeros : k.tremolo;
+        mod[j] = ModulationOf(*slots[j]);
+    }
+    auto modulation = [&](int j, const SlotRun& r, int i) {
+        switch (mod[j].kind) {
+        case ModKind::zero: return 0;
+        case ModKind::feedback: return int{r.feedback};
+        default: return int{series[mod[j].slot][1 + i]};
+        }
+    };
+    int16_t* hOut = series[hihatSlot];
+    int16_t* sOut = series[snareSlot];
+    int16_t* cOut = series[cymbalSlot];
+    hOut[0] = h.out;
+    sOut[0] = sn.out;
+    cOut[0] = cy.out;
+    for (int i = 0; i < n; ++i) {
+        h.Advance(k, tremolo[0], i);
+        uint16_t p = h.phaseOut;
+        chip.hihatBit2 = (p >> 2) & 1;
+        chip.hihatBit3 = (p >> 3) & 1;
+        chip.hihatBit7 = (p >> 7) & 1;
+        chip.hihatBit8 = (p >> 8) & 1;
+        int x = HihatCymbalBit(chip);
+        h.phaseOut = static_cast<uint16_t>(x * 512 + (x != k.hihatNoise[i] ? 0xD0 : 0x34));
+        h.Output(modulation(0, h, i));
+        hOut[1 + i] = h.out;
+
+        sn.Advance(k, tremolo[1], i);
+        sn.phaseOut = static_cast<uint16_t>(chip.hihatBit8 * 512 + (chip.hihatBit8 ^ k.snareNoise[i]) * 256);
+        sn.Output(modulation(1, sn, i));
+        sOut[1 + i] = sn.out;
+
+        cy.Advance(k, tremolo[2], i);
+        p = cy.phaseOut;
+        chip.cymbalBit3 = (p >> 3) & 1;
+        chip.cymbalBit5 = (p >> 5) & 1;
+        cy.phaseOut = static_cast<uint16_t>(HihatCymbalBit(chip) * 512 + 0x80);
+        cy.Output(modulation(2, cy, i));
+        cOut[1 + i] = cy.out;
+    }
+    h.Store(hs);
+    sn.Store(ss);
+    cy.Store(cs);
+}
+
+// The 16-bit wrapping sum of each channel's outputs, masked into two
+// outputs, for every sample of the block. Without `both`, every second mask
+// is zero and so is the second sum.
+template <bool both>
+void Mix(const FmChip::MixEntry* list, int count, const int16_t* const* sources, int n, int32_t* first, int32_t* second) {
+    for (int i = 0; i < n; ++i) first[i] = second[i] = 0;
+    for (int e = 0; e < count; ++e) {
+        const FmChip::MixEntry& m = list[e];
+        const int16_t* a = sources[m.sources[0]];
+        const int16_t* b = sources[m.sources[1]];
+        const int16_t* c = sources[m.sources[2]];
+        const int16_t* d = sources[m.sources[3]];
+        const uint16_t mask1 = m.mask1, mask2 = m.mask2;
+        for (int i = 0; i < n; ++i) {
+            uint16_t sum = static_cast<uint16_t>(static_cast<uint16_t>(a[i]) + static_cast<uint16_t>(b[i]) +
+                                                 static_cast<uint16_t>(c[i]) + static_cast<uint16_t>(d[i]));
+            first[i] += static_cast<int16_t>(sum & mask1);
+            if (both) second[i] += static_cast<int16_t>(sum & mask2);
+        }
+    }
+}
+
 inline void ApplyDueWrites(FmChip& chip) {
     for (;;) {
         FmWriteEntry& e = chip.writes[chip.writeRead];
@@ -306,49 +393,127 @@ inline void ApplyDueWrites(FmChip& chip) {
     ++chip.nativeCounter;
 }
 
+// Makes up to `limit` native samples (at most maxBlock), stopping after the
+// sample at whose end the next queued write falls due; returns how many.
+int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
+    int n = std::min(limit, maxBlock);
+    const FmWriteEntry& pending = chip.writes[chip.writeRead];
+    if (pending.reg & 0x200) {
+        uint64_t until = pending.time >= chip.nativeCounter ? pending.time - chip.nativeCounter + 1 : 1;
+        if (until < static_cast<uint64_t>(n)) n = static_cast<int>(until);
+    }
+
+    if (chip.listsDirty) RebuildLists(chip);
+    if (chip.slotListGeneration != chip.writeGeneration) RebuildSlotList(chip);
+    if (chip.activeGeneration != chip.writeGeneration) FilterActiveLists(chip);
+
+    Clocks k;
+    for (int i = 0; i < n; ++i) {
+        k.hihatNoise[i] = (chip.noise >> 13) & 1;
+        k.snareNoise[i] = (chip.noise >> 16) & 1;
+        AdvanceNoise(chip);
+        k.shifts[i] = fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo];
+        k.tremolo[i] = chip.tremoloValue;
+        k.vibrato[i] = chip.vibratoPos;
+        StepClocks(chip);
+    }
+    chip.hihatNoise = k.hihatNoise[n - 1];
+    chip.snareNoise = k.snareNoise[n - 1];
+
+    // Slots that stay idle read as zero throughout.
+    static const int16_t zeros[maxBlock + 1] = {};
+    SlotSeries series[fmSlotCount];
+    const int16_t* sources[fmMixZero + 1];
+    for (int s = 0; s < fmSlotCount; ++s) {
+        const bool idle = chip.slots[s].skipTag == chip.writeGeneration;
+        sources[2 * s] = idle ? zeros : series[s];
+        sources[2 * s + 1] = idle ? zeros : series[s] + 1;
+    }
+    sources[fmMixZero] = zeros;
+
+    const bool percussion = chip.rhythm & 0x20;
+    for (int j = 0; j < chip.slotListCount; ++j) {
+        const int i = chip.slotList[j];
+        if (percussion && ((rhythmSlots >> i) & 1)) continue;
+        FmSlot& s = chip.slots[i];
+        const int16_t* tremolo = s.tremolo == &chip.zero ? zeros : k.tremolo;
+        const ModSource mod = ModulationOf(s);
+        switch (mod.kind) {
+        case ModKind::zero: RunSlot<ModKind::zero>(s, n, k, tremolo, nullptr, series[i]); break;
+        case ModKind::feedback: RunSlot<ModKind::feedback>(s, n, k, tremolo, nullptr, series[i]); break;
+        default: RunSlot<ModKind::slot>(s, n, k, tremolo, sources[2 * mod.slot + 1], series[i]); break;
+        }
+    }
+    if (percussion) {
+        RunPercussion(chip, n, k, series);
+    } else {
+        // Out of rhythm mode the hi-hat slot still leaves its phase bits.
+        const uint16_t p = chip.slots[hihatSlot].phaseOut;
+        chip.hihatBit2 = (p >> 2) & 1;
+        chip.hihatBit3 = (p >> 3) & 1;
+        chip.hihatBit7 = (p >> 7) & 1;
+        chip.hihatBit8 = (p >> 8) & 1;
+    }
+
+    int32_t a[maxBlock], b[maxBlock], c[maxBlock], d[maxBlock];
+    if (chip.activeSecondOutputs) {
+        Mix<true>(chip.activeAC, chip.activeACCount, sources, n, a, c);
+        Mix<true>(chip.activeBD, chip.activeBDCount, sources, n, b, d);
+    } else {
+        Mix<false>(chip.activeAC, chip.activeACCount, sources, n, a, c);
+        Mix<false>(chip.activeBD, chip.activeBDCount, sources, n, b, d);
+    }
+    // Outputs B and D come a sample late.
+    for (int i = 0; i < n; ++i) {
+        out[i][0] = Clamp16(a[i]);
+        out[i][1] = Clamp16(i ? b[i - 1] : chip.mixB);
+        out[i][2] = Clamp16(c[i]);
+        out[i][3] = Clamp16(i ? d[i - 1] : chip.mixD);
+    }
+    chip.mixB = b[n - 1];
+    chip.mixD = d[n - 1];
+
+    chip.nativeCounter += static_cast<uint64_t>(n - 1);
+    ApplyDueWrites(chip);
+    return n;
+}
+
 }  // namespace
 
 void FmChip_GenerateSample(FmChip& chip, int16_t out[4]) {
-    out[1] = Clamp16(chip.mixB);
-    out[3] = Clamp16(chip.mixD);
-    if (chip.listsDirty) RebuildLists(chip);
-
-    chip.hihatNoise = (chip.noise >> 13) & 1;
-    chip.snareNoise = (chip.noise >> 16) & 1;
-    AdvanceNoise(chip);
-
-    ProcessSlots(chip);
-    if (chip.activeGeneration != chip.writeGeneration) FilterActiveLists(chip);
-
-    int32_t a, c, b, d;
-    if (chip.activeSecondOutputs)
-        Mix<true>(chip.activeAC, chip.activeACCount, a, c);
-    else
-        Mix<false>(chip.activeAC, chip.activeACCount, a, c);
-    out[0] = Clamp16(a);
-    out[2] = Clamp16(c);
-    if (chip.activeSecondOutputs)
-        Mix<true>(chip.activeBD, chip.activeBDCount, b, d);
-    else
-        Mix<false>(chip.activeBD, chip.activeBDCount, b, d);
-    chip.mixB = b;
-    chip.mixD = d;
-
-    StepClocks(chip);
-    ApplyDueWrites(chip);
+    int16_t sample[1][4];
+    GenerateBlock(chip, sample, 1);
+    std::copy(sample[0], sample[0] + 4, out);
 }
 
 void FmChip_Render(FmChip& chip, int16_t* buffer, size_t frames) {
-    const int64_t ratio = chip.rateRatio > 0 ? chip.rateRatio : 1;
+    const int32_t ratio = chip.rateRatio > 0 ? chip.rateRatio : 1;
+    int16_t block[maxBlock][4];
+    int have = 0, used = 0;
+    int32_t sc = chip.sampleCounter;
+    int16_t prev[4], cur[4];
+    std::copy(chip.prevSample, chip.prevSample + 4, prev);
+    std::copy(chip.curSample, chip.curSample + 4, cur);
     for (size_t f = 0; f < frames; ++f) {
-        while (chip.sampleCounter >= ratio) {
-            for (int i = 0; i < 4; ++i) chip.prevSample[i] = chip.curSample[i];
-            FmChip_GenerateSample(chip, chip.curSample);
-            chip.sampleCounter -= static_cast<int32_t>(ratio);
+        while (sc >= ratio) {
+            if (used == have) {
+                // Never more native samples than the remaining frames take,
+                // so that the chip's time stays where the frames end.
+                const uint64_t needed =
+                    (static_cast<uint64_t>(sc) + uint64_t{1024} * (frames - 1 - f)) / static_cast<uint64_t>(ratio);
+                have = GenerateBlock(chip, block, static_cast<int>(std::min<uint64_t>(needed, maxBlock)));
+                used = 0;
+            }
+            std::copy(cur, cur + 4, prev);
+            std::copy(block[used], block[used] + 4, cur);
+            ++used;
+            sc -= ratio;
         }
-        const int64_t sc = chip.sampleCounter;
         for (int i = 0; i < 2; ++i)
-            buffer[2 * f + i] = static_cast<int16_t>(((ratio - sc) * chip.prevSample[i] + sc * chip.curSample[i]) / ratio);
-        chip.sampleCounter += 1024;
+            buffer[2 * f + i] = static_cast<int16_t>(((int64_t{ratio} - sc) * prev[i] + int64_t{sc} * cur[i]) / ratio);
+        sc += 1024;
     }
+    chip.sampleCounter = sc;
+    std::copy(prev, prev + 4, chip.prevSample);
+    std::copy(cur, cur + 4, chip.curSample);
 }
