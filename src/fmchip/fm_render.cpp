@@ -11,6 +11,8 @@
 // lower number, and the three percussion slots that read each other's phase
 // bits run side by side, sample by sample.
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "fmchip/fm_tables.h"
 #include "fmchip/fmchip.h"
@@ -18,6 +20,7 @@
 namespace {
 
 #define FM_INLINE inline __attribute__((always_inline))
+#define FM_INLINE_LAMBDA __attribute__((always_inline))
 
 constexpr int maxBlock = 64;
 constexpr int hihatSlot = 13, snareSlot = 16, cymbalSlot = 17;
@@ -91,6 +94,8 @@ struct Clocks {
     uint8_t vibrato[maxBlock];
     uint8_t hihatNoise[maxBlock];
     uint8_t snareNoise[maxBlock];
+    // Per rate index: whether any sample of the block has an envelope step.
+    uint8_t anyShift[fmRateOff + 1];
 };
 
 // The outputs of every slot through a block: entry 0 is the output before
@@ -176,50 +181,191 @@ struct SlotRun {
         out = static_cast<int16_t>(v);
     }
 
-    // A slot without key whose envelope has run out holds at 0x1FF in
-    // release, and its attenuation of at least 0x1FF * 8 leaves nothing of
-    // the exponent but the sign.
-    FM_INLINE void AdvanceSilent(const Clocks& k, const int16_t* tremolo, int i) {
-        feedback = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
-        prevOut = out;
-        egOut = 0x1FF + staticAtt + tremolo[i];
-        phaseOut = static_cast<uint16_t>(phase >> 9);
-        phase += s.phaseInc[k.vibrato[i]];
-    }
-    FM_INLINE void OutputSilent(int modulation) {
-        out = (wave[(phaseOut + modulation) & 0x3FF] & 0x8000) ? -1 : 0;
-    }
 };
 
 enum class ModKind { zero, feedback, slot };
 
-template <ModKind kind, bool silent>
-void RunSlotLoop(FmSlot& slot, int n, const Clocks& k, const int16_t* tremolo, const int16_t* modIn, int16_t* series) {
-    SlotRun r(slot);
-    series[0] = r.out;
-    for (int i = 0; i < n; ++i) {
-        if (silent)
-            r.AdvanceSilent(k, tremolo, i);
-        else
-            r.Advance(k, tremolo, i);
-        int m = kind == ModKind::zero ? 0 : kind == ModKind::feedback ? r.feedback : modIn[i];
-        if (silent)
-            r.OutputSilent(m);
-        else
-            r.Output(m);
-        series[1 + i] = r.out;
+// Whether an envelope step with shift 0 leaves a slot's envelope as it is:
+// a released one without key (that has run out, or not yet reached the
+// bottom), one in decay above its sustain level, in sustain, or attacking,
+// with the key on. A released one at the bottom (Frozen) stays there with
+// any shift.
+inline bool Frozen(FmEnvState state, bool key, int rout) {
+    return !key && state == FmEnvState::release && rout == 0x1FF;
+}
+inline bool Calm(FmEnvState state, bool key, int rout, int sustainLevel) {
+    const bool ranOut = (rout & 0x1F8) == 0x1F8;
+    switch (state) {
+    case FmEnvState::release: return !key && (!ranOut || rout == 0x1FF);
+    case FmEnvState::decay: return key && !ranOut && (rout >> 4) != sustainLevel;
+    case FmEnvState::sustain: return key && !ranOut;
+    default: return key && rout != 0;
     }
-    r.Store(slot);
+}
+
+// One envelope step with the shift of this sample.
+FM_INLINE void EnvelopeStep(int& rout, FmEnvState& state, bool key, int shift, int attackHi, int sustainLevel) {
+    int next = rout;
+    if (state == FmEnvState::attack) {
+        if (rout == 0)
+            state = FmEnvState::decay;
+        else if (key && shift > 0 && attackHi != 15)
+            next = (rout + ((~rout) >> (4 - shift))) & 0x1FF;
+    } else {
+        // An envelope that has run out restarts from the bottom.
+        const bool ranOut = (rout & 0x1F8) == 0x1F8;
+        if (ranOut) next = 0x1FF;
+        if (state == FmEnvState::decay && (rout >> 4) == sustainLevel)
+            state = FmEnvState::sustain;
+        else if (!ranOut && shift > 0)
+            next = rout + (1 << (shift - 1));
+    }
+    rout = next;
+    if (!key) state = FmEnvState::release;
+}
+
+// The envelope of a slot through a block, as the attenuation of every
+// sample times 8 (what the output adds to the wave's).
+struct Envelope {
+    int32_t att[maxBlock];
+    int32_t least;     // the least attenuation of the block
+    int32_t constant;  // the attenuation of every sample, or -1 if it varies
+    bool reset;        // the key-on restarts the attack, and the phase
+};
+
+// The key cannot change within a block, so a restart happens in the first
+// sample if at all.
+void RunEnvelope(FmSlot& s, int n, const Clocks& k, const int16_t* tremolo, bool tremoloOn, Envelope& e) {
+    int rout = s.egRout;
+    FmEnvState state = s.egState;
+    const bool key = s.key != 0;
+    const int staticAtt = s.staticAtt;
+    const int attackHi = s.rateHi[0];
+    const int sustainLevel = s.sustainLevel;
+    e.reset = false;
+    bool calm = Calm(state, key, rout, sustainLevel);
+    if (Frozen(state, key, rout) || (calm && !k.anyShift[s.rateIndex[static_cast<int>(state)]])) {
+        // Nothing moves the envelope in this block.
+        const int base = rout + staticAtt;
+        s.egOut = base + tremolo[n - 1];
+        e.least = base * 8;  // the tremolo only adds
+        if (!tremoloOn) {
+            e.constant = base * 8;
+            return;
+        }
+        e.constant = -1;
+        for (int i = 0; i < n; ++i) e.att[i] = (base + tremolo[i]) * 8;
+        return;
+    }
+    e.constant = -1;
+    int i = 0;
+    int least = INT32_MAX;
+    if (key && state == FmEnvState::release) {
+        // Restart: the attack rate applies, and rate_hi 15 reaches full
+        // level at once.
+        const int egOut = rout + staticAtt + tremolo[0];
+        e.att[0] = least = egOut * 8;
+        s.egOut = egOut;
+        if (attackHi == 15) rout = 0;
+        state = FmEnvState::attack;
+        e.reset = true;
+        calm = Calm(state, key, rout, sustainLevel);
+        i = 1;
+    }
+    int index = s.rateIndex[static_cast<int>(state)];
+    int egOut = 0;
+    for (; i < n; ++i) {
+        egOut = rout + staticAtt + tremolo[i];
+        e.att[i] = egOut * 8;
+        least = std::min(least, egOut * 8);
+        const int shift = k.shifts[i][index];
+        // A calm envelope only moves on a step.
+        if (calm && shift == 0) continue;
+        EnvelopeStep(rout, state, key, shift, attackHi, sustainLevel);
+        calm = Calm(state, key, rout, sustainLevel);
+        index = s.rateIndex[static_cast<int>(state)];
+    }
+    if (!e.reset || n > 1) s.egOut = egOut;
+    s.egRout = static_cast<uint16_t>(rout);
+    s.egState = state;
+    e.least = least;
+}
+
+// Phase and output of a slot through a block, after its envelope. With
+// `signOnly` every attenuation is at least 12 halvings, which leaves nothing
+// of the exponent but the sign; with `constAtt` the attenuation is the same
+// in every sample.
+template <ModKind kind, bool vibrato, bool signOnly, bool constAtt>
+void RunWave(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t* modIn, int16_t* series) {
+    const uint16_t* const wave = s.wave;
+    const uint32_t* const incs = s.phaseInc;
+    const uint32_t inc0 = incs[0];
+    const int fbShift = s.fbShift, fbMask = s.fbMask;
+    const int32_t* const att = e.att;
+    const int32_t attConst = e.constant;
+    int16_t out = s.out, prevOut = s.prevOut;
+    const int16_t firstPrev = prevOut;
+    uint32_t phase = s.phase;
+    uint16_t phaseOut = 0;
+    series[0] = out;
+    // The output of sample i at phase p.
+    auto output = [&](int i, uint16_t p) FM_INLINE_LAMBDA {
+        int m = 0;
+        if (kind == ModKind::feedback) m = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
+        if (kind == ModKind::slot) m = modIn[i];
+        const uint16_t x = wave[(p + m) & 0x3FF];
+        const int sign = -static_cast<int>(x >> 15);
+        int v;
+        if (signOnly) {
+            v = sign;
+        } else {
+            // At most 0x1000 from the wave and (0x1FF + 508 + 26) * 8 from
+            // the envelope: a shift below 64, and from 12 on nothing is left.
+            const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(constAtt ? attConst : att[i]);
+            v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ sign;
+        }
+        prevOut = out;
+        out = static_cast<int16_t>(v);
+        series[1 + i] = out;
+    };
+    int i = 0;
+    if (e.reset) {
+        // The restart sets the phase to zero before its increment.
+        phaseOut = static_cast<uint16_t>(phase >> 9);
+        phase = vibrato ? incs[k.vibrato[0]] : inc0;
+        output(0, phaseOut);
+        i = 1;
+    }
+    for (; i < n; ++i) {
+        phaseOut = static_cast<uint16_t>(phase >> 9);
+        phase += vibrato ? incs[k.vibrato[i]] : inc0;
+        output(i, phaseOut);
+    }
+    // The feedback of the last sample, from the two outputs before it.
+    const int16_t before = n >= 2 ? series[n - 2] : firstPrev;
+    s.feedback = static_cast<int16_t>(((before + series[n - 1]) >> fbShift) & fbMask);
+    s.prevOut = prevOut;
+    s.out = out;
+    s.phase = phase;
+    s.phaseOut = phaseOut;
+}
+
+template <ModKind kind, bool vibrato>
+void RunWaveFor(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t* modIn, int16_t* series) {
+    if (e.least >= 12 * 256)
+        RunWave<kind, vibrato, true, false>(s, n, k, e, modIn, series);
+    else if (e.constant >= 0)
+        RunWave<kind, vibrato, false, true>(s, n, k, e, modIn, series);
+    else
+        RunWave<kind, vibrato, false, false>(s, n, k, e, modIn, series);
 }
 
 template <ModKind kind>
-void RunSlot(FmSlot& slot, int n, const Clocks& k, const int16_t* tremolo, const int16_t* modIn, int16_t* series) {
-    // Without key and with the envelope run out, nothing but a write can
-    // wake the slot within the block.
-    if (slot.key == 0 && slot.egRout == 0x1FF && slot.egState == FmEnvState::release)
-        RunSlotLoop<kind, true>(slot, n, k, tremolo, modIn, series);
+void RunWaveFor(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t* modIn, int16_t* series) {
+    if (s.vibratoOn)
+        RunWaveFor<kind, true>(s, n, k, e, modIn, series);
     else
-        RunSlotLoop<kind, false>(slot, n, k, tremolo, modIn, series);
+        RunWaveFor<kind, false>(s, n, k, e, modIn, series);
 }
 
 // The modulation input of a slot: the zero word, its own feedback, or the
@@ -393,10 +539,10 @@ inline void ApplyDueWrites(FmChip& chip) {
     ++chip.nativeCounter;
 }
 
-// Makes up to `limit` native samples (at most maxBlock), stopping after the
+// Makes up to `limit` native samples (at least one, at most maxBlock), stopping after the
 // sample at whose end the next queued write falls due; returns how many.
 int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
-    int n = std::min(limit, maxBlock);
+    int n = std::clamp(limit, 1, maxBlock);
     const FmWriteEntry& pending = chip.writes[chip.writeRead];
     if (pending.reg & 0x200) {
         uint64_t until = pending.time >= chip.nativeCounter ? pending.time - chip.nativeCounter + 1 : 1;
@@ -409,16 +555,27 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
 
     Clocks k;
     for (int i = 0; i < n; ++i) {
-        k.hihatNoise[i] = (chip.noise >> 13) & 1;
-        k.snareNoise[i] = (chip.noise >> 16) & 1;
+        k.hihatNoise[i] = chip.hihatNoise = (chip.noise >> 13) & 1;
+        k.snareNoise[i] = chip.snareNoise = (chip.noise >> 16) & 1;
         AdvanceNoise(chip);
         k.shifts[i] = fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo];
         k.tremolo[i] = chip.tremoloValue;
         k.vibrato[i] = chip.vibratoPos;
         StepClocks(chip);
     }
-    chip.hihatNoise = k.hihatNoise[n - 1];
-    chip.snareNoise = k.snareNoise[n - 1];
+    // Eight rate indices at a time.
+    uint64_t any[8] = {};
+    uint8_t anyLast = 0;
+    for (int i = 0; i < n; ++i) {
+        for (int w = 0; w < 8; ++w) {
+            uint64_t v;
+            std::memcpy(&v, k.shifts[i] + 8 * w, 8);
+            any[w] |= v;
+        }
+        anyLast |= k.shifts[i][fmRateOff];
+    }
+    std::memcpy(k.anyShift, any, sizeof any);
+    k.anyShift[fmRateOff] = anyLast;
 
     // Slots that stay idle read as zero throughout.
     static const int16_t zeros[maxBlock + 1] = {};
@@ -437,11 +594,18 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
         if (percussion && ((rhythmSlots >> i) & 1)) continue;
         FmSlot& s = chip.slots[i];
         const int16_t* tremolo = s.tremolo == &chip.zero ? zeros : k.tremolo;
+        Envelope e;
+        RunEnvelope(s, n, k, tremolo, s.tremolo != &chip.zero, e);
         const ModSource mod = ModulationOf(s);
         switch (mod.kind) {
-        case ModKind::zero: RunSlot<ModKind::zero>(s, n, k, tremolo, nullptr, series[i]); break;
-        case ModKind::feedback: RunSlot<ModKind::feedback>(s, n, k, tremolo, nullptr, series[i]); break;
-        default: RunSlot<ModKind::slot>(s, n, k, tremolo, sources[2 * mod.slot + 1], series[i]); break;
+        case ModKind::zero: RunWaveFor<ModKind::zero>(s, n, k, e, nullptr, series[i]); break;
+        case ModKind::feedback:
+            if (s.fbMask)
+                RunWaveFor<ModKind::feedback>(s, n, k, e, nullptr, series[i]);
+            else
+                RunWaveFor<ModKind::zero>(s, n, k, e, nullptr, series[i]);
+            break;
+        default: RunWaveFor<ModKind::slot>(s, n, k, e, sources[2 * mod.slot + 1], series[i]); break;
         }
     }
     if (percussion) {
