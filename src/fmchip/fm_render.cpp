@@ -350,6 +350,62 @@ void RunWave(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t
     s.phaseOut = phaseOut;
 }
 
+// Two slots with feedback side by side. Each output depends on the two
+// before it, so a slot alone waits on its own chain of table lookups every
+// sample; two independent chains overlap.
+struct FeedbackLane {
+    FmSlot& s;
+    const int32_t* att;
+    int16_t* series;
+    const uint16_t* wave;
+    const uint32_t* incs;
+    int fbShift, fbMask;
+    int16_t out, prevOut, firstPrev;
+    uint32_t phase;
+    uint32_t phaseOut = 0;
+
+    FeedbackLane(FmSlot& slot, const Envelope& e, int16_t* outSeries)
+        : s(slot), att(e.att), series(outSeries), wave(slot.wave), incs(slot.phaseInc), fbShift(slot.fbShift),
+          fbMask(slot.fbMask), out(slot.out), prevOut(slot.prevOut), firstPrev(slot.prevOut), phase(slot.phase) {
+        series[0] = out;
+    }
+
+    FM_INLINE void Step(const Clocks& k, int i, bool reset) {
+        phaseOut = phase >> 9;
+        phase = (reset ? 0 : phase) + incs[k.vibrato[i]];
+        const int m = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
+        const uint16_t x = wave[(phaseOut + m) & 0x3FF];
+        const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(att[i]);
+        const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^
+                      -static_cast<int>(x >> 15);
+        prevOut = out;
+        out = static_cast<int16_t>(v);
+        series[1 + i] = out;
+    }
+
+    void Store(int n) const {
+        const int16_t before = n >= 2 ? series[n - 2] : firstPrev;
+        s.feedback = static_cast<int16_t>(((before + series[n - 1]) >> fbShift) & fbMask);
+        s.prevOut = prevOut;
+        s.out = out;
+        s.phase = phase;
+        s.phaseOut = static_cast<uint16_t>(phaseOut);
+    }
+};
+
+void RunFeedbackPair(FmSlot& a, FmSlot& b, int n, const Clocks& k, const Envelope& ea, const Envelope& eb,
+                     int16_t* seriesA, int16_t* seriesB) {
+    FeedbackLane la(a, ea, seriesA), lb(b, eb, seriesB);
+    la.Step(k, 0, ea.reset);
+    lb.Step(k, 0, eb.reset);
+    for (int i = 1; i < n; ++i) {
+        la.Step(k, i, false);
+        lb.Step(k, i, false);
+    }
+    la.Store(n);
+    lb.Store(n);
+}
+
 template <ModKind kind, bool vibrato>
 void RunWaveFor(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t* modIn, int16_t* series) {
     if (e.least >= 12 * 256)
@@ -589,22 +645,39 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
     sources[fmMixZero] = zeros;
 
     const bool percussion = chip.rhythm & 0x20;
+    // Slots with feedback depend on no other slot: they go first, two at a
+    // time.
+    auto withFeedback = [&](const FmSlot& s) { return s.fbMask && s.modulation == &s.feedback; };
+    int waiting = -1;
+    Envelope envelopes[2];
     for (int j = 0; j < chip.slotListCount; ++j) {
         const int i = chip.slotList[j];
         if (percussion && ((rhythmSlots >> i) & 1)) continue;
         FmSlot& s = chip.slots[i];
+        if (!withFeedback(s)) continue;
+        Envelope& e = envelopes[waiting < 0 ? 0 : 1];
+        RunEnvelope(s, n, k, s.tremolo == &chip.zero ? zeros : k.tremolo, s.tremolo != &chip.zero, e);
+        if (e.constant >= 0) std::fill(e.att, e.att + n, e.constant);
+        if (waiting < 0) {
+            waiting = i;
+            continue;
+        }
+        RunFeedbackPair(chip.slots[waiting], s, n, k, envelopes[0], envelopes[1], series[waiting], series[i]);
+        waiting = -1;
+    }
+    if (waiting >= 0) RunWaveFor<ModKind::feedback>(chip.slots[waiting], n, k, envelopes[0], nullptr, series[waiting]);
+    for (int j = 0; j < chip.slotListCount; ++j) {
+        const int i = chip.slotList[j];
+        if (percussion && ((rhythmSlots >> i) & 1)) continue;
+        FmSlot& s = chip.slots[i];
+        if (withFeedback(s)) continue;
         const int16_t* tremolo = s.tremolo == &chip.zero ? zeros : k.tremolo;
         Envelope e;
         RunEnvelope(s, n, k, tremolo, s.tremolo != &chip.zero, e);
         const ModSource mod = ModulationOf(s);
         switch (mod.kind) {
         case ModKind::zero: RunWaveFor<ModKind::zero>(s, n, k, e, nullptr, series[i]); break;
-        case ModKind::feedback:
-            if (s.fbMask)
-                RunWaveFor<ModKind::feedback>(s, n, k, e, nullptr, series[i]);
-            else
-                RunWaveFor<ModKind::zero>(s, n, k, e, nullptr, series[i]);
-            break;
+        case ModKind::feedback: RunWaveFor<ModKind::zero>(s, n, k, e, nullptr, series[i]); break;  // no feedback
         default: RunWaveFor<ModKind::slot>(s, n, k, e, sources[2 * mod.slot + 1], series[i]); break;
         }
     }
@@ -652,6 +725,9 @@ void FmChip_GenerateSample(FmChip& chip, int16_t out[4]) {
 
 void FmChip_Render(FmChip& chip, int16_t* buffer, size_t frames) {
     const int32_t ratio = chip.rateRatio > 0 ? chip.rateRatio : 1;
+    // The interpolation's sum stays within 32768 x ratio, which 32 bits
+    // hold below a ratio of 65536 (an output rate of about 3 MHz).
+    const bool narrow = ratio < 65536;
     int16_t block[maxBlock][4];
     int have = 0, used = 0;
     int32_t sc = chip.sampleCounter;
@@ -673,8 +749,16 @@ void FmChip_Render(FmChip& chip, int16_t* buffer, size_t frames) {
             ++used;
             sc -= ratio;
         }
-        for (int i = 0; i < 2; ++i)
-            buffer[2 * f + i] = static_cast<int16_t>(((int64_t{ratio} - sc) * prev[i] + int64_t{sc} * cur[i]) / ratio);
+        if (sc == 0) {
+            // On a native sample (always, at the chip's own rate).
+            buffer[2 * f] = prev[0];
+            buffer[2 * f + 1] = prev[1];
+        } else if (narrow) {
+            for (int i = 0; i < 2; ++i) buffer[2 * f + i] = static_cast<int16_t>(((ratio - sc) * prev[i] + sc * cur[i]) / ratio);
+        } else {
+            for (int i = 0; i < 2; ++i)
+                buffer[2 * f + i] = static_cast<int16_t>(((int64_t{ratio} - sc) * prev[i] + int64_t{sc} * cur[i]) / ratio);
+        }
         sc += 1024;
     }
     chip.sampleCounter = sc;
