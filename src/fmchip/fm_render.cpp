@@ -22,7 +22,7 @@ namespace {
 #define FM_INLINE inline __attribute__((always_inline))
 #define FM_INLINE_LAMBDA __attribute__((always_inline))
 
-constexpr int maxBlock = 64;
+constexpr int maxBlock = fmMaxBlock;
 constexpr int hihatSlot = 13, snareSlot = 16, cymbalSlot = 17;
 constexpr uint64_t rhythmSlots = (1ull << hihatSlot) | (1ull << snareSlot) | (1ull << cymbalSlot);
 
@@ -47,15 +47,12 @@ void RebuildLists(FmChip& chip) {
     chip.listsDirty = false;
 }
 
-// Advances the noise register 36 steps, nine at a time: within nine steps
-// every feedback bit (bit 0 XOR bit 14) still comes from the old register.
-inline void AdvanceNoise(FmChip& chip) {
-    uint32_t n = chip.noise;
-    for (int i = 0; i < 4; ++i) {
-        uint32_t fresh = (n ^ (n >> 14)) & 0x1FF;
-        n = (n >> 9) | (fresh << 14);
-    }
-    chip.noise = n;
+// The noise register `samples` native samples on (at most fmMaxBlock).
+inline uint32_t JumpNoise(uint32_t n, int samples) {
+    uint32_t to = 0;
+    for (int b = 0; b < 23; ++b)
+        if ((n >> b) & 1) to ^= fmTables.noiseJump[samples][b];
+    return to;
 }
 
 inline void StepClocks(FmChip& chip) {
@@ -101,87 +98,6 @@ struct Clocks {
 // The outputs of every slot through a block: entry 0 is the output before
 // the block, entry 1 + i the output of sample i.
 using SlotSeries = int16_t[maxBlock + 1];
-
-// A slot's running state in locals while it goes through a block.
-struct SlotRun {
-    const FmSlot& s;
-    int16_t out, prevOut, feedback;
-    uint32_t phase;
-    uint16_t phaseOut;
-    int rout;
-    int32_t egOut;
-    FmEnvState state;
-    const uint8_t key;
-    const int fbShift, fbMask;
-    const int staticAtt;
-    const int attackHi;
-    const int sustainLevel;
-    const uint16_t* const wave;
-
-    explicit SlotRun(const FmSlot& slot)
-        : s(slot), out(slot.out), prevOut(slot.prevOut), feedback(slot.feedback), phase(slot.phase),
-          phaseOut(slot.phaseOut), rout(slot.egRout), egOut(slot.egOut), state(slot.egState), key(slot.key),
-          fbShift(slot.fbShift), fbMask(slot.fbMask), staticAtt(slot.staticAtt), attackHi(slot.rateHi[0]),
-          sustainLevel(slot.sustainLevel), wave(slot.wave) {}
-
-    void Store(FmSlot& slot) const {
-        slot.out = out;
-        slot.prevOut = prevOut;
-        slot.feedback = feedback;
-        slot.phase = phase;
-        slot.phaseOut = phaseOut;
-        slot.egRout = static_cast<uint16_t>(rout);
-        slot.egOut = egOut;
-        slot.egState = state;
-    }
-
-    // Feedback, envelope and phase of sample i.
-    FM_INLINE void Advance(const Clocks& k, const int16_t* tremolo, int i) {
-        feedback = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
-        prevOut = out;
-        egOut = rout + staticAtt + tremolo[i];
-        bool reset = false;
-        int next = rout;
-        if (key && state == FmEnvState::release) {
-            // Restart: the attack rate applies, and rate_hi 15 reaches full
-            // level at once.
-            if (attackHi == 15) next = 0;
-            state = FmEnvState::attack;
-            reset = true;
-        } else {
-            const int shift = k.shifts[i][s.rateIndex[static_cast<int>(state)]];
-            if (state == FmEnvState::attack) {
-                if (rout == 0)
-                    state = FmEnvState::decay;
-                else if (key && shift > 0 && attackHi != 15)
-                    next = (rout + ((~rout) >> (4 - shift))) & 0x1FF;
-            } else {
-                // An envelope that has run out restarts from the bottom.
-                const bool off = (rout & 0x1F8) == 0x1F8;
-                if (off) next = 0x1FF;
-                if (state == FmEnvState::decay && (rout >> 4) == sustainLevel)
-                    state = FmEnvState::sustain;
-                else if (!off && shift > 0)
-                    next = rout + (1 << (shift - 1));
-            }
-            if (!key) state = FmEnvState::release;
-        }
-        rout = next;
-        const uint32_t inc = s.phaseInc[k.vibrato[i]];
-        phaseOut = static_cast<uint16_t>(phase >> 9);
-        phase = (reset ? 0 : phase) + inc;
-    }
-
-    FM_INLINE void Output(int modulation) {
-        uint16_t x = wave[(phaseOut + modulation) & 0x3FF];
-        int level = (x & 0x7FFF) + egOut * 8;
-        if (level > 8191) level = 8191;
-        int v = fmTables.exponent[level & 0xFF] >> (level >> 8);
-        if (x & 0x8000) v = ~v;
-        out = static_cast<int16_t>(v);
-    }
-
-};
 
 enum class ModKind { zero, feedback, slot };
 
@@ -303,18 +219,20 @@ void RunWave(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t
     const int fbShift = s.fbShift, fbMask = s.fbMask;
     const int32_t* const att = e.att;
     const int32_t attConst = e.constant;
+    // The two outputs before each sample (tracked only where feedback
+    // needs them; the series holds them all).
     int16_t out = s.out, prevOut = s.prevOut;
     const int16_t firstPrev = prevOut;
-    uint32_t phase = s.phase;
-    uint16_t phaseOut = 0;
+    const uint32_t firstPhase = s.phase;
+    uint32_t phase = firstPhase;
     series[0] = out;
     // The output of sample i at phase p.
-    auto output = [&](int i, uint16_t p) FM_INLINE_LAMBDA {
+    auto output = [&](int i, uint32_t p) FM_INLINE_LAMBDA {
         int m = 0;
         if (kind == ModKind::feedback) m = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
         if (kind == ModKind::slot) m = modIn[i];
-        const uint16_t x = wave[(p + m) & 0x3FF];
-        const int sign = -static_cast<int>(x >> 15);
+        const int16_t x = static_cast<int16_t>(wave[(p + m) & 0x3FF]);
+        const int sign = x >> 15;  // all ones for the negative half
         int v;
         if (signOnly) {
             v = sign;
@@ -324,30 +242,34 @@ void RunWave(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t
             const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(constAtt ? attConst : att[i]);
             v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ sign;
         }
-        prevOut = out;
-        out = static_cast<int16_t>(v);
-        series[1 + i] = out;
+        if (kind == ModKind::feedback) {
+            prevOut = out;
+            out = static_cast<int16_t>(v);
+        }
+        series[1 + i] = static_cast<int16_t>(v);
     };
     int i = 0;
     if (e.reset) {
         // The restart sets the phase to zero before its increment.
-        phaseOut = static_cast<uint16_t>(phase >> 9);
         phase = vibrato ? incs[k.vibrato[0]] : inc0;
-        output(0, phaseOut);
+        output(0, firstPhase >> 9);
         i = 1;
     }
     for (; i < n; ++i) {
-        phaseOut = static_cast<uint16_t>(phase >> 9);
+        const uint32_t p = phase >> 9;
         phase += vibrato ? incs[k.vibrato[i]] : inc0;
-        output(i, phaseOut);
+        output(i, p);
     }
+    // The phase of the last sample, one increment back (or the one before
+    // a restart).
+    const uint32_t lastInc = vibrato ? incs[k.vibrato[n - 1]] : inc0;
+    s.phaseOut = static_cast<uint16_t>((e.reset && n == 1 ? firstPhase : phase - lastInc) >> 9);
     // The feedback of the last sample, from the two outputs before it.
     const int16_t before = n >= 2 ? series[n - 2] : firstPrev;
     s.feedback = static_cast<int16_t>(((before + series[n - 1]) >> fbShift) & fbMask);
-    s.prevOut = prevOut;
-    s.out = out;
+    s.prevOut = series[n - 1];
+    s.out = series[n];
     s.phase = phase;
-    s.phaseOut = phaseOut;
 }
 
 // Two slots with feedback side by side. Each output depends on the two
@@ -374,10 +296,9 @@ struct FeedbackLane {
         phaseOut = phase >> 9;
         phase = (reset ? 0 : phase) + incs[k.vibrato[i]];
         const int m = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
-        const uint16_t x = wave[(phaseOut + m) & 0x3FF];
+        const int16_t x = static_cast<int16_t>(wave[(phaseOut + m) & 0x3FF]);
         const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(att[i]);
-        const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^
-                      -static_cast<int>(x >> 15);
+        const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ (x >> 15);
         prevOut = out;
         out = static_cast<int16_t>(v);
         series[1 + i] = out;
@@ -505,81 +426,118 @@ inline int HihatCymbalBit(const FmChip& chip) {
 // hi-hat's phase reads the cymbal's bits of the previous sample, the snare
 // and cymbal the hi-hat's of this one. None of them is modulated by another
 // slot.
-void RunPercussion(FmChip& chip, int n, const Clocks& k, SlotSeries* series) {
-    FmSlot& hs = chip.slots[hihatSlot];
-    FmSlot& ss = chip.slots[snareSlot];
-    FmSlot& cs = chip.slots[cymbalSlot];
-    SlotRun h(hs), sn(ss), cy(cs);
-    const int16_t* tremolo[3];
-    int16_t zeros[maxBlock] = {};
-    ModSource mod[3];
-    const FmSlot* slots[3] = {&hs, &ss, &cs};
-    for (int j = 0; j < 3; ++j) {
-        tremolo[j] = slots[j]->tremolo == &chip.zero ? zeros : k.tremolo;
-        mod[j] = ModulationOf(*slots[j]);
+// One of the three: its envelope is made for the whole block first, as for
+// any slot; only the phase that reaches the wave is the drum's own.
+struct PercussionLane {
+    FmSlot& s;
+    Envelope e;
+    ModSource mod;
+    int16_t* series;
+    const uint16_t* wave;
+    const uint32_t* incs;
+    int fbShift, fbMask;
+    int16_t out, prevOut;
+    const int16_t firstPrev;
+    uint32_t phase;
+    uint32_t phaseOut = 0;  // the drum's phase of the last sample
+
+    PercussionLane(FmChip& chip, FmSlot& slot, int n, const Clocks& k, const int16_t* zeros, int16_t* outSeries)
+        : s(slot), mod(ModulationOf(slot)), series(outSeries), wave(slot.wave), incs(slot.phaseInc),
+          fbShift(slot.fbShift), fbMask(slot.fbMask), out(slot.out), prevOut(slot.prevOut), firstPrev(slot.prevOut),
+          phase(slot.phase) {
+        RunEnvelope(slot, n, k, slot.tremolo == &chip.zero ? zeros : k.tremolo, slot.tremolo != &chip.zero, e);
+        if (e.constant >= 0) std::fill(e.att, e.att + n, e.constant);
+        series[0] = out;
     }
-    auto modulation = [&](int j, const SlotRun& r, int i) {
-        switch (mod[j].kind) {
-        case ModKind::zero: return 0;
-        case ModKind::feedback: return int{r.feedback};
-        default: return int{series[mod[j].slot][1 + i]};
-        }
-    };
-    int16_t* hOut = series[hihatSlot];
-    int16_t* sOut = series[snareSlot];
-    int16_t* cOut = series[cymbalSlot];
-    hOut[0] = h.out;
-    sOut[0] = sn.out;
-    cOut[0] = cy.out;
+
+    // The slot's own phase of sample i, stepping it on.
+    FM_INLINE uint32_t Phase(const Clocks& k, int i) {
+        const uint32_t p = phase >> 9;
+        phase = (i == 0 && e.reset ? 0 : phase) + incs[k.vibrato[i]];
+        return p;
+    }
+
+    FM_INLINE void Output(int i, uint32_t drumPhase, const SlotSeries* all) {
+        phaseOut = drumPhase;
+        int m = 0;
+        if (mod.kind == ModKind::feedback) m = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
+        if (mod.kind == ModKind::slot) m = all[mod.slot][1 + i];
+        const int16_t x = static_cast<int16_t>(wave[(drumPhase + m) & 0x3FF]);
+        const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(e.att[i]);
+        const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ (x >> 15);
+        prevOut = out;
+        out = static_cast<int16_t>(v);
+        series[1 + i] = out;
+    }
+
+    void Store(int n) const {
+        const int16_t before = n >= 2 ? series[n - 2] : firstPrev;
+        s.feedback = static_cast<int16_t>(((before + series[n - 1]) >> fbShift) & fbMask);
+        s.prevOut = prevOut;
+        s.out = out;
+        s.phase = phase;
+        s.phaseOut = static_cast<uint16_t>(phaseOut);
+    }
+};
+
+void RunPercussion(FmChip& chip, int n, const Clocks& k, SlotSeries* series, const int16_t* zeros) {
+    PercussionLane h(chip, chip.slots[hihatSlot], n, k, zeros, series[hihatSlot]);
+    PercussionLane sn(chip, chip.slots[snareSlot], n, k, zeros, series[snareSlot]);
+    PercussionLane cy(chip, chip.slots[cymbalSlot], n, k, zeros, series[cymbalSlot]);
     for (int i = 0; i < n; ++i) {
-        h.Advance(k, tremolo[0], i);
-        uint16_t p = h.phaseOut;
+        uint32_t p = h.Phase(k, i);
         chip.hihatBit2 = (p >> 2) & 1;
         chip.hihatBit3 = (p >> 3) & 1;
         chip.hihatBit7 = (p >> 7) & 1;
         chip.hihatBit8 = (p >> 8) & 1;
         int x = HihatCymbalBit(chip);
-        h.phaseOut = static_cast<uint16_t>(x * 512 + (x != k.hihatNoise[i] ? 0xD0 : 0x34));
-        h.Output(modulation(0, h, i));
-        hOut[1 + i] = h.out;
+        h.Output(i, static_cast<uint32_t>(x * 512 + (x != k.hihatNoise[i] ? 0xD0 : 0x34)), series);
 
-        sn.Advance(k, tremolo[1], i);
-        sn.phaseOut = static_cast<uint16_t>(chip.hihatBit8 * 512 + (chip.hihatBit8 ^ k.snareNoise[i]) * 256);
-        sn.Output(modulation(1, sn, i));
-        sOut[1 + i] = sn.out;
+        sn.Phase(k, i);
+        sn.Output(i, static_cast<uint32_t>(chip.hihatBit8 * 512 + (chip.hihatBit8 ^ k.snareNoise[i]) * 256), series);
 
-        cy.Advance(k, tremolo[2], i);
-        p = cy.phaseOut;
+        p = cy.Phase(k, i);
         chip.cymbalBit3 = (p >> 3) & 1;
         chip.cymbalBit5 = (p >> 5) & 1;
-        cy.phaseOut = static_cast<uint16_t>(HihatCymbalBit(chip) * 512 + 0x80);
-        cy.Output(modulation(2, cy, i));
-        cOut[1 + i] = cy.out;
+        cy.Output(i, static_cast<uint32_t>(HihatCymbalBit(chip) * 512 + 0x80), series);
     }
-    h.Store(hs);
-    sn.Store(ss);
-    cy.Store(cs);
+    h.Store(n);
+    sn.Store(n);
+    cy.Store(n);
+}
+
+// One channel's outputs summed into the mixes: `count` outputs.
+template <bool both, int count>
+FM_INLINE void MixEntryInto(const FmChip::MixEntry& m, const int16_t* const* sources, int n, int32_t* first,
+                            int32_t* second) {
+    const int16_t* a = sources[m.sources[0]];
+    const int16_t* b = sources[m.sources[1]];
+    const int16_t* c = sources[m.sources[2]];
+    const int16_t* d = sources[m.sources[3]];
+    const uint16_t mask1 = m.mask1, mask2 = m.mask2;
+    for (int i = 0; i < n; ++i) {
+        uint16_t sum = static_cast<uint16_t>(a[i]);
+        if (count > 1) sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(b[i]));
+        if (count > 2) sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(c[i]) + static_cast<uint16_t>(d[i]));
+        first[i] += static_cast<int16_t>(sum & mask1);
+        if (both) second[i] += static_cast<int16_t>(sum & mask2);
+    }
 }
 
 // The 16-bit wrapping sum of each channel's outputs, masked into two
 // outputs, for every sample of the block. Without `both`, every second mask
-// is zero and so is the second sum.
+// is zero and so is the second sum. Unused outputs read as zero.
 template <bool both>
 void Mix(const FmChip::MixEntry* list, int count, const int16_t* const* sources, int n, int32_t* first, int32_t* second) {
     for (int i = 0; i < n; ++i) first[i] = second[i] = 0;
     for (int e = 0; e < count; ++e) {
         const FmChip::MixEntry& m = list[e];
-        const int16_t* a = sources[m.sources[0]];
-        const int16_t* b = sources[m.sources[1]];
-        const int16_t* c = sources[m.sources[2]];
-        const int16_t* d = sources[m.sources[3]];
-        const uint16_t mask1 = m.mask1, mask2 = m.mask2;
-        for (int i = 0; i < n; ++i) {
-            uint16_t sum = static_cast<uint16_t>(static_cast<uint16_t>(a[i]) + static_cast<uint16_t>(b[i]) +
-                                                 static_cast<uint16_t>(c[i]) + static_cast<uint16_t>(d[i]));
-            first[i] += static_cast<int16_t>(sum & mask1);
-            if (both) second[i] += static_cast<int16_t>(sum & mask2);
-        }
+        if (m.count <= 1)
+            MixEntryInto<both, 1>(m, sources, n, first, second);
+        else if (m.count == 2)
+            MixEntryInto<both, 2>(m, sources, n, first, second);
+        else
+            MixEntryInto<both, 4>(m, sources, n, first, second);
     }
 }
 
@@ -609,11 +567,23 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
     if (chip.slotListGeneration != chip.writeGeneration) RebuildSlotList(chip);
     if (chip.activeGeneration != chip.writeGeneration) FilterActiveLists(chip);
 
+    const bool percussion = chip.rhythm & 0x20;
     Clocks k;
+    if (percussion || (chip.noise >> 23) != 0) {
+        // The drums read the noise of every sample.
+        for (int i = 0; i < n; ++i) {
+            k.hihatNoise[i] = chip.hihatNoise = (chip.noise >> 13) & 1;
+            k.snareNoise[i] = chip.snareNoise = (chip.noise >> 16) & 1;
+            chip.noise = FmNoiseSample(chip.noise);
+        }
+    } else {
+        // Only the last sample's noise bits are kept.
+        const uint32_t last = JumpNoise(chip.noise, n - 1);
+        chip.hihatNoise = (last >> 13) & 1;
+        chip.snareNoise = (last >> 16) & 1;
+        chip.noise = FmNoiseSample(last);
+    }
     for (int i = 0; i < n; ++i) {
-        k.hihatNoise[i] = chip.hihatNoise = (chip.noise >> 13) & 1;
-        k.snareNoise[i] = chip.snareNoise = (chip.noise >> 16) & 1;
-        AdvanceNoise(chip);
         k.shifts[i] = fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo];
         k.tremolo[i] = chip.tremoloValue;
         k.vibrato[i] = chip.vibratoPos;
@@ -644,7 +614,6 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
     }
     sources[fmMixZero] = zeros;
 
-    const bool percussion = chip.rhythm & 0x20;
     // Slots with feedback depend on no other slot: they go first, two at a
     // time.
     auto withFeedback = [&](const FmSlot& s) { return s.fbMask && s.modulation == &s.feedback; };
@@ -682,7 +651,7 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
         }
     }
     if (percussion) {
-        RunPercussion(chip, n, k, series);
+        RunPercussion(chip, n, k, series, zeros);
     } else {
         // Out of rhythm mode the hi-hat slot still leaves its phase bits.
         const uint16_t p = chip.slots[hihatSlot].phaseOut;
