@@ -694,9 +694,19 @@ void FmChip_GenerateSample(FmChip& chip, int16_t out[4]) {
 
 void FmChip_Render(FmChip& chip, int16_t* buffer, size_t frames) {
     const int32_t ratio = chip.rateRatio > 0 ? chip.rateRatio : 1;
-    // The interpolation's sum stays within 32768 x ratio, which 32 bits
-    // hold below a ratio of 65536 (an output rate of about 3 MHz).
+    // The interpolation's sum stays within 32768 x ratio, below 2^31 for a
+    // ratio below 65536 (an output rate of about 3 MHz). There the division
+    // is a multiplication by 2^48 / ratio rounded up: its excess over the
+    // true quotient stays below 2^31 / 2^48 = 2^-17, less than the 1 / ratio
+    // by which a quotient that is not whole falls short of the next whole.
     const bool narrow = ratio < 65536;
+    const uint64_t reciprocal = ((uint64_t{1} << 48) + static_cast<uint64_t>(ratio) - 1) / static_cast<uint64_t>(ratio);
+    auto divide = [reciprocal](int32_t sum) {
+        const int32_t sign = sum >> 31;
+        const uint64_t magnitude = static_cast<uint32_t>((sum ^ sign) - sign);
+        const auto quotient = static_cast<int32_t>((static_cast<unsigned __int128>(magnitude) * reciprocal) >> 48);
+        return (quotient ^ sign) - sign;
+    };
     int16_t block[maxBlock][4];
     int have = 0, used = 0;
     int32_t sc = chip.sampleCounter;
@@ -723,7 +733,7 @@ void FmChip_Render(FmChip& chip, int16_t* buffer, size_t frames) {
             buffer[2 * f] = prev[0];
             buffer[2 * f + 1] = prev[1];
         } else if (narrow) {
-            for (int i = 0; i < 2; ++i) buffer[2 * f + i] = static_cast<int16_t>(((ratio - sc) * prev[i] + sc * cur[i]) / ratio);
+            for (int i = 0; i < 2; ++i) buffer[2 * f + i] = static_cast<int16_t>(divide((ratio - sc) * prev[i] + sc * cur[i]));
         } else {
             for (int i = 0; i < 2; ++i)
                 buffer[2 * f + i] = static_cast<int16_t>(((int64_t{ratio} - sc) * prev[i] + int64_t{sc} * cur[i]) / ratio);
