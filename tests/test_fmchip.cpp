@@ -794,6 +794,33 @@ TEST(FmChip, ReleaseSongIsHeard) {
     EXPECT_GT(silentSlots, 100);
 }
 
+TEST(FmChip, RenderCallSizesDoNotMatter) {
+    // The same stream rendered in one call or in calls of many sizes gives
+    // the same samples and leaves the chip at the same native sample.
+    for (uint32_t rate : {44100u, 48000u, 49716u}) {
+        auto events = FmTestSong(true, 1, rate);
+        auto whole = NewChip(rate);
+        auto pieces = NewChip(rate);
+        for (const FmSongEvent& e : events)
+            if (e.frame <= 1) {  // the patches and the first notes
+                FmChip_QueueWrite(*whole, e.reg, e.value);
+                FmChip_QueueWrite(*pieces, e.reg, e.value);
+            }
+        const size_t frames = rate / 2;
+        std::vector<int16_t> a(frames * 2), b(frames * 2);
+        FmChip_Render(*whole, a.data(), frames);
+        static constexpr size_t sizes[] = {1, 2, 3, 7, 63, 64, 65, 127, 1000, 4096};
+        for (size_t at = 0, k = 0; at < frames; ++k) {
+            size_t n = std::min(sizes[k % std::size(sizes)], frames - at);
+            FmChip_Render(*pieces, b.data() + 2 * at, n);
+            at += n;
+        }
+        EXPECT_EQ(a, b) << rate;
+        EXPECT_EQ(whole->nativeCounter, pieces->nativeCounter) << rate;
+        EXPECT_GT(Peak(std::vector<double>(a.begin(), a.end())), 1000) << rate;
+    }
+}
+
 TEST(FmChip, OutputHash) {
     // Guards optimisations of the sample loop: fixed streams must keep
     // giving these exact samples, at the chip's own rate and through the
