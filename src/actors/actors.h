@@ -155,6 +155,9 @@ struct ActorPool {
     uint8_t playerMadeNoise = 0;
     int32_t playerFineX = 0;  // the player's position in 1/256 tile
     int32_t playerFineY = 0;
+    // The sum of this frame's thrust speeds; enemies aim worse at a player
+    // whose sum reaches 6000 (running).
+    int32_t thrustTotal = 0;
 };
 extern ActorPool actorPool;
 // Puts the pool back to its start values: every record zeroed, both lists
@@ -172,6 +175,7 @@ inline constexpr auto& actorCursor = actorPool.actorCursor;
 inline constexpr auto& playerMadeNoise = actorPool.playerMadeNoise;
 inline constexpr auto& playerFineX = actorPool.playerFineX;
 inline constexpr auto& playerFineY = actorPool.playerFineY;
+inline constexpr auto& thrustTotal = actorPool.thrustTotal;
 
 void ResetActorList();
 ActorObj* GetNewActor();
@@ -229,6 +233,5 @@ void KindSlain(ActorObj* actor);
 // Damage to the player from an enemy's attack, projectile or touch.
 void HurtPlayer(int damage, ActorObj* attacker);
 void AddScore(int points);
-// The sum of this frame's thrust speeds; enemies aim worse at a player whose
-// sum reaches 6000 (running).
-extern int32_t thrustTotal;
+// thrustTotal, the sum of this frame's thrust speeds, is in the pool's
+// record above; the player's steering sets it.

@@ -15,9 +15,11 @@
 #include "sound/sound_ids.h"
 #include "variants/variants.h"
 
-int32_t thrustTotal = 0;
-int16_t turnRemainder = 0;
-uint8_t noClip = 0;
+PlayerFrame playerFrame;
+PlayerCheats playerCheats;
+
+void ResetPlayerFrame() { playerFrame = PlayerFrame{}; }
+void ResetPlayerCheats() { playerCheats = PlayerCheats{}; }
 
 namespace {
 
