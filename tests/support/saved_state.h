@@ -1,7 +1,7 @@
 // Keeps the values of some globals and puts them back when it goes away, so
 // that a fixture can change module state freely:
 //
-//   test::SavedState saved{dataDir, audioExtension, soundMode};
+//   test::SavedState saved{dataDir, audioExtension, effectDevice};
 #pragma once
 
 #include <tuple>
