@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         CA_OpenAudioFromMemory({data, headBytes}, {data + headBytes, size - headBytes});
         for (int mode : {0, 1, 2, 1, 0, 2}) {
-            soundMode = mode;
+            effectDevice = mode;
             CA_LoadEffectSet(mode);
             TouchLoaded();
         }
@@ -107,6 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CA_CloseAudio();
     SetFatalTrap(nullptr);
-    soundMode = 0;
+    effectDevice = 0;
     return 0;
 }

@@ -92,12 +92,12 @@ protected:
         CA_OpenAudio();
     }
     void SetMode(int mode) {
-        soundMode = mode;
+        effectDevice = mode;
         CA_LoadEffectSet(mode);
     }
 
     test::TempDir dir;
-    test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, soundMode};
+    test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, effectDevice};
 };
 
 TEST(AudioChunkFor, AgreesWithTheCurrentVariantsLookup) {
@@ -328,7 +328,7 @@ TEST_F(AudioArchive, MissingOrEmptyFilesEndTheProgram) {
 
 TEST_F(AudioArchive, OpeningMarksNoMapLoadedAndClosingIsSafe) {
     CA_CloseAudio();
-    CA_LoadEffectSet(soundMode);  // nothing open: nothing loads
+    CA_LoadEffectSet(effectDevice);  // nothing open: nothing loads
     EXPECT_EQ(CA_AudioChunk(audioFmBase + 4), nullptr);
     currentMapNumber = 5;
     WriteAndOpen(FullArchive(0));

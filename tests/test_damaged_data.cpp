@@ -275,7 +275,7 @@ void LoadAndDrawEverything() {
 
     CA_OpenAudio();
     for (int mode : {1, 2}) {
-        soundMode = mode;
+        effectDevice = mode;
         CA_LoadEffectSet(mode);
         for (int logical = 0; logical < 206; ++logical) {
             Touch(CA_AudioView(logical));
@@ -308,7 +308,7 @@ protected:
         }
         SDL_FreeSurface(surface);
         dataDir = ".";
-        soundMode = 0;
+        effectDevice = 0;
         activeFont = 0;
         SetCurrentVariant(0);
     }

@@ -304,7 +304,7 @@ protected:
         SetCurrentVariant(0);
     }
     test::TempDir dir;
-    test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, soundMode};
+    test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, effectDevice};
 };
 
 TEST_F(FreeDataAudioArchive, TheEngineReadsEverySoundAndSong) {
@@ -319,8 +319,8 @@ TEST_F(FreeDataAudioArchive, TheEngineReadsEverySoundAndSong) {
         SetCurrentVariant(l.variant);
         CA_OpenAudio();
 
-        soundMode = 2;
-        CA_LoadEffectSet(soundMode);
+        effectDevice = 2;
+        CA_LoadEffectSet(effectDevice);
         for (int sound = 0; sound < soundIds; ++sound) {
             if (!content.chunks.count(sound)) continue;
             const FmEffect* fx = CA_FmEffect(audioFmBase + sound);
@@ -330,8 +330,8 @@ TEST_F(FreeDataAudioArchive, TheEngineReadsEverySoundAndSong) {
             EXPECT_EQ(fx->noteBytes, fx->length);
             EXPECT_EQ(fx->priority, SoundSpecOf(sound).priority);
         }
-        soundMode = 1;
-        CA_LoadEffectSet(soundMode);
+        effectDevice = 1;
+        CA_LoadEffectSet(effectDevice);
         for (int sound = 0; sound < soundIds; ++sound) {
             if (!content.chunks.count(sound)) continue;
             ASSERT_EQ(CA_AudioChunkSize(audioPcBase + sound), content.chunks.at(sound).size()) << sound;

@@ -18,16 +18,12 @@ void ClearRecord(ActorObj* actor) { std::memset(static_cast<void*>(actor), 0, si
 bool DemoRulesActive() { return recordingDemo || playingDemo; }
 
 void ResetActorList() {
-    for (int i = 0; i < objlistSize; ++i) {
-        objlist[i].nextActor = nullptr;
+    ResetActorPool();
+    for (int i = 0; i < objlistSize; ++i)
         objlist[i].prevActor = i + 1 < objlistSize ? &objlist[i + 1] : nullptr;
-    }
     freeActors = &objlist[1];
-    listTail = nullptr;
-    actorCount = 0;
 
     ClearRecord(&objlist[0]);
-    playerActor = &objlist[0];
     actorCount = 1;
     listTail = lastSpawned = playerActor;
 }

@@ -142,16 +142,40 @@ inline constexpr int actorRecordBytes = 85;
 inline constexpr int objlistSize = 150;
 
 // ---- the pool and the active list ----
-extern ActorObj objlist[objlistSize];
-extern ActorObj* playerActor;  // always &objlist[0]
-extern ActorObj* listTail;
-extern ActorObj* freeActors;
-extern ActorObj* lastSpawned;
-extern int actorCount;
-extern ActorObj* actorCursor;  // the record the play loop is stepping
-extern uint8_t playerMadeNoise;
-extern int32_t playerFineX;  // the player's position in 1/256 tile
-extern int32_t playerFineY;
+// Everything the pool keeps, in one record: the records themselves, the
+// free and active lists, and what the actors read of the player this frame.
+struct ActorPool {
+    ActorObj objlist[objlistSize]{};
+    ActorObj* playerActor = &objlist[0];  // always &objlist[0]
+    ActorObj* listTail = nullptr;
+    ActorObj* freeActors = nullptr;
+    ActorObj* lastSpawned = nullptr;
+    int actorCount = 0;
+    ActorObj* actorCursor = nullptr;  // the record the play loop is stepping
+    uint8_t playerMadeNoise = 0;
+    int32_t playerFineX = 0;  // the player's position in 1/256 tile
+    int32_t playerFineY = 0;
+    // The sum of this frame's thrust speeds; enemies aim worse at a player
+    // whose sum reaches 6000 (running).
+    int32_t thrustTotal = 0;
+};
+extern ActorPool actorPool;
+// Puts the pool back to its start values: every record zeroed, both lists
+// empty (ResetActorList then sets up the lists for a level).
+void ResetActorPool();
+
+// The pool's fields under their own names.
+inline constexpr auto& objlist = actorPool.objlist;
+inline constexpr auto& playerActor = actorPool.playerActor;
+inline constexpr auto& listTail = actorPool.listTail;
+inline constexpr auto& freeActors = actorPool.freeActors;
+inline constexpr auto& lastSpawned = actorPool.lastSpawned;
+inline constexpr auto& actorCount = actorPool.actorCount;
+inline constexpr auto& actorCursor = actorPool.actorCursor;
+inline constexpr auto& playerMadeNoise = actorPool.playerMadeNoise;
+inline constexpr auto& playerFineX = actorPool.playerFineX;
+inline constexpr auto& playerFineY = actorPool.playerFineY;
+inline constexpr auto& thrustTotal = actorPool.thrustTotal;
 
 void ResetActorList();
 ActorObj* GetNewActor();
@@ -209,6 +233,5 @@ void KindSlain(ActorObj* actor);
 // Damage to the player from an enemy's attack, projectile or touch.
 void HurtPlayer(int damage, ActorObj* attacker);
 void AddScore(int points);
-// The sum of this frame's thrust speeds; enemies aim worse at a player whose
-// sum reaches 6000 (running).
-extern int32_t thrustTotal;
+// thrustTotal, the sum of this frame's thrust speeds, is in the pool's
+// record above; the player's steering sets it.

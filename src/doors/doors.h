@@ -11,9 +11,16 @@
 #include "level/level_state.h"
 
 // ---- statics ----
-extern StaticObj staticList[staticListSize];
-extern StaticObj* laststatobj;  // one past the last slot in use
+// The level's statics: the slots and the end of those in use.
+struct StaticList {
+    StaticObj staticList[staticListSize]{};
+    StaticObj* laststatobj = staticList;  // one past the last slot in use
+};
+extern StaticList staticSlots;
+inline constexpr auto& staticList = staticSlots.staticList;
+inline constexpr auto& laststatobj = staticSlots.laststatobj;
 
+// Puts the list back to its start values: every slot cleared, none in use.
 void ResetStatics();
 void PlaceStatic(int x, int y, int row);
 void PlaceItemType(ItemKind kind, int x, int y);
@@ -31,16 +38,26 @@ void RefreshPlayerAreas();
 
 
 // ---- the push wall (one at a time) ----
-extern uint16_t pushTics;    // tics since the push began; 0 none moving
-extern uint16_t pushOffset;  // 0..63 in 1/64 tile into the next tile
-extern uint16_t pushX;       // tile the block is leaving
-extern uint16_t pushY;
-extern uint8_t pushDir;   // 0 north, 1 east, 2 south, 3 west
-extern uint8_t pushTile;  // wall code of the moving block
+struct PushBlock {
+    uint16_t pushTics = 0;    // tics since the push began; 0 none moving
+    uint16_t pushOffset = 0;  // 0..63 in 1/64 tile into the next tile
+    uint16_t pushX = 0;       // tile the block is leaving
+    uint16_t pushY = 0;
+    uint8_t pushDir = 0;   // 0 north, 1 east, 2 south, 3 west
+    uint8_t pushTile = 0;  // wall code of the moving block
+};
+extern PushBlock pushBlock;
+inline constexpr auto& pushTics = pushBlock.pushTics;
+inline constexpr auto& pushOffset = pushBlock.pushOffset;
+inline constexpr auto& pushX = pushBlock.pushX;
+inline constexpr auto& pushY = pushBlock.pushY;
+inline constexpr auto& pushDir = pushBlock.pushDir;
+inline constexpr auto& pushTile = pushBlock.pushTile;
 
 inline constexpr std::array<int8_t, 4> pushStepX = {0, 1, 0, -1};
 inline constexpr std::array<int8_t, 4> pushStepY = {-1, 0, 1, 0};
 
+// Puts the push wall back to its start values: nothing moving.
 void ResetPushBlock();
 void StartPushBlock(int x, int y, int dir);
 void AdvancePushBlock();

@@ -37,13 +37,7 @@ void Settle(int x, int y) {
 
 }  // namespace
 
-void ResetPushBlock() {
-    pushTics = 0;
-    pushOffset = 0;
-    pushX = pushY = 0;
-    pushDir = 0;
-    pushTile = 0;
-}
+void ResetPushBlock() { pushBlock = PushBlock{}; }
 
 void StartPushBlock(int x, int y, int dir) {
     if (pushTics != 0) return;  // one block at a time

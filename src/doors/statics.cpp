@@ -27,7 +27,11 @@ void SetPlace(StaticObj* slot, int16_t sprite, int x, int y) {
 
 }  // namespace
 
-void ResetStatics() { laststatobj = staticList; }
+void ResetStatics() {
+    staticSlots = StaticList{};
+    // The copy's end pointer names the temporary's slots.
+    laststatobj = staticList;
+}
 
 void PlaceStatic(int x, int y, int row) {
     if (laststatobj >= staticEnd) ShutdownAndExit("Too many static objects!\n");

@@ -21,8 +21,7 @@ void ResetLevelCounts() {
     g.secretsFound = g.treasureFound = g.enemiesKilled = 0;
     g.secretsOnLevel = g.treasureOnLevel = g.enemiesOnLevel = 0;
     g.levelTime = 0;
-    recentHurter = nullptr;
-    killerActor = nullptr;
+    ResetPlayerHurters();
 }
 
 // Walls (and, until the doors replace them, door codes) become solid tiles.

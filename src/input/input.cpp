@@ -10,17 +10,9 @@
 #include "platform/fatal.h"
 #include "platform/window.h"
 
-std::unordered_map<int32_t, bool> keyDown;
-int32_t lastKey = 0;
-uint8_t lastChar = 0;
-bool pauseRequested = false;
-bool mouseAvailable = false;
-uint32_t mouseButtons = 0;
-bool windowFocused = true;
-bool windowVisible = true;
-bool mouseGrabbed = false;
-uint32_t savedWindowWidth = 0, savedWindowHeight = 0;
-bool inputOpen = false;
+InputState inputState;
+
+void IN_ResetState() { inputState = InputState{}; }
 
 // The engine's key codes are SDL's.
 static_assert(keyBackspace == SDLK_BACKSPACE && keyTab == SDLK_TAB && keyReturn == SDLK_RETURN &&
@@ -33,10 +25,6 @@ static_assert(keyArrowRight == SDLK_RIGHT && keyArrowLeft == SDLK_LEFT &&
 static_assert(keyLeftCtrl == SDLK_LCTRL && keyLeftShift == SDLK_LSHIFT && keyLeftAlt == SDLK_LALT);
 
 namespace {
-
-// Wheel keys pressed during this pump whose release is still owed. A pump can
-// see both directions, so each has its own flag.
-bool wheelReleaseOwed[2] = {false, false};
 
 bool IsOurWindow(uint32_t windowId) {
     return mainWindow && windowId == SDL_GetWindowID(mainWindow);
@@ -102,7 +90,8 @@ void HandleWheel(const SDL_MouseWheelEvent& e) {
     if (!mouseAvailable || !windowFocused) return;
     const bool up = e.y > 0;
     HandleKeyPress(up ? wheelUpKey : wheelDownKey, SDL_SCANCODE_UNKNOWN, KMOD_NONE);
-    wheelReleaseOwed[up ? 0 : 1] = true;
+    // A pump can see both directions, so each has its own flag.
+    inputState.wheelReleaseOwed[up ? 0 : 1] = true;
 }
 
 void PushWheelRelease(int32_t key) {
@@ -131,9 +120,10 @@ void IN_HandleEvent(const SDL_Event& e) {
 }
 
 void IN_ReleaseWheelKeys() {
-    if (wheelReleaseOwed[0]) PushWheelRelease(wheelUpKey);
-    if (wheelReleaseOwed[1]) PushWheelRelease(wheelDownKey);
-    wheelReleaseOwed[0] = wheelReleaseOwed[1] = false;
+    bool (&owed)[2] = inputState.wheelReleaseOwed;
+    if (owed[0]) PushWheelRelease(wheelUpKey);
+    if (owed[1]) PushWheelRelease(wheelDownKey);
+    owed[0] = owed[1] = false;
 }
 
 bool IN_KeyDown(int32_t key) {

@@ -10,22 +10,54 @@
 #include <cstdint>
 #include <unordered_map>
 
-extern std::unordered_map<int32_t, bool> keyDown;
-extern int32_t lastKey;   // most recent key press after remapping, 0 when cleared
-extern uint8_t lastChar;  // character of the most recent press that has one
-extern bool pauseRequested;
-extern bool mouseAvailable;
-extern uint32_t mouseButtons;  // bit 0 left, bit 1 right, bit 2 middle
-extern bool windowFocused;
-extern bool windowVisible;
-extern bool mouseGrabbed;  // relative mouse mode wanted (and asked of SDL)
-extern uint32_t savedWindowWidth, savedWindowHeight;  // to restore after full screen
-extern bool inputOpen;
-
 // The mouse wheel reads as two keys of its own: a press during the pump that
 // saw the notch and a release during the next pump.
 inline constexpr int32_t wheelUpKey = 235;
 inline constexpr int32_t wheelDownKey = 236;
+// Bits 0..3 the mouse buttons, from bit 4 the joystick buttons; the waits
+// look at the lowest 18.
+inline constexpr int watchedPressButtons = 18;
+
+// What the input manager knows of the keys, the mouse and the window, in one
+// record for the session (the open joystick is kept apart, with its handle).
+struct InputState {
+    std::unordered_map<int32_t, bool> keyDown;
+    int32_t lastKey = 0;   // most recent key press after remapping, 0 when cleared
+    uint8_t lastChar = 0;  // character of the most recent press that has one
+    bool pauseRequested = false;
+    bool mouseAvailable = false;
+    uint32_t mouseButtons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    bool windowFocused = true;
+    bool windowVisible = true;
+    bool mouseGrabbed = false;  // relative mouse mode wanted (and asked of SDL)
+    uint32_t savedWindowWidth = 0;  // to restore after full screen
+    uint32_t savedWindowHeight = 0;
+    bool inputOpen = false;
+
+    // The manager's own bookkeeping: wheel keys pressed during this pump
+    // whose release is still owed (up, down), the buttons held when the
+    // press watch was armed, and what the grab decision was told.
+    bool wheelReleaseOwed[2] = {false, false};
+    bool heldAtArm[watchedPressButtons] = {};
+    bool playerPlaying = false;
+    bool controlPanelActive = false;
+};
+extern InputState inputState;
+// Puts the record back to its start values (the joystick stays as it is).
+void IN_ResetState();
+
+inline constexpr auto& keyDown = inputState.keyDown;
+inline constexpr auto& lastKey = inputState.lastKey;
+inline constexpr auto& lastChar = inputState.lastChar;
+inline constexpr auto& pauseRequested = inputState.pauseRequested;
+inline constexpr auto& mouseAvailable = inputState.mouseAvailable;
+inline constexpr auto& mouseButtons = inputState.mouseButtons;
+inline constexpr auto& windowFocused = inputState.windowFocused;
+inline constexpr auto& windowVisible = inputState.windowVisible;
+inline constexpr auto& mouseGrabbed = inputState.mouseGrabbed;
+inline constexpr auto& savedWindowWidth = inputState.savedWindowWidth;
+inline constexpr auto& savedWindowHeight = inputState.savedWindowHeight;
+inline constexpr auto& inputOpen = inputState.inputOpen;
 
 // The keyboard seen as a controller (used by the menus).
 struct CursorSample {

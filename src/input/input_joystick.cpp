@@ -9,9 +9,17 @@
 #include "platform/fatal.h"
 
 namespace {
-SDL_Joystick* joyHandle = nullptr;
-int joyButtonCount = 0;
-int joyHatCount = 0;
+// The open joystick: its handle and what it has; closing puts the record
+// back to its start values.
+struct JoystickState {
+    SDL_Joystick* joyHandle = nullptr;
+    int joyButtonCount = 0;
+    int joyHatCount = 0;
+};
+JoystickState joystick;
+constexpr auto& joyHandle = joystick.joyHandle;
+constexpr auto& joyButtonCount = joystick.joyButtonCount;
+constexpr auto& joyHatCount = joystick.joyHatCount;
 
 int ClampAxis(int v) { return std::clamp(v, -128, 127); }
 }  // namespace
@@ -31,9 +39,7 @@ void IN_OpenJoystick() {
 
 void IN_CloseJoystick() {
     if (joyHandle) SDL_JoystickClose(joyHandle);
-    joyHandle = nullptr;
-    joyButtonCount = 0;
-    joyHatCount = 0;
+    joystick = JoystickState{};
 }
 
 bool IN_HasJoystick() { return joyHandle != nullptr; }

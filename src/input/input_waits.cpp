@@ -6,10 +6,8 @@
 
 namespace {
 
-// Bits 0..3 the mouse buttons, from bit 4 the joystick buttons; the waits
-// look at the lowest 18.
-constexpr int watchedButtons = 18;
-bool heldAtArm[watchedButtons] = {};
+constexpr int watchedButtons = watchedPressButtons;
+constexpr bool (&heldAtArm)[watchedButtons] = inputState.heldAtArm;
 
 uint64_t ButtonWord() { return (IN_JoystickButtonMask() << 4) | IN_MouseButtonMask(); }
 

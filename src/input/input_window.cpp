@@ -7,8 +7,8 @@
 #include "platform/window.h"
 
 namespace {
-bool playerPlaying = false;
-bool controlPanelActive = false;
+constexpr bool& playerPlaying = inputState.playerPlaying;
+constexpr bool& controlPanelActive = inputState.controlPanelActive;
 
 bool GrabWanted() {
     if (!windowFocused) return false;

@@ -18,15 +18,11 @@
 #include "platform/fatal.h"
 #include "variants/variants.h"
 
-std::vector<std::string> dataDirCandidates;
-std::string dataDir = ".";
-std::string fileExtension;
-std::string graphicsExtension;
-std::string audioExtension;
+PathState pathState;
 
 namespace {
 
-std::optional<std::string> configFilePath;
+constexpr auto& configFilePath = pathState.configFilePath;
 
 // Start-up notes are flushed at once, so that they are visible even when
 // the program is stopped before it ends normally.
@@ -309,11 +305,4 @@ std::string ConfigFilePath() {
 
 void FailOpen(const std::string& path) { ShutdownAndExit("Can't open %s!\n", path.c_str()); }
 
-void ResetPathState() {
-    dataDirCandidates.clear();
-    dataDir = ".";
-    fileExtension.clear();
-    graphicsExtension.clear();
-    audioExtension.clear();
-    configFilePath.reset();
-}
+void ResetPathState() { pathState = PathState{}; }

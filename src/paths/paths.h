@@ -19,11 +19,21 @@ inline constexpr int maxDataDirCandidates = 16;
 // A configuration directory path must stay below this length.
 inline constexpr size_t maxConfigDirLength = 256;
 
-extern std::vector<std::string> dataDirCandidates;
-extern std::string dataDir;            // "." until discovery chooses
-extern std::string fileExtension;      // maps, page file, saved games, demos
-extern std::string graphicsExtension;  // graphics archive
-extern std::string audioExtension;     // audio archive
+// Where the data files are and how they are named, for the session.
+struct PathState {
+    std::vector<std::string> dataDirCandidates;
+    std::string dataDir = ".";      // "." until discovery chooses
+    std::string fileExtension;      // maps, page file, saved games, demos
+    std::string graphicsExtension;  // graphics archive
+    std::string audioExtension;     // audio archive
+    std::optional<std::string> configFilePath;  // built by ConfigFilePath on first use
+};
+extern PathState pathState;
+inline constexpr auto& dataDirCandidates = pathState.dataDirCandidates;
+inline constexpr auto& dataDir = pathState.dataDir;
+inline constexpr auto& fileExtension = pathState.fileExtension;
+inline constexpr auto& graphicsExtension = pathState.graphicsExtension;
+inline constexpr auto& audioExtension = pathState.audioExtension;
 
 // The five data-set extensions in their search order.
 inline constexpr const char* dataSetExtensions[5] = {"hm6", "cvd", "hm3", "hm1", "cvm"};
@@ -69,5 +79,5 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 // path without its trailing '/' and '\\', keeping at least one character.
 std::string TrimTrailingSeparators(std::string path);
 
-// Resets all path state to its defaults (for tests).
+// Puts pathState back to its start values.
 void ResetPathState();

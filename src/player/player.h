@@ -45,23 +45,48 @@ extern const std::array<std::array<AttackStep, attackSteps>, weaponCount> attack
 
 // ---- frame values ----
 
-// thrustTotal, the sum of this frame's thrust speeds, is declared with the
-// actors.
-// Turning input not yet turned into whole degrees.
-extern int16_t turnRemainder;
-// Tics since the face last changed.
-extern int32_t faceTics;
-// Frames left of the gatling-gun grin while a demo runs (the sound that
-// times it otherwise is not part of a demo).
-extern int32_t grinTics;
-// The actor that last hurt the player (null for self-inflicted damage), and
-// the one that killed him.
-extern ActorObj* recentHurter;
-extern ActorObj* killerActor;
-// 0 off; 1 on; 2 on without the red flash.
-extern int32_t godMode;
-// Walls do not stop the player.
-extern uint8_t noClip;
+// The player's state in three records by lifetime; each reset puts its
+// record back to its start values. (thrustTotal, the sum of this frame's
+// thrust speeds, is in the actors' pool record, which the enemies read.)
+
+// What the player's routines carry from one frame to the next.
+struct PlayerFrame {
+    // Turning input not yet turned into whole degrees.
+    int16_t turnRemainder = 0;
+    // Tics since the face last changed.
+    int32_t faceTics = 0;
+    // Frames left of the gatling-gun grin while a demo runs (the sound that
+    // times it otherwise is not part of a demo).
+    int32_t grinTics = 0;
+};
+extern PlayerFrame playerFrame;
+void ResetPlayerFrame();
+
+// Who hurt the player on this level: the actor that last hurt him (null for
+// self-inflicted damage), and the one that killed him. A new level and a
+// loaded game start with neither.
+struct PlayerHurters {
+    ActorObj* recentHurter = nullptr;
+    ActorObj* killerActor = nullptr;
+};
+extern PlayerHurters playerHurters;
+void ResetPlayerHurters();
+
+// The debug switches of the session.
+struct PlayerCheats {
+    int32_t godMode = 0;  // 0 off; 1 on; 2 on without the red flash
+    uint8_t noClip = 0;   // walls do not stop the player
+};
+extern PlayerCheats playerCheats;
+void ResetPlayerCheats();
+
+inline constexpr auto& turnRemainder = playerFrame.turnRemainder;
+inline constexpr auto& faceTics = playerFrame.faceTics;
+inline constexpr auto& grinTics = playerFrame.grinTics;
+inline constexpr auto& recentHurter = playerHurters.recentHurter;
+inline constexpr auto& killerActor = playerHurters.killerActor;
+inline constexpr auto& godMode = playerCheats.godMode;
+inline constexpr auto& noClip = playerCheats.noClip;
 
 // ---- placement and movement ----
 

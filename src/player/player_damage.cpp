@@ -5,9 +5,9 @@
 #include "level/frame_state.h"
 #include "variants/variants.h"
 
-ActorObj* recentHurter = nullptr;
-ActorObj* killerActor = nullptr;
-int32_t godMode = 0;
+PlayerHurters playerHurters;
+
+void ResetPlayerHurters() { playerHurters = PlayerHurters{}; }
 
 namespace {
 

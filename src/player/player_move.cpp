@@ -16,9 +16,11 @@
 #include "variants/variants.h"
 #include "level/level_sound.h"
 
-int32_t thrustTotal = 0;
-int16_t turnRemainder = 0;
-uint8_t noClip = 0;
+PlayerFrame playerFrame;
+PlayerCheats playerCheats;
+
+void ResetPlayerFrame() { playerFrame = PlayerFrame{}; }
+void ResetPlayerCheats() { playerCheats = PlayerCheats{}; }
 
 namespace {
 

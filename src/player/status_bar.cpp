@@ -13,8 +13,6 @@
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
 
-int32_t faceTics = 0;
-int32_t grinTics = 0;
 
 namespace {
 

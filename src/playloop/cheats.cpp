@@ -18,7 +18,6 @@
 #include "zu_ca/ca_graphics.h"
 #include "zu_vl/zu_vl.h"
 
-bool debugKeysEnabled = false;
 
 const KeyCombination godModeCombination = {{keyLetter('g'), keyLetter('o'), keyLetter('d')}};
 const KeyCombination fullSupplyCombination = {{keyLetter('s'), keyLetter('u'), keyLetter('p')}};

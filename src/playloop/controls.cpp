@@ -17,14 +17,7 @@
 #include "platform/clock.h"
 
 
-int32_t movementKeys[movementKeyCount];
-int32_t buttonKeys[buttonCount];
-int32_t mouseBindings[mouseBindingCount];
-int32_t joystickBindings[joystickBindingCount];
-bool mouseEnabled = true;
-bool joystickEnabled = true;
-int32_t mouseSensitivityX = 5;
-int32_t mouseSensitivityY = 5;
+ControlSettings controlSettings;
 
 namespace {
 
@@ -103,6 +96,11 @@ void ResetControlBindings() {
     std::fill(std::begin(joystickBindings), std::end(joystickBindings), BTN_None);
     std::copy(std::begin(defaultJoystickBindings), std::end(defaultJoystickBindings),
               joystickBindings);
+}
+
+void ResetControlSettings() {
+    controlSettings = ControlSettings{};
+    ResetControlBindings();
 }
 
 namespace {

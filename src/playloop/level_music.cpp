@@ -24,8 +24,7 @@ constexpr std::array<uint8_t, firstGameSongs + 21> songTable = {
     6,  0,  3,  25, 29, 2,  27, 12, 32, 29, 11, 5, 15, 14, 31, 29, 24, 29, 21, 0, 20,
 };
 
-// The audio identifier of the song now playing (or last played).
-int playingSongAudio = -1;
+constexpr auto& playingSongAudio = playLoopState.playingSongAudio;
 
 void StartSongAt(int32_t position) {
     SD_HaltMusic();

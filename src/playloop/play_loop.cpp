@@ -18,8 +18,9 @@
 #include "view3d/frame.h"
 #include "zu_vl/zu_vl.h"
 
-int32_t singleStepDelay = 0;
-int32_t extraFrameDelay = 0;
+PlayLoopState playLoopState;
+
+void ResetPlayLoopState() { playLoopState = PlayLoopState{}; }
 
 namespace {
 

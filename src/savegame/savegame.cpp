@@ -478,8 +478,7 @@ void Commit(const SavedGame& s) {
         records[i] = a;
     }
     // The actors that hurt or killed the player are not in the file.
-    recentHurter = nullptr;
-    killerActor = nullptr;
+    ResetPlayerHurters();
 
     for (int x = 0; x < mapSide; ++x)
         for (int y = 0; y < mapSide; ++y) {

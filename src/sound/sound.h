@@ -9,16 +9,25 @@
 
 #include <cstdint>
 
-// Device selections, as stored in the settings file.
-extern int effectDevice;  // 0 off, 1 PC speaker, 2 AdLib
-extern int digiDevice;    // 0 off, 1 plain digitized, 2 with stereo placement
-extern int musicDevice;   // 0 off, 1 AdLib
-// The effect device under its older name.
-extern int& soundMode;
+// The device selections, as stored in the settings file, and what the
+// opened device offers.
+struct SoundState {
+    int effectDevice = 0;  // 0 off, 1 PC speaker, 2 AdLib
+    int digiDevice = 0;    // 0 off, 1 plain digitized, 2 with stereo placement
+    int musicDevice = 0;   // 0 off, 1 AdLib
+    // Both false until SD_OpenAudio has opened the device, then both true.
+    bool fmAvailable = false;
+    bool digiAvailable = false;
+};
+extern SoundState soundState;
+// Puts soundState back to its start values; only while the audio is closed.
+void SD_ResetSoundState();
 
-// Both false until SD_OpenAudio has opened the device, then both true.
-extern bool fmAvailable;
-extern bool digiAvailable;
+inline constexpr auto& effectDevice = soundState.effectDevice;
+inline constexpr auto& digiDevice = soundState.digiDevice;
+inline constexpr auto& musicDevice = soundState.musicDevice;
+inline constexpr auto& fmAvailable = soundState.fmAvailable;
+inline constexpr auto& digiAvailable = soundState.digiAvailable;
 
 // Mixer channels: 0 and 1 are only used by sounds pinned to them, 2..7 are
 // the pool for all others.

@@ -22,40 +22,56 @@
 #include "zu_ca/ca_audio.h"
 #include "zu_pm/zu_pm.h"
 
-int effectDevice = 0;
-int digiDevice = 0;
-int musicDevice = 0;
-int& soundMode = effectDevice;
-bool fmAvailable = false;
-bool digiAvailable = false;
+SoundState soundState;
+
+void SD_ResetSoundState() { soundState = SoundState{}; }
 
 namespace {
 
 constexpr int soundCount = 103;
 constexpr int poolGroup = 1;
 
-bool started = false;
-SDL_mutex* audioMutex = nullptr;
-SoundStreams streams;
+// The opened device: whether it is started, the lock the audio thread
+// shares, and the sample format it gave.
+struct DeviceState {
+    bool started = false;
+    SDL_mutex* audioMutex = nullptr;
+    Uint16 obtainedFormat = AUDIO_S16SYS;
+    int obtainedChannels = 2;
+};
+DeviceState device;
+constexpr auto& started = device.started;
+constexpr auto& audioMutex = device.audioMutex;
+constexpr auto& obtainedFormat = device.obtainedFormat;
+constexpr auto& obtainedChannels = device.obtainedChannels;
 
-// Where the entries of the effect device start among the audio chunks:
-// the PC-speaker ones at 0, the AdLib ones at 103 (also while effects are
-// off, so that digitized sounds still find their priority).
-int effectTable = audioFmBase;
+SoundStreams streams;
 
 struct PendingPosition {
     int left = 0;
     int right = 0;
     bool positioned = false;
 };
-PendingPosition pending;
 
-bool digiStarted = false;
-int soundToDigi[soundCount];
-int digiChannelPin[soundCount];
+// What the game thread's requests keep between calls.
+struct RequestState {
+    // Where the entries of the effect device start among the audio chunks:
+    // the PC-speaker ones at 0, the AdLib ones at 103 (also while effects
+    // are off, so that digitized sounds still find their priority).
+    int effectTable = audioFmBase;
+    PendingPosition pending;  // the position for the next request
+    bool digiStarted = false;
+    int soundToDigi[soundCount] = {};
+    int digiChannelPin[soundCount] = {};
+};
+RequestState requests;
+constexpr auto& effectTable = requests.effectTable;
+constexpr auto& pending = requests.pending;
+constexpr auto& digiStarted = requests.digiStarted;
+constexpr auto& soundToDigi = requests.soundToDigi;
+constexpr auto& digiChannelPin = requests.digiChannelPin;
+
 Mix_Chunk soundChunks[soundCount];
-Uint16 obtainedFormat = AUDIO_S16SYS;
-int obtainedChannels = 2;
 
 std::atomic<uint8_t> finishedChannels{0};
 

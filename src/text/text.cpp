@@ -5,15 +5,12 @@
 #include "input/key_names.h"
 #include "platform/clock.h"
 
-int activeFont = 0;
-uint8_t inkColour = 0;
-uint8_t paperColour = 15;
-int penX = 0, penY = 0;
-uint16_t textBoxX = 0, textBoxY = 0, textBoxW = 320, textBoxH = 160;
-uint16_t printCol = 0, printRow = 0;
+TextState textState;
+
+void US_ResetTextState() { textState = TextState{}; }
 
 namespace {
-bool userServicesStarted = false;
+constexpr auto& userServicesStarted = textState.userServicesStarted;
 }
 
 void US_StartUserServices() {

@@ -12,12 +12,37 @@
 #include "input/input.h"
 #include "platform/random.h"
 
-extern int activeFont;  // 0 small, 1 large
-extern uint8_t inkColour;
-extern uint8_t paperColour;
-extern int penX, penY;  // where VH_DrawText puts the next glyph column
-extern uint16_t textBoxX, textBoxY, textBoxW, textBoxH;
-extern uint16_t printCol, printRow;
+// What printing works with, for the session: the font, the colours, the
+// pen, the text window and the print position.
+struct TextState {
+    int activeFont = 0;  // 0 small, 1 large
+    uint8_t inkColour = 0;
+    uint8_t paperColour = 15;
+    int penX = 0;  // where VH_DrawText puts the next glyph column
+    int penY = 0;
+    uint16_t textBoxX = 0;
+    uint16_t textBoxY = 0;
+    uint16_t textBoxW = 320;
+    uint16_t textBoxH = 160;
+    uint16_t printCol = 0;
+    uint16_t printRow = 0;
+    bool userServicesStarted = false;
+};
+extern TextState textState;
+// Puts textState back to its start values.
+void US_ResetTextState();
+
+inline constexpr auto& activeFont = textState.activeFont;
+inline constexpr auto& inkColour = textState.inkColour;
+inline constexpr auto& paperColour = textState.paperColour;
+inline constexpr auto& penX = textState.penX;
+inline constexpr auto& penY = textState.penY;
+inline constexpr auto& textBoxX = textState.textBoxX;
+inline constexpr auto& textBoxY = textState.textBoxY;
+inline constexpr auto& textBoxW = textState.textBoxW;
+inline constexpr auto& textBoxH = textState.textBoxH;
+inline constexpr auto& printCol = textState.printCol;
+inline constexpr auto& printRow = textState.printRow;
 
 // Font chunk layout: int16 height, 256 int16 glyph offsets from the chunk
 // start, 256 signed 8-bit widths, then the glyph bitmaps (width x height

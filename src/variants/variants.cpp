@@ -158,9 +158,13 @@ constexpr Groups groupsSecond = {{groupPanelSecond, groupSettingsSecond, {}, gro
                                   groupControlsSecond, groupNewGameSecond, groupLoadSaveSecond,
                                   groupScoresSecond, groupTally, groupLatchesSecond}};
 
-int currentVariant = 0;
+constexpr auto& currentVariant = variantState.currentVariant;
 
 }  // namespace
+
+VariantState variantState;
+
+void ResetVariantState() { variantState = VariantState{}; }
 
 // clang-format off
 const GameVariant gameVariants[variantCount] = {
@@ -211,17 +215,9 @@ int AudioChunkOf(int logical) {
     return m == -1 ? -1 : m + 3 * v.soundCount;
 }
 
-int graphicsHeaderReduction = 0;
-
 int ExpectedGraphicsOffsets() {
     return CurrentVariant().graphicsChunkCount + 1 - graphicsHeaderReduction;
 }
-
-int disabledEntryColour = 43;
-std::array<std::string, 9> quitMessages;
-std::array<bool, 6> episodeAvailable = {true, false, false, false, false, false};
-std::string saveGameFileName;
-std::string demoFileName;
 
 const std::array<const char*, 9> firstGameQuitMessages = {
     "Dost thou wish to\nleave with such hasty\nabandon?",

@@ -70,15 +70,30 @@ int SpriteNumberOf(int logical);  // spriteMap entry, -1 when absent
 // Number of graphics-header offsets the current edition's file should hold.
 // headerReduction is set by the per-variant settings (3 for hm3, 5 for a
 // shareware edition, else 0).
-extern int graphicsHeaderReduction;
 int ExpectedGraphicsOffsets();
 
-// Per-edition settings applied after the choice.
-extern int disabledEntryColour;  // control-panel colour of a disabled entry
-extern std::array<std::string, 9> quitMessages;
-extern std::array<bool, 6> episodeAvailable;
-extern std::string saveGameFileName;  // "savegam?." + extension
-extern std::string demoFileName;      // "DEMO?." + extension
+// The chosen edition and the settings applied after the choice, for the
+// session.
+struct VariantState {
+    int currentVariant = 0;  // index into gameVariants
+    int graphicsHeaderReduction = 0;
+    int disabledEntryColour = 43;  // control-panel colour of a disabled entry
+    std::array<std::string, 9> quitMessages;
+    std::array<bool, 6> episodeAvailable = {true, false, false, false, false, false};
+    std::string saveGameFileName;  // "savegam?." + extension
+    std::string demoFileName;      // "DEMO?." + extension
+};
+extern VariantState variantState;
+// Puts variantState back to its start values (the first edition, nothing
+// applied).
+void ResetVariantState();
+
+inline constexpr auto& graphicsHeaderReduction = variantState.graphicsHeaderReduction;
+inline constexpr auto& disabledEntryColour = variantState.disabledEntryColour;
+inline constexpr auto& quitMessages = variantState.quitMessages;
+inline constexpr auto& episodeAvailable = variantState.episodeAvailable;
+inline constexpr auto& saveGameFileName = variantState.saveGameFileName;
+inline constexpr auto& demoFileName = variantState.demoFileName;
 
 // Prints "Game layout: %s\n" and applies the settings for the chosen variant
 // and data set (baseExtension is "hm6", "hm3", ... ; fileExt may be a

@@ -15,7 +15,7 @@
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 
-int loadedSoundMode = 0;
+CaAudioState caAudio;
 
 namespace {
 
@@ -24,20 +24,11 @@ constexpr int headerLine = 217;
 constexpr int chunkLine = 799;
 constexpr int fmEffectLine = 831;
 
-// One loaded chunk per logical identifier. block is the allocation; bytes
-// the chunk as stored (inside block); fm the record for an FM effect.
-struct AudioSlot {
-    void* block = nullptr;
-    const uint8_t* bytes = nullptr;
-    uint32_t size = 0;
-    FmEffect* fm = nullptr;
-};
-
-int32_t* audioOffsets = nullptr;
-int32_t audioOffsetCount = 0;
-DataSource audioFile;
-long audioFileSize = 0;
-AudioSlot audioChunks[audioIds];
+constexpr auto& audioOffsets = caAudio.audioOffsets;
+constexpr auto& audioOffsetCount = caAudio.audioOffsetCount;
+constexpr auto& audioFile = caAudio.audioFile;
+constexpr auto& audioFileSize = caAudio.audioFileSize;
+constexpr auto& audioChunks = caAudio.audioChunks;
 
 bool IsFmEffect(int logical) { return logical >= audioFmBase && logical < audioDigiBase; }
 
@@ -176,11 +167,8 @@ void CA_OpenAudioFromMemory(ByteView head, ByteView data) {
 void CA_CloseAudio() {
     for (int i = 0; i < audioIds; ++i) CA_DropAudio(i);
     audioFile.Close();
-    audioFileSize = 0;
     std::free(audioOffsets);
-    audioOffsets = nullptr;
-    audioOffsetCount = 0;
-    loadedSoundMode = 0;
+    caAudio = CaAudioState{};
 }
 
 uint32_t CA_FetchAudio(int logical) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "platform/bytes.h"
+#include "platform/data_source.h"
+#include "variants/variants.h"  // audioIds
 
 // Bytes of the packed header at the start of an FM effect chunk: length,
 // priority, 16 instrument bytes, block.
@@ -22,8 +24,28 @@ struct FmEffect {
     const uint8_t* notes;
 };
 
-// Effects of this sound mode are loaded: 0 none, 1 PC speaker, 2 FM.
-extern int loadedSoundMode;
+// One loaded chunk per logical identifier. block is the allocation; bytes
+// the chunk as stored (inside block); fm the record for an FM effect.
+struct AudioSlot {
+    void* block = nullptr;
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    FmEffect* fm = nullptr;
+};
+
+// The open audio archive, from opening to closing; closing frees the loaded
+// chunks and puts it back to its start values.
+struct CaAudioState {
+    // Effects of this sound mode are loaded: 0 none, 1 PC speaker, 2 FM.
+    int loadedSoundMode = 0;
+    int32_t* audioOffsets = nullptr;
+    int32_t audioOffsetCount = 0;
+    DataSource audioFile;
+    long audioFileSize = 0;
+    AudioSlot audioChunks[audioIds];
+};
+extern CaAudioState caAudio;
+inline constexpr auto& loadedSoundMode = caAudio.loadedSoundMode;
 
 // Reads "audiohed." whole and keeps "audiot." open; ends the program when
 // either is missing or the header is empty. Marks no map as loaded.
@@ -31,8 +53,8 @@ void CA_OpenAudio();
 // The same from the two files' bytes in memory (kept alive by the caller
 // until CA_CloseAudio).
 void CA_OpenAudioFromMemory(ByteView head, ByteView data);
-// Closes the chunk file and frees the offsets and every loaded chunk. Safe
-// when never opened and safe twice.
+// Closes the chunk file, frees the offsets and every loaded chunk and puts
+// caAudio back to its start values. Safe when never opened and safe twice.
 void CA_CloseAudio();
 // Loads the chunk of a logical audio identifier unchanged, once, and gives
 // its size in bytes; 0 when the edition lacks it, the chunk is empty or

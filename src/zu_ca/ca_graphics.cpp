@@ -21,11 +21,7 @@
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 
-HuffNode huffmanNodes[255];
-PicSize pictureSizes[180];
-uint8_t* graphicsChunks[208];
-uint32_t graphicsChunkBytes[208];
-std::vector<int32_t> chunkOffset;
+CaGraphicsState caGraphics;
 
 namespace {
 
@@ -38,9 +34,9 @@ struct FreeDeleter {
 // load (which may unwind when a trap is installed) frees them.
 using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
-DataSource graphicsFile;
-std::string graphicsPath;
-long graphicsFileSize = 0;
+constexpr auto& graphicsFile = caGraphics.graphicsFile;
+constexpr auto& graphicsPath = caGraphics.graphicsPath;
+constexpr auto& graphicsFileSize = caGraphics.graphicsFileSize;
 
 Buffer Allocate(size_t bytes, int line, bool zeroed = false) {
     void* p = zeroed ? std::calloc(std::max<size_t>(bytes, 1), 1)
@@ -215,14 +211,8 @@ void CA_OpenGraphicsFromMemory(ByteView dictionary, ByteView head, ByteView chun
 
 void CA_CloseGraphics() {
     graphicsFile.Close();
-    graphicsFileSize = 0;
-    for (uint8_t*& chunk : graphicsChunks) {
-        std::free(chunk);
-        chunk = nullptr;
-    }
-    std::memset(graphicsChunkBytes, 0, sizeof graphicsChunkBytes);
-    std::memset(pictureSizes, 0, sizeof pictureSizes);
-    chunkOffset.clear();
+    for (uint8_t* chunk : graphicsChunks) std::free(chunk);
+    caGraphics = CaGraphicsState{};
 }
 
 void CA_LoadGraphic(int logical) {

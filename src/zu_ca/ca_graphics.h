@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/data_source.h"
 
 struct HuffNode {
     uint16_t childOnZero;
@@ -33,13 +34,26 @@ inline constexpr uint32_t graphicsChunkLimit = 1u << 20;
 // Offset value of an absent chunk in "vgahead.".
 inline constexpr uint32_t absentChunkOffset = 0xFFFFFF;
 
-extern HuffNode huffmanNodes[255];
-extern PicSize pictureSizes[180];     // logical 3..182, (0, 0) where absent
-extern uint8_t* graphicsChunks[208];  // per logical identifier
-// Bytes of each loaded chunk; 0 when it is not loaded.
-extern uint32_t graphicsChunkBytes[208];
-// One offset per chunk of the edition plus the end offset; -1 for absent.
-extern std::vector<int32_t> chunkOffset;
+// The open graphics archive, from opening to closing; closing frees the
+// loaded chunks and puts it back to its start values.
+struct CaGraphicsState {
+    HuffNode huffmanNodes[255] = {};
+    PicSize pictureSizes[180] = {};     // logical 3..182, (0, 0) where absent
+    uint8_t* graphicsChunks[208] = {};  // per logical identifier
+    // Bytes of each loaded chunk; 0 when it is not loaded.
+    uint32_t graphicsChunkBytes[208] = {};
+    // One offset per chunk of the edition plus the end offset; -1 for absent.
+    std::vector<int32_t> chunkOffset;
+    DataSource graphicsFile;
+    std::string graphicsPath;
+    long graphicsFileSize = 0;
+};
+extern CaGraphicsState caGraphics;
+inline constexpr auto& huffmanNodes = caGraphics.huffmanNodes;
+inline constexpr auto& pictureSizes = caGraphics.pictureSizes;
+inline constexpr auto& graphicsChunks = caGraphics.graphicsChunks;
+inline constexpr auto& graphicsChunkBytes = caGraphics.graphicsChunkBytes;
+inline constexpr auto& chunkOffset = caGraphics.chunkOffset;
 
 // Reads the dictionary, the offsets and the picture-size table and keeps
 // the chunk file open. Ends the program on missing or damaged files.
@@ -47,8 +61,8 @@ void CA_OpenGraphics();
 // The same from the three files' bytes in memory (kept alive by the caller
 // until CA_CloseGraphics); messages name the files as in graphicsExtension.
 void CA_OpenGraphicsFromMemory(ByteView dictionary, ByteView head, ByteView chunks);
-// Closes the chunk file and frees every chunk and the size table. Safe when
-// never opened and safe twice.
+// Closes the chunk file, frees every chunk and puts caGraphics back to
+// its start values. Safe when never opened and safe twice.
 void CA_CloseGraphics();
 // Makes graphicsChunks[logical] available; does nothing when it is already
 // loaded or the edition lacks it.

@@ -13,11 +13,7 @@
 #include "platform/fatal.h"
 #include "zu_ca/zu_ca.h"
 
-uint16_t runMarker = 0;
-MapHeader* mapHeaders[mapCountMax];
-uint16_t* mapPlanes[2];
-int currentMapNumber = -1;
-bool mapsCopyCompressed = false;
+CaMapState caMaps;
 
 namespace {
 
@@ -31,8 +27,8 @@ constexpr int copyBufferLine = 1190;
 // The header file is read into a buffer of this size.
 constexpr int headBufferBytes = 402;
 
-DataSource mapFile;
-std::string mapFilePath;
+constexpr auto& mapFile = caMaps.mapFile;
+constexpr auto& mapFilePath = caMaps.mapFilePath;
 
 bool SeekAndRead(DataSource& file, int32_t offset, void* buffer, size_t bytes) {
     return offset >= 0 && file.ReadAt(static_cast<uint64_t>(offset), buffer, bytes);
@@ -248,16 +244,9 @@ void CA_OpenMapsFromMemory(ByteView head, ByteView maps, bool copyCompressed) {
 
 void CA_CloseMaps() {
     mapFile.Close();
-    mapFilePath.clear();
-    for (auto& header : mapHeaders) {
-        std::free(header);
-        header = nullptr;
-    }
-    for (auto& plane : mapPlanes) {
-        std::free(plane);
-        plane = nullptr;
-    }
-    mapsCopyCompressed = false;
+    for (MapHeader* header : mapHeaders) std::free(header);
+    for (uint16_t* plane : mapPlanes) std::free(plane);
+    caMaps = CaMapState{};
 }
 
 void CA_LoadMapPlanes(int map) {

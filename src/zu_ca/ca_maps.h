@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "platform/bytes.h"
+#include "platform/data_source.h"
 
 inline constexpr int mapCountMax = 60;
 inline constexpr int mapSide = 64;
@@ -27,12 +30,24 @@ struct MapHeader {
     char name[16];  // as stored; not necessarily terminated
 };
 
-extern uint16_t runMarker;
-extern MapHeader* mapHeaders[mapCountMax];  // nullptr for absent maps
-extern uint16_t* mapPlanes[2];              // 64 x 64 words each, [y * 64 + x]
-extern int currentMapNumber;
-// True when the open map file is "gamemaps." (copy-compressed planes).
-extern bool mapsCopyCompressed;
+// The open map archive, from opening to closing; closing frees what it
+// holds and puts it back to its start values.
+struct CaMapState {
+    uint16_t runMarker = 0;
+    MapHeader* mapHeaders[mapCountMax] = {};  // nullptr for absent maps
+    uint16_t* mapPlanes[2] = {};              // 64 x 64 words each, [y * 64 + x]
+    int currentMapNumber = -1;
+    // True when the open map file is "gamemaps." (copy-compressed planes).
+    bool mapsCopyCompressed = false;
+    DataSource mapFile;
+    std::string mapFilePath;
+};
+extern CaMapState caMaps;
+inline constexpr auto& runMarker = caMaps.runMarker;
+inline constexpr auto& mapHeaders = caMaps.mapHeaders;
+inline constexpr auto& mapPlanes = caMaps.mapPlanes;
+inline constexpr auto& currentMapNumber = caMaps.currentMapNumber;
+inline constexpr auto& mapsCopyCompressed = caMaps.mapsCopyCompressed;
 
 // Reads the header file and every map header, keeps the map file open and
 // allocates mapPlanes. Ends the program when a file is missing.
@@ -40,8 +55,9 @@ void CA_OpenMaps();
 // The same from the header file's and the map file's bytes in memory (kept
 // alive by the caller until CA_CloseMaps).
 void CA_OpenMapsFromMemory(ByteView head, ByteView maps, bool copyCompressed);
-// Closes the map file and frees the headers and planes. Safe when never
-// opened and safe twice.
+// Closes the map file, frees the headers and planes and puts caMaps back
+// to its start values (no map current). Safe when never opened and safe
+// twice.
 void CA_CloseMaps();
 // Loads planes 0 and 1 of map m into mapPlanes. A plane whose data cannot
 // be read keeps what it held; data that ends early or is damaged leaves

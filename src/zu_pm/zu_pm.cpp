@@ -15,12 +15,7 @@
 #include "platform/fatal.h"
 #include "variants/variants.h"
 
-uint16_t pmPageCount = 0;
-uint16_t pmFirstSpritePage = 0;
-uint16_t pmFirstSoundPage = 0;
-bool lastPagePadded = false;
-std::vector<DigiSound> digiList;
-int digiCount = 0;
+PageFileState pageFile;
 
 namespace {
 
@@ -34,8 +29,8 @@ constexpr int oomPointersLine = 102;
 
 constexpr uint32_t headerBytes = 6;
 
-uint8_t* pageStore = nullptr;
-uint8_t** pagePtr = nullptr;  // pmPageCount + 1 entries; the last is the end
+constexpr auto& pageStore = pageFile.pageStore;
+constexpr auto& pagePtr = pageFile.pagePtr;
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -205,14 +200,7 @@ void PM_LoadPageFileFromMemory(ByteView bytes) {
 void PM_ReleasePageFile() {
     std::free(pagePtr);
     std::free(pageStore);
-    pagePtr = nullptr;
-    pageStore = nullptr;
-    pmPageCount = 0;
-    pmFirstSpritePage = 0;
-    pmFirstSoundPage = 0;
-    lastPagePadded = false;
-    digiList.clear();
-    digiCount = 0;
+    pageFile = PageFileState{};
 }
 
 uint8_t* PM_GetPage(int page) {

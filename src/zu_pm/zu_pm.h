@@ -16,16 +16,30 @@ struct DigiSound {
     uint32_t length;     // bytes
 };
 
-extern uint16_t pmPageCount;  // 0 while no page file is loaded
-extern uint16_t pmFirstSpritePage;
-extern uint16_t pmFirstSoundPage;
-extern bool lastPagePadded;
-// Built by SD_BuildDigiList (in the sound manager). Each sound's bytes are contiguous in the page
-// block: `length` bytes from PM_GetPage(pmFirstSoundPage + startPage) on, and
-// never more than the pages up to the index page hold. A sound of length 0
-// may name a start page outside the file; such a sound has nothing to read.
-extern std::vector<DigiSound> digiList;
-extern int digiCount;
+// The loaded page file, from loading to release; releasing frees the pages
+// and puts it back to its start values.
+struct PageFileState {
+    uint16_t pmPageCount = 0;  // 0 while no page file is loaded
+    uint16_t pmFirstSpritePage = 0;
+    uint16_t pmFirstSoundPage = 0;
+    bool lastPagePadded = false;
+    // Built by SD_BuildDigiList (in the sound manager). Each sound's bytes
+    // are contiguous in the page block: `length` bytes from
+    // PM_GetPage(pmFirstSoundPage + startPage) on, and never more than the
+    // pages up to the index page hold. A sound of length 0 may name a start
+    // page outside the file; such a sound has nothing to read.
+    std::vector<DigiSound> digiList;
+    int digiCount = 0;
+    uint8_t* pageStore = nullptr;  // every page in one block
+    uint8_t** pagePtr = nullptr;   // pmPageCount + 1 entries; the last is the end
+};
+extern PageFileState pageFile;
+inline constexpr auto& pmPageCount = pageFile.pmPageCount;
+inline constexpr auto& pmFirstSpritePage = pageFile.pmFirstSpritePage;
+inline constexpr auto& pmFirstSoundPage = pageFile.pmFirstSoundPage;
+inline constexpr auto& lastPagePadded = pageFile.lastPagePadded;
+inline constexpr auto& digiList = pageFile.digiList;
+inline constexpr auto& digiCount = pageFile.digiCount;
 
 // Reads DataFilePath("vswap.", fileExtension) completely. A missing file
 // ends the program through FailOpen, a damaged one with a message naming it.
@@ -34,8 +48,9 @@ void PM_LoadPageFile();
 // The same from a page file's bytes in memory; messages name
 // "vswap." + fileExtension. The pages are copied, the bytes may go after.
 void PM_LoadPageFileFromMemory(ByteView bytes);
-// Frees the pages and clears the digitized-sound list. Safe when nothing is
-// loaded, and safe to call twice.
+// Frees the pages and puts pageFile back to its start values (which clears
+// the digitized-sound list). Safe when nothing is loaded, and safe to call
+// twice.
 void PM_ReleasePageFile();
 // Both end the program for an index outside 0 .. pmPageCount - 1. An empty
 // page points where the next page begins and has size 0; a page's size

@@ -1,7 +1,7 @@
 // Keeps the values of some globals and puts them back when it goes away, so
 // that a fixture can change module state freely:
 //
-//   test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, soundMode};
+//   test::SavedState<std::string, std::string, int> saved{dataDir, audioExtension, effectDevice};
 //
 // As a fixture member it takes its copies when the fixture is made (just
 // before SetUp) and puts them back when it is destroyed (just after

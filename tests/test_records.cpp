@@ -1,0 +1,104 @@
+// Module state kept as records: each reset, and each close that puts its
+// record back, leaves the record as the program starts with it, and the
+// records that point into themselves point into the module's own copy.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "actors/actors.h"
+#include "doors/doors.h"
+#include "input/input.h"
+#include "paths/paths.h"
+#include "player/player.h"
+#include "playloop/playloop.h"
+#include "sound/sound.h"
+#include "text/text.h"
+#include "variants/variants.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_pm/zu_pm.h"
+
+namespace {
+
+TEST(Records, SelfPointersNameTheModuleCopy) {
+    actorCount = 7;
+    listTail = &objlist[5];
+    objlist[3].health = 99;
+    ResetActorPool();
+    EXPECT_EQ(playerActor, &actorPool.objlist[0]);
+    EXPECT_EQ(listTail, nullptr);
+    EXPECT_EQ(actorCount, 0);
+    EXPECT_EQ(objlist[3].health, 0);
+
+    // The level set-up builds its lists on the reset pool.
+    ResetActorList();
+    EXPECT_EQ(playerActor, &objlist[0]);
+    EXPECT_EQ(listTail, playerActor);
+    EXPECT_EQ(freeActors, &objlist[1]);
+    EXPECT_EQ(actorCount, 1);
+
+    laststatobj = staticList + 12;
+    staticList[3].sprite = 17;
+    ResetStatics();
+    EXPECT_EQ(laststatobj, &staticSlots.staticList[0]);
+    EXPECT_EQ(staticList[3].sprite, 0);
+}
+
+TEST(Records, ResetsGiveStartValues) {
+    // Each case changes some fields away from their start values, resets,
+    // and checks them back.
+    struct Case {
+        const char* name;
+        void (*change)();
+        void (*reset)();
+        bool (*atStart)();
+    };
+    const std::vector<Case> cases = {
+        {"push wall", [] { pushTics = 3, pushX = 9, pushTile = 4; }, ResetPushBlock,
+         [] { return pushTics == 0 && pushX == 0 && pushTile == 0; }},
+        {"input",
+         [] { keyDown[65] = true, lastKey = 65, windowFocused = false, inputOpen = true; },
+         IN_ResetState,
+         [] { return keyDown.empty() && lastKey == 0 && windowFocused && !inputOpen; }},
+        {"paths", [] { dataDir = "/x", audioExtension = "hm1"; }, ResetPathState,
+         [] { return dataDir == "." && audioExtension.empty(); }},
+        {"variants",
+         [] { SetCurrentVariant(4), disabledEntryColour = 155, episodeAvailable[3] = true; },
+         ResetVariantState,
+         [] {
+             return CurrentVariantIndex() == 0 && disabledEntryColour == 43 &&
+                    !episodeAvailable[3] && episodeAvailable[0];
+         }},
+        {"text", [] { activeFont = 1, paperColour = 3, textBoxW = 10; }, US_ResetTextState,
+         [] { return activeFont == 0 && paperColour == 15 && textBoxW == 320; }},
+        {"controls",
+         [] { movementKeys[0] = 0, mouseEnabled = false, mouseSensitivityY = 9; },
+         ResetControlSettings,
+         [] { return movementKeys[0] != 0 && mouseEnabled && mouseSensitivityY == 5; }},
+        {"play loop", [] { debugKeysEnabled = true, singleStepDelay = 4; }, ResetPlayLoopState,
+         [] { return !debugKeysEnabled && singleStepDelay == 0; }},
+        {"player frame", [] { turnRemainder = 7, grinTics = 2; }, ResetPlayerFrame,
+         [] { return turnRemainder == 0 && grinTics == 0; }},
+        {"player hurters", [] { recentHurter = killerActor = &objlist[2]; }, ResetPlayerHurters,
+         [] { return !recentHurter && !killerActor; }},
+        {"player cheats", [] { godMode = 2, noClip = 1; }, ResetPlayerCheats,
+         [] { return godMode == 0 && noClip == 0; }},
+        {"sound", [] { effectDevice = 2, musicDevice = 1; }, SD_ResetSoundState,
+         [] { return effectDevice == 0 && musicDevice == 0 && !fmAvailable; }},
+        {"map archive", [] { currentMapNumber = 5, mapsCopyCompressed = true; }, CA_CloseMaps,
+         [] { return currentMapNumber == -1 && !mapsCopyCompressed && !mapPlanes[0]; }},
+        {"graphics archive", [] { pictureSizes[2] = {8, 8}, chunkOffset = {1, 2}; },
+         CA_CloseGraphics, [] { return pictureSizes[2].width == 0 && chunkOffset.empty(); }},
+        {"audio archive", [] { loadedSoundMode = 2; }, CA_CloseAudio,
+         [] { return loadedSoundMode == 0; }},
+        {"page file", [] { digiList.push_back({1, 2}), digiCount = 1; }, PM_ReleasePageFile,
+         [] { return digiList.empty() && digiCount == 0 && pmPageCount == 0; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_FALSE(c.atStart()) << c.name;
+        c.reset();
+        EXPECT_TRUE(c.atStart()) << c.name;
+    }
+}
+
+}  // namespace
