@@ -2,7 +2,9 @@
 // input is split into:
 //   byte 0: edition (bits 0-2), ignore the chunk count (bit 3), scale - 1
 //           (bit 4), header reduction 0, 3, 5 or 0 (bits 6-7)
-//   byte 1: the logical identifier drawn as a full-screen picture
+//   byte 1: the logical identifier drawn as a full-screen picture (modulo
+//           the identifier count); bits 5-7 the part of the glyphs and
+//           tiles drawn
 //   1020 bytes of dictionary (fewer when the input is short)
 //   a 16-bit little-endian header length, the header, and the chunk data.
 // The three files are opened from memory like a data set; the fonts, tiles,
@@ -101,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint8_t control = data[0];
     const int drawn = data[1] % graphicsIds;
+    const unsigned part = data[1] >> 5;
     data += 2;
     size -= 2;
     const size_t dictionary = std::min<size_t>(size, huffmanDictionaryBytes);
@@ -130,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int logical = gfxFirstPicture; logical <= gfxLastPicture; ++logical)
             CA_LoadGraphic(logical);
         for (int logical = gfxTiles8 + 1; logical < graphicsIds; ++logical) CA_LoadGraphic(logical);
-        fuzz::DrawEverythingLoaded(true);
+        fuzz::DrawEverythingLoaded(true, part);
         CA_DrawFullScreenPicture(drawn);
     } catch (const Fatal&) {
     }
