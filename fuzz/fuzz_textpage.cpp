@@ -66,13 +66,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFatalTrap(ThrowingTrap);
     SetPageOps(&ops);
-    const std::vector<uint8_t> text(data, data + size);
     try {
-        CacheLayoutGraphics(TextView{text.data(), text.size()});
+        // The fuzzer's own copy of the input is exactly its size.
+        CacheLayoutGraphics(TextView{data, size});
         // No page may take the reader past the end or lose its place.
         for (int page = 0; page < pageState.pageCount && page < 64; ++page) {
             PageLayout(true);
-            if (pageState.position > text.size()) std::abort();
+            if (pageState.position > size) std::abort();
         }
         while (PageBack()) PageLayout(true);
     } catch (const Fatal&) {
