@@ -32,6 +32,7 @@
 #include "freedata/layouts.h"
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
+#include "platform/clock.h"
 #include "platform/trig.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
@@ -164,14 +165,16 @@ inline Bytes BuildPageFile(int walls) {
     return writer.Build();
 }
 
-// Once per process: the headless drivers, the trigonometric and wall-page
-// tables and an 8-bit 320 x 200 frame buffer at scale 1.
+// Once per process: the headless drivers, a virtual clock (the pauses of
+// the world, such as the death view's, pass at once), the trigonometric
+// and wall-page tables and an 8-bit 320 x 200 frame buffer at scale 1.
 inline void SetUpWorldOnce() {
     static bool done = false;
     if (done) return;
     done = true;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    virtual_clock::Install();
     ComputeTrigTables();
     BuildWallPageTables();
     frameBuffer = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 8, SDL_PIXELFORMAT_INDEX8);
