@@ -2,6 +2,8 @@
 // first byte also says which devices are present, so that the hardware
 // checks see every combination. A file that was read is written back and
 // must read again to the same settings.
+//
+// Seeds: the file a first start writes, with each combination of devices.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +13,31 @@
 #include "input/input.h"
 #include "platform/fatal.h"
 #include "sound/sound.h"
+
+namespace {
+
+std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
+    fuzz::UseLayout(set.layout);
+    std::vector<fuzz::Bytes> seeds;
+    if (set.layout.variant != 0 && set.layout.variant != variantCount - 1) return seeds;
+    for (int hardware = 0; hardware < 8; ++hardware) {
+        fmAvailable = hardware & 1;
+        digiAvailable = hardware & 2;
+        mouseAvailable = hardware & 4;
+        Config_DefaultHighScores();
+        Config_ApplyDefaults();
+        seeds.push_back(Config_Serialise());
+    }
+    fmAvailable = digiAvailable = mouseAvailable = false;
+    return seeds;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::WriteSeeds("config", Seeds);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFatalTrap(fuzz::ThrowingTrap);

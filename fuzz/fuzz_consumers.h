@@ -1,5 +1,5 @@
 // The readers of loaded graphics chunks, run over whatever the graphics
-// store holds: fonts measured and drawn with every character, the tiles and
+// store holds: fonts measured and drawn, the tiles and
 // latches built and drawn, every loaded picture drawn, the title palette
 // expanded and the demos' frames read. Shared by the graphics targets.
 #pragma once
@@ -33,8 +33,8 @@ inline void UseFrameBuffer(unsigned scale) {
     pixelScale = scale;
 }
 
-// Every glyph of both fonts drawn once (which reads each glyph's bytes),
-// and a short text through the printer.
+// Both fonts measured over the given text and drawn with it (which reads
+// each of its glyphs' bytes), and a short text through the printer.
 inline void DrawText(const std::string& text) {
     for (int font : {0, 1}) {
         activeFont = font;
@@ -49,18 +49,26 @@ inline void DrawText(const std::string& text) {
     activeFont = 0;
 }
 
-// Everything loaded, drawn; the latches are built from the archive when
-// withLatches is set (they load and free their chunks).
-inline void DrawEverythingLoaded(bool withLatches) {
-    static const std::string all = [] {
-        std::string s;
-        for (int c = 1; c < 256; ++c) s.push_back(static_cast<char>(c));
-        return s;
-    }();
-    DrawText(all);
+// The parts an input's drawing is split into: drawing every glyph and
+// every tile is most of an input's time, so each input draws one part of
+// them, chosen by the input; the fuzzer reaches every part.
+inline constexpr unsigned drawParts = 8;
+
+// Everything loaded, drawn (the glyphs and tiles of the given part only);
+// the latches are built from the archive when withLatches is set (they
+// load and free their chunks).
+inline void DrawEverythingLoaded(bool withLatches, unsigned part) {
+    part %= drawParts;
+    std::string glyphs;
+    for (unsigned c = 1 + part * 32; c < 33 + part * 32 && c < 256; ++c)
+        glyphs.push_back(static_cast<char>(c));
+    DrawText(glyphs);
     if (withLatches) {
         VH_LoadLatches();
-        for (int t = 0; t < tileCount; ++t) VH_DrawTile8(8 * (t % 40), 8 * (t / 40), t);
+        constexpr int perPart = (tileCount + drawParts - 1) / drawParts;
+        for (int t = static_cast<int>(part) * perPart;
+             t < static_cast<int>(part + 1) * perPart && t < tileCount; ++t)
+            VH_DrawTile8(8 * (t % 40), 8 * (t / 40), t);
         for (int logical = gfxFirstPicture; logical <= gfxLastPicture; ++logical)
             VH_DrawLatched(1, 3, logical);
     }

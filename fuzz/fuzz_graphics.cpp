@@ -2,7 +2,9 @@
 // input is split into:
 //   byte 0: edition (bits 0-2), ignore the chunk count (bit 3), scale - 1
 //           (bit 4), header reduction 0, 3, 5 or 0 (bits 6-7)
-//   byte 1: the logical identifier drawn as a full-screen picture
+//   byte 1: the logical identifier drawn as a full-screen picture (modulo
+//           the identifier count); bits 5-7 the part of the glyphs and
+//           tiles drawn
 //   1020 bytes of dictionary (fewer when the input is short)
 //   a 16-bit little-endian header length, the header, and the chunk data.
 // The three files are opened from memory like a data set; the fonts, tiles,
@@ -10,8 +12,9 @@
 // identifier loaded, one full-screen picture drawn. Fatal errors are turned
 // into exceptions.
 //
-// Seeds: each layout's archive rebuilt with a handful of its chunks (fonts,
-// tiles, the first pictures and latches, the palette, a demo).
+// Seeds: each layout's archive rebuilt three times with a handful of its
+// chunks: the fonts and the palette; the tiles, a demo and some latches;
+// the first pictures.
 #include <SDL.h>
 
 #include <algorithm>
@@ -44,6 +47,9 @@ fuzz::Bytes SeedInput(uint8_t control, uint8_t drawn, const GraphicsArchiveFiles
     return in;
 }
 
+// Three small archives per layout rather than one large one: every byte
+// of an input is Huffman-decoded bit by bit, so the cost of an input is
+// its size, and the fuzzer mixes the groups by crossing inputs over.
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
     fuzz::UseLayout(set.layout);
     std::vector<fuzz::Bytes> seeds;
@@ -53,28 +59,30 @@ std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
         CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {head.data(), head.size()},
                                   {graph.data(), graph.size()});
         const GameVariant& v = CurrentVariant();
-        GraphicsArchiveBuilder b(v, set.layout.headerReduction);
-        std::vector<int> wanted = {1, 2, gfxTiles8, 186, firstDemoChunk, v.latchFirst,
-                                   v.latchFirst + 1, v.latchLast};
-        for (int logical = gfxFirstPicture; logical < gfxFirstPicture + 12; ++logical)
-            wanted.push_back(logical);
-        for (int logical : wanted) {
-            CA_LoadGraphic(logical);
-            const ByteView chunk = CA_GraphicView(logical);
-            if (!chunk.data) continue;
-            std::vector<uint8_t> bytes(chunk.data, chunk.data + chunk.size);
-            // A demo is cut to a few hundred frames.
-            if (logical == firstDemoChunk && bytes.size() > 1200) bytes.resize(1200);
-            const PicSize size = PictureSize(logical);
-            if (logical >= gfxFirstPicture && logical <= gfxLastPicture)
-                b.SetLogicalPicture(logical, size.width, size.height, bytes);
-            else
-                b.SetLogical(logical, bytes);
-        }
+        const std::vector<std::vector<int>> groups = {
+            {1, 2, 186},
+            {gfxTiles8, firstDemoChunk, v.latchFirst, v.latchFirst + 1, v.latchLast},
+            {gfxFirstPicture, gfxFirstPicture + 1, gfxFirstPicture + 2, gfxFirstPicture + 3}};
         uint8_t control = static_cast<uint8_t>(set.layout.variant);
         const int r = set.layout.headerReduction;
         control |= r == 3 ? 0x40 : r == 5 ? 0x80 : 0;
-        seeds.push_back(SeedInput(control, static_cast<uint8_t>(gfxFirstPicture), b.Build()));
+        for (const std::vector<int>& group : groups) {
+            GraphicsArchiveBuilder b(v, set.layout.headerReduction);
+            for (int logical : group) {
+                CA_LoadGraphic(logical);
+                const ByteView chunk = CA_GraphicView(logical);
+                if (!chunk.data) continue;
+                std::vector<uint8_t> bytes(chunk.data, chunk.data + chunk.size);
+                // A demo is cut to a few hundred frames.
+                if (logical == firstDemoChunk && bytes.size() > 1200) bytes.resize(1200);
+                const PicSize size = PictureSize(logical);
+                if (logical >= gfxFirstPicture && logical <= gfxLastPicture)
+                    b.SetLogicalPicture(logical, size.width, size.height, bytes);
+                else
+                    b.SetLogical(logical, bytes);
+            }
+            seeds.push_back(SeedInput(control, static_cast<uint8_t>(group.back()), b.Build()));
+        }
     } catch (const Fatal&) {
     } catch (const std::exception&) {
     }
@@ -95,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const uint8_t control = data[0];
     const int drawn = data[1] % graphicsIds;
+    const unsigned part = data[1] >> 5;
     data += 2;
     size -= 2;
     const size_t dictionary = std::min<size_t>(size, huffmanDictionaryBytes);
@@ -124,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int logical = gfxFirstPicture; logical <= gfxLastPicture; ++logical)
             CA_LoadGraphic(logical);
         for (int logical = gfxTiles8 + 1; logical < graphicsIds; ++logical) CA_LoadGraphic(logical);
-        fuzz::DrawEverythingLoaded(true);
+        fuzz::DrawEverythingLoaded(true, part);
         CA_DrawFullScreenPicture(drawn);
     } catch (const Fatal&) {
     }

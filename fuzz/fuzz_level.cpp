@@ -1,8 +1,11 @@
 // Fuzzes the game world: a level made from the input is built the way a map
 // leaves it in mapPlanes, then played for a bounded number of frames driven
 // by demo-like control frames from the input, without a window: the doors,
-// the push wall, every actor (the player's controls included) and the wall
-// and sprite passes of the 3D view into an 8-bit off-screen frame buffer.
+// the push wall, every actor (the player's controls included), and after
+// the last frame the wall and sprite passes of the 3D view into an 8-bit
+// off-screen frame buffer. One input costs a few milliseconds: the view is
+// drawn once (the fuzzer reaches any moment of play by the number of
+// frames it gives), and the page file is built once per process.
 //
 // Input layout (missing bytes read as zero):
 //   0      game variant (index modulo the variant count)
@@ -11,7 +14,7 @@
 //   2      level index (and the episode of the first game)
 //   3      bits 0..3 frame tics (0 and 11 up mean 4), bit 4 both keys, 99
 //          ammo and the best gun, bit 5 god mode, bit 6 no clipping (the
-//          debug key)
+//          debug key), bit 7 the weapon drawn over the view
 //   4..5   bytes of the wall-plane runs, 6..7 bytes of the object-plane runs
 //   then   the wall runs, the object runs, and 4-byte control frames:
 //          buttons 0..7 as bits (as a demo keeps them), next weapon,
@@ -22,48 +25,25 @@
 // code byte is biased toward floor areas, walls, doors and the ambush code,
 // with some raw 16-bit words. Object runs are (gap, code) pairs: gap empty
 // tiles, then one object, cycled until the plane is full.
-#include <SDL.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
-#include "actors/actors.h"
-#include "doors/doors.h"
 #include "enemies/state_table.h"
-#include "hm_game/hm_game.h"
-#include "paths/paths.h"
 #include "platform/fatal.h"
-#include "platform/trig.h"
-#include "player/player.h"
-#include "playloop/playloop.h"
 #include "text/text.h"
-#include "variants/variants.h"
-#include "view3d/frame.h"
-#include "view3d/view3d.h"
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/zu_ca.h"
-#include "zu_pm/pm_writer.h"
-#include "zu_pm/zu_pm.h"
-#include "zu_vl/vl_sdl.h"
 
 namespace {
 
 using fuzz::Fatal;
 using fuzz::ThrowingTrap;
 
-constexpr int maxFrames = 200;
-// The view is drawn on every eighth frame (and the first); drawing is most
-// of the time an input takes.
-constexpr int drawEvery = 8;
-constexpr int displayWidth = 320;
-constexpr int displayHeight = 200;
+constexpr int maxFrames = 128;
 
 // Reads input bytes; past the end every byte is zero.
 struct Reader {
@@ -77,54 +57,16 @@ struct Reader {
     }
 };
 
-// A page file with the given number of wall pages (each a solid colour) and
-// one sprite page per sprite number of every game.
-std::vector<uint8_t> BuildPageFile(int walls) {
-    PageFileWriter writer;
-    std::array<uint8_t, spritePixels> image{};
-    for (int p = 0; p < walls; ++p) {
-        image.fill(static_cast<uint8_t>(1 + p % 250));
-        writer.AddWall(image);
-    }
-    writer.BeginSprites();
-    int sprites = 0;
-    for (int v = 0; v < variantCount; ++v) {
-        SetCurrentVariant(v);
-        for (int l = 0; l < spriteIds; ++l) sprites = std::max(sprites, SpriteNumberOf(l) + 1);
-    }
-    for (int n = 0; n < sprites; ++n) {
-        for (int i = 0; i < spritePixels; ++i)
-            image[static_cast<size_t>(i)] = static_cast<uint8_t>((i / 64 + n) % 7 == 0 ? 255 : n % 250);
-        writer.AddSprite(image, 255);
-    }
-    return writer.Build();
-}
-
 // The page file the input asks for; reloaded when it differs from the
 // loaded one or when a fatal error released it.
 void LoadPages(bool small) {
     static int loaded = -1;
     if (pmPageCount != 0 && loaded == small) return;
-    static std::vector<uint8_t> built[2];
-    if (built[small].empty()) built[small] = BuildPageFile(small ? 3 : 140);
+    static fuzz::Bytes built[2];
+    if (built[small].empty()) built[small] = fuzz::BuildPageFile(small ? 3 : 140);
     PM_ReleasePageFile();
     PM_LoadPageFileFromMemory({built[small].data(), built[small].size()});
     loaded = small;
-}
-
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ComputeTrigTables();
-    BuildWallPageTables();
-    frameBuffer = SDL_CreateRGBSurfaceWithFormat(0, displayWidth, displayHeight, 8,
-                                                 SDL_PIXELFORMAT_INDEX8);
-    if (!frameBuffer) std::abort();
-    frameBufferPitch = frameBuffer->pitch;
-    pixelScale = 1;
 }
 
 uint16_t WallCode(uint8_t b, Reader& in) {
@@ -190,66 +132,25 @@ void ResetWorld(int difficulty, int episode, int levelIndex, bool demoRules) {
     savedGameLoaded = false;
     recordingDemo = false;
     playingDemo = demoRules;
-    levelInPlay = true;
-    playOutcome = 0;
     carryOverPending = false;
     ResetPushBlock();
-    recentHurter = killerActor = nullptr;
-    thrustTotal = 0;
-    turnRemainder = 0;
-    faceTics = grinTics = 0;
-    godMode = 0;
-    noClip = 0;
-    damageFlashTics = bonusFlashTics = 0;
-    playerMadeNoise = 0;
-    std::memset(buttonsDown, 0, sizeof buttonsDown);
-    std::memset(buttonsHeld, 0, sizeof buttonsHeld);
-    std::memset(seenTiles, 0, sizeof seenTiles);
-    turnInput = moveInput = 0;
+    fuzz::ResetFrameValues();
     US_SeedRandom(false);
 }
 
-void StepActors() {
-    for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor)
-        RunActor(actorCursor);
-}
-
-// The weapon is drawn on the first frame only: it is large, costly and
-// does not depend on the level.
-void DrawView(bool withWeapon) {
-    if (!DrawWalls3D()) return;
-    DrawSprites();
-    if (withWeapon) DrawWeaponAndMarks();
-    VL_EndPixelAccess(frameBuffer);
-}
-
-void PlayFrames(Reader& in, int32_t tics) {
+// The frames the input gives, then the view of where play stopped.
+void PlayFrames(Reader& in, int32_t tics, bool withWeapon) {
     for (int frame = 0; frame < maxFrames && in.at < in.size; ++frame) {
         const uint8_t bits = in.Byte();
         const uint8_t more = in.Byte();
         const auto turn = static_cast<int8_t>(in.Byte());
         const auto move = static_cast<int8_t>(in.Byte());
         frameTics = tics;
-        std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
-        std::memset(buttonsDown, 0, sizeof buttonsDown);
-        for (int i = 0; i < demoButtonCount; ++i) buttonsDown[i] = (bits >> i) & 1;
-        if (!playingDemo) {
-            static constexpr ButtonId extra[4] = {BTN_WeaponNext, BTN_WeaponPrev,
-                                                  BTN_SidestepLeft, BTN_SidestepRight};
-            for (int i = 0; i < 4; ++i) buttonsDown[extra[i]] = (more >> i) & 1;
-        }
-        turnInput = turn * frameTics;
-        moveInput = move * frameTics;
-
-        playerMadeNoise = 0;
-        AdvanceDoors();
-        AdvancePushBlock();
-        StepActors();
-        if (frame % drawEvery == 0) DrawView(frame == 0);
-        Level_UpdateSoundPositions();
-        gameProgress.levelTime += frameTics;
+        fuzz::SetControls(bits, more, turn, move);
+        fuzz::PlayFrame();
         if (playOutcome != 0) break;
     }
+    fuzz::DrawView(withWeapon);
 }
 
 // A layout's first maps in this target's input form: every wall run and
@@ -309,7 +210,8 @@ std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
             const uint8_t level = second ? static_cast<uint8_t>(m % 21)
                                          : static_cast<uint8_t>((m / 10) << 4 | m % 10);
             fuzz::Bytes in{static_cast<uint8_t>(set.layout.variant),
-                           static_cast<uint8_t>(demoLevel ? 8 : 0), level, 4};
+                           static_cast<uint8_t>(demoLevel ? 8 : 0), level,
+                           static_cast<uint8_t>(seeds.empty() ? 4 | 128 : 4)};
             fuzz::Put16(in, static_cast<uint32_t>(walls.size()));
             fuzz::Put16(in, static_cast<uint32_t>(objects.size()));
             in.insert(in.end(), walls.begin(), walls.end());
@@ -332,7 +234,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUpOnce();
+    fuzz::SetUpWorldOnce();
     Reader in{data, size};
     const int variant = in.Byte() % variantCount;
     const uint8_t flags = in.Byte();
@@ -371,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         godMode = (ticsByte & 32) ? 1 : 0;
         noClip = (ticsByte & 64) ? 1 : 0;
-        PlayFrames(frames, tics);
+        PlayFrames(frames, tics, ticsByte & 128);
     } catch (const Fatal&) {
     }
     SetFatalTrap(nullptr);

@@ -4,7 +4,8 @@
 // and text, tiles and latches, pictures, the title palette, demos).
 //
 // Input layout:
-//   byte 0: edition; byte 1: scale - 1 (bit 0)
+//   byte 0: edition; byte 1: scale - 1 (bit 0), the part of the glyphs and
+//   tiles drawn (bits 1-3)
 //   then records: logical identifier (1 byte), width and height (16-bit,
 //   used for pictures), length (16-bit), that many chunk bytes.
 //
@@ -44,7 +45,8 @@ std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
         CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {head.data(), head.size()},
                                   {graph.data(), graph.size()});
         const GameVariant& v = CurrentVariant();
-        fuzz::Bytes in{static_cast<uint8_t>(set.layout.variant), 0};
+        const auto part = static_cast<uint8_t>((set.layout.variant * 3 + set.layout.name.size()) % 8);
+        fuzz::Bytes in{static_cast<uint8_t>(set.layout.variant), static_cast<uint8_t>(part << 1)};
         for (int logical : {1, 2, gfxTiles8, 186, firstDemoChunk, static_cast<int>(v.latchFirst),
                             v.latchFirst + 1, gfxFirstPicture, gfxFirstPicture + 1}) {
             CA_LoadGraphic(logical);
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFatalTrap(ThrowingTrap);
     try {
         Install(data, size);
-        fuzz::DrawEverythingLoaded(true);
+        fuzz::DrawEverythingLoaded(true, data[1] >> 1);
     } catch (const Fatal&) {
     }
     VH_FreeLatches();

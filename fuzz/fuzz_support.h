@@ -1,6 +1,7 @@
 // What the fuzz targets share: fatal errors turned into an exception the
 // target catches, the free data set of every layout as starting material,
-// and writing seed inputs.
+// writing seed inputs, and the game world run without a window (the level
+// and saved-game targets).
 //
 // Seeding: with TOLVANE_FUZZ_SEEDS=<dir> set, a target's start-up turns the
 // free data set of every layout into inputs of its own format and writes
@@ -9,11 +10,15 @@
 // (default <dir>/../freedata) and reused by the other targets.
 #pragma once
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,10 +26,22 @@
 #include <string>
 #include <vector>
 
+#include "actors/actors.h"
+#include "doors/doors.h"
 #include "freedata/assemble.h"
 #include "freedata/layouts.h"
+#include "hm_game/hm_game.h"
 #include "paths/paths.h"
+#include "platform/clock.h"
+#include "platform/trig.h"
+#include "player/player.h"
+#include "playloop/playloop.h"
 #include "variants/variants.h"
+#include "view3d/frame.h"
+#include "view3d/view3d.h"
+#include "zu_pm/pm_writer.h"
+#include "zu_pm/zu_pm.h"
+#include "zu_vl/vl_sdl.h"
 
 namespace fuzz {
 
@@ -112,6 +129,116 @@ inline void WriteSeeds(const char* tag,
 inline void Put16(Bytes& b, uint32_t v) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+// The game world without a window.
+
+// A page file of the given number of wall pages (each one solid colour)
+// and one sprite page per sprite number of every game. A sprite is a band
+// of 16 columns (placed by its number, so that some reach an edge) broken
+// by a transparent line every seventh row: small pages, quick to copy and
+// to decode, with several posts per column.
+inline Bytes BuildPageFile(int walls) {
+    PageFileWriter writer;
+    std::array<uint8_t, spritePixels> image{};
+    for (int p = 0; p < walls; ++p) {
+        image.fill(static_cast<uint8_t>(1 + p % 250));
+        writer.AddWall(image);
+    }
+    writer.BeginSprites();
+    int sprites = 0;
+    const int current = CurrentVariantIndex();
+    for (int v = 0; v < variantCount; ++v) {
+        SetCurrentVariant(v);
+        for (int l = 0; l < spriteIds; ++l) sprites = std::max(sprites, SpriteNumberOf(l) + 1);
+    }
+    SetCurrentVariant(current);
+    for (int n = 0; n < sprites; ++n) {
+        const int left = n * 5 % (spriteSide - 15);
+        for (int i = 0; i < spritePixels; ++i) {
+            const int x = i % spriteSide, y = i / spriteSide;
+            const bool opaque = x >= left && x < left + 16 && (y + n) % 7 != 0;
+            image[static_cast<size_t>(i)] = static_cast<uint8_t>(opaque ? n % 250 : 255);
+        }
+        writer.AddSprite(image, 255);
+    }
+    return writer.Build();
+}
+
+// Once per process: the headless drivers, a virtual clock (the pauses of
+// the world, such as the death view's, pass at once), the trigonometric
+// and wall-page tables and an 8-bit 320 x 200 frame buffer at scale 1.
+inline void SetUpWorldOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    virtual_clock::Install();
+    ComputeTrigTables();
+    BuildWallPageTables();
+    frameBuffer = SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 8, SDL_PIXELFORMAT_INDEX8);
+    if (!frameBuffer) std::abort();
+    frameBufferPitch = frameBuffer->pitch;
+    pixelScale = 1;
+}
+
+// The per-frame values of the play loop and the player back to rest, as a
+// level starts them.
+inline void ResetFrameValues() {
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
+    std::memset(buttonsHeld, 0, sizeof buttonsHeld);
+    std::memset(seenTiles, 0, sizeof seenTiles);
+    turnInput = moveInput = 0;
+    thrustTotal = 0;
+    turnRemainder = 0;
+    faceTics = grinTics = 0;
+    godMode = 0;
+    noClip = 0;
+    damageFlashTics = bonusFlashTics = 0;
+    playerMadeNoise = 0;
+    recentHurter = killerActor = nullptr;
+    carryOverPending = false;
+    playOutcome = 0;
+    levelInPlay = true;
+}
+
+// The controls of one frame: the demo buttons as bits (as a demo keeps
+// them), and unless demo rules are on, next and previous weapon and the
+// two sidesteps as bits 0..3 of extra; turn and move are per tic.
+inline void SetControls(uint8_t demoButtons, uint8_t extra, int turn, int move) {
+    std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
+    for (int i = 0; i < demoButtonCount; ++i) buttonsDown[i] = (demoButtons >> i) & 1;
+    if (!playingDemo) {
+        static constexpr ButtonId more[4] = {BTN_WeaponNext, BTN_WeaponPrev, BTN_SidestepLeft,
+                                             BTN_SidestepRight};
+        for (int i = 0; i < 4; ++i) buttonsDown[more[i]] = (extra >> i) & 1;
+    }
+    turnInput = turn * frameTics;
+    moveInput = move * frameTics;
+}
+
+// The 3D view into the frame buffer: walls, sprites and, when asked, the
+// weapon (large and costly, and the same on every level).
+inline void DrawView(bool withWeapon) {
+    if (!DrawWalls3D()) return;
+    DrawSprites();
+    if (withWeapon) DrawWeaponAndMarks();
+    VL_EndPixelAccess(frameBuffer);
+}
+
+// One frame of play once the controls are set: doors, the push wall and
+// every actor (the player first), then the positioned sounds and the
+// level time.
+inline void PlayFrame() {
+    playerMadeNoise = 0;
+    AdvanceDoors();
+    AdvancePushBlock();
+    for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor)
+        RunActor(actorCursor);
+    Level_UpdateSoundPositions();
+    gameProgress.levelTime += frameTics;
 }
 
 }  // namespace fuzz

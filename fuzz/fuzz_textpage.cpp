@@ -4,13 +4,18 @@
 // operations that only check what they are given. Fatal errors (a text
 // without ^E, a page without ^P, a word too long) are turned into
 // exceptions.
+//
+// Seeds: each layout's help text and first end text.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "platform/fatal.h"
+#include "screens/screens.h"
 #include "screens/text_pages.h"
+#include "zu_ca/ca_graphics.h"
+#include "zu_ca/zu_ca.h"
 
 namespace {
 
@@ -31,18 +36,43 @@ void Show() {}
 void Sleep(uint32_t) {}
 const PageOps ops = {Measure, DrawWord, DrawPicture, Size, Fill, Load, Show, Sleep};
 
+std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
+    fuzz::UseLayout(set.layout);
+    std::vector<fuzz::Bytes> seeds;
+    const fuzz::Bytes &dict = set["vgadict"], &head = set["vgahead"], &graph = set["vgagraph"];
+    SetFatalTrap(ThrowingTrap);
+    try {
+        CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {head.data(), head.size()},
+                                  {graph.data(), graph.size()});
+        for (int chunk : {helpTextChunk, firstEndTextChunk}) {
+            CA_LoadGraphic(chunk);
+            const ByteView text = CA_GraphicView(chunk);
+            if (text.data) seeds.emplace_back(text.data, text.data + text.size);
+        }
+    } catch (const Fatal&) {
+    }
+    CA_CloseGraphics();
+    SetFatalTrap(nullptr);
+    return seeds;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::WriteSeeds("text", Seeds);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFatalTrap(ThrowingTrap);
     SetPageOps(&ops);
-    const std::vector<uint8_t> text(data, data + size);
     try {
-        CacheLayoutGraphics(TextView{text.data(), text.size()});
+        // The fuzzer's own copy of the input is exactly its size.
+        CacheLayoutGraphics(TextView{data, size});
         // No page may take the reader past the end or lose its place.
         for (int page = 0; page < pageState.pageCount && page < 64; ++page) {
             PageLayout(true);
-            if (pageState.position > text.size()) std::abort();
+            if (pageState.position > size) std::abort();
         }
         while (PageBack()) PageLayout(true);
     } catch (const Fatal&) {

@@ -69,13 +69,20 @@ if ls "$here"/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
         name="$(basename "$target")"
         corpus="$fuzz/corpus/$name"
         seeds="$fuzz/seeds/$name"
+        run="$fuzz/runs/$name"
         log="$fuzz/logs/$name.log"
-        mkdir -p "$corpus" "$seeds"
+        rm -rf "$run"
+        mkdir -p "$corpus" "$seeds" "$run"
         # Seeds come from the free data set of every layout (made once under
-        # build-fuzz/freedata); new inputs and crash reports go to the corpus.
+        # build-fuzz/freedata); crash reports go to the corpus folder. A short
+        # run starts from the seeds and from every input that failed before,
+        # not from the corpus that long runs grow there: reading a large
+        # corpus alone takes longer than the whole short run.
+        find "$corpus" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' \
+             -o -name 'leak-*' -o -name 'oom-*' \) -exec cp {} "$run/" \;
         if ! TOLVANE_FUZZ_SEEDS="$seeds" TOLVANE_FUZZ_FREEDATA="$fuzz/freedata" \
-                "$target" -max_total_time="${FUZZ_SECONDS:-5}" -print_final_stats=1 \
-                -artifact_prefix="$corpus/" "$corpus" "$seeds" >"$log" 2>&1; then
+                "$target" -max_total_time="${FUZZ_SECONDS:-5}" -timeout=20 -print_final_stats=1 \
+                -artifact_prefix="$corpus/" "$run" "$seeds" >"$log" 2>&1; then
             echo "-- $name FAILED (log: $log)"
             grep -E -A40 "^==[0-9]+==ERROR|runtime error|deadly signal|Test unit written" "$log" || tail -n 60 "$log"
             failed+=("$name")

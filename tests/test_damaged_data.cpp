@@ -14,9 +14,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fmchip/fmchip.h"
 #include "freedata/assemble.h"
 #include "freedata/layouts.h"
 #include "hm_game/hm_game.h"
@@ -469,6 +471,21 @@ TEST_F(Damaged, MemoryOpenersLoadWhatFilesLoad) {
               "<none>");
     EXPECT_GT(fromFiles.parts.size(), 1000u);
     EXPECT_TRUE(fromFiles.parts == fromMemory.parts);
+}
+
+// A settings file can choose FM music before the sound manager has reset
+// the chip (and where the device never opens, it never does): switching
+// music off then silences a chip whose channels are not wired to their
+// slots yet. Every register, with the rhythm bits on and off, must be taken.
+TEST(DamagedState, ChipWrittenBeforeItsReset) {
+    auto chip = std::make_unique<FmChip>();
+    for (uint8_t value : {0x00, 0x20, 0x3F, 0xC0, 0xFF, 0x00})
+        for (uint16_t reg = 0; reg < 0x200; ++reg) FmChip_WriteRegister(*chip, reg, value);
+    FmChip_Reset(*chip, 44100);
+    FmChip_WriteRegister(*chip, 0xBD, 0x3F);
+    int16_t out[4];
+    FmChip_GenerateSample(*chip, out);
+    SUCCEED();
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, Damaged, ::testing::ValuesIn(cases),

@@ -3,9 +3,11 @@
 // projectiles, hit points and drops of every kind, the bosses' special
 // routines, the ends of both games, and the repeatability of a fight.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -294,6 +296,35 @@ TEST_F(Enemies, PatrolOpensADoorOnItsWay) {
     }
     EXPECT_GE(guard->cellX, 6);
     EXPECT_EQ(guard->cellY, 1);
+}
+
+// A door that reads open while its cell still holds it (a damaged saved
+// game can restore one) must not turn the patrol waiting at it for ever:
+// it waits for the next frame. Run in a child with an alarm, so that a
+// regression fails instead of hanging.
+TEST_F(Enemies, PatrolAtADoorThatReadsOpenButHoldsItsCellWaits) {
+    BuildGrid({
+        "##########",  //
+        "#aaa|bbb##",  //
+        "##########",  //
+        "#cc#######",  //
+        "##########",
+    });
+    PutPlayer(1, 3);
+    frameTics = 4;
+    SpawnPatrolSoldier(0, 2, 1, 0);  // it starts one step on, at (3, 1)
+    ActorObj* guard = lastSpawned;
+    guard->stepLeft = -1;  // waiting at door 0
+    doorList[0].doorAction = DA_Open;
+    doorOpenness[0] = 0xFFFF;
+    ASSERT_NE(occupantGrid[4][1], 0u);
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            for (int frame = 0; frame < 3; ++frame) RunFrame();
+            std::_Exit(guard->cellX == 3 ? 0 : 10 + guard->cellX);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Enemies, PatrolOffTheMapEndsTheProgram) {

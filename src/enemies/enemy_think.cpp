@@ -48,10 +48,17 @@ void WalkTheFrame(ActorObj* actor, Doors doors, Pick pick, void (*reached)(Actor
         if (actor->heading == HD_None) return;
     }
     int32_t move = actor->pace * frameTics;
+    // A turn at a tile centre that spends no step does not end the loop. In
+    // play that is a door to wait at, and the next heading leads on; a door
+    // that reads open while its cell still holds it (as a damaged saved game
+    // can leave one) would turn the actor for ever, so after a few such
+    // turns it waits for the next frame.
+    int idleTurns = 0;
     while (move != 0) {
         if (actor->stepLeft < 0 && doors != Doors::closedToIt) {
             if (!DoorLetsThrough(actor, doors)) return;
         }
+        if (actor->stepLeft <= 0 && ++idleTurns > 16) return;
         if (move < actor->stepLeft) {
             MoveObj(actor, move);
             return;

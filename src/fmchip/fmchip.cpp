@@ -341,6 +341,9 @@ void FmChip_Reset(FmChip& chip, uint32_t outputRate) {
 }
 
 void FmChip_WriteRegister(FmChip& chip, uint16_t reg, uint8_t v) {
+    // Before the first reset no channel is wired to its slots; the reset
+    // clears every register anyway, so a write until then is dropped.
+    if (!chip.channels[0].mod) return;
     if (++chip.writeGeneration == 0) {
         for (FmSlot& s : chip.slots) s.skipTag = 0;
         chip.writeGeneration = 1;
