@@ -177,14 +177,11 @@ void Compose(benchmark::State& state) {
     int frame = 0, drawn = 0;
     for (auto _ : state) {
         Aim(frame++);
-        if (!DrawWalls3D()) {
+        if (!ComposeFrame3D()) {
             state.SkipWithError("no pixel access");
             break;
         }
-        DrawSprites();
-        DrawWeaponAndMarks();
-        DrawCrosshair();
-        VL_EndPixelAccess(frameBuffer);
+        VL_UnlockFrame();
         drawn += drawListCount;
         benchmark::DoNotOptimize(frameBuffer->pixels);
     }

@@ -2,7 +2,9 @@
 // 3D view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Distances from the eye to the grid lines around it, set by the frame
 // set-up.
@@ -21,7 +23,26 @@ extern int lastFaceKind;  // -1 none yet, 0 horizontal-line face, 1 vertical-lin
 extern int lastFaceLine;
 extern int lastTileCode;
 extern int32_t lastTexelOffset;
-extern int32_t texelShift;
+
+// The texels of each column's strip this frame (its height is in
+// columnHeights), left by CastAndResolveWalls.
+extern std::vector<const uint8_t*> stripTexels;
+
+// Casts every view column and decides its strip (stripTexels and
+// columnHeights), leaving the last column's strip pending; draws nothing.
+void CastAndResolveWalls();
+
+// The height of a wall hit at (hitX, hitY), without touching
+// smallestWallHeight.
+int32_t ColumnHeightAt(int32_t hitX, int32_t hitY);
+
+// Draws one strip of height h (1/8 device pixels) into a view column whose
+// top pixel is `top`, rows `pitch` bytes apart.
+void DrawStrip(uint8_t* top, ptrdiff_t pitch, const uint8_t* texels, int32_t h);
+
+// Draws the ceiling, the floor and every column's strip into the view, in
+// bands of columns over the drawing threads.
+void DrawWallBands(uint8_t ceiling);
 
 // Wall pages hold 64 columns of 64 texels.
 inline constexpr uint32_t wallPageSize = 64 * 64;

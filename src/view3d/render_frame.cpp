@@ -44,11 +44,19 @@ void CountFrame() {
 
 }  // namespace
 
-void RenderFrame3D() {
-    if (!DrawWalls3D()) return;
-    DrawSprites();
-    DrawWeaponAndMarks();
+bool ComposeFrame3D() {
+    if (!DrawWalls3D()) return false;
+    {
+        SpriteBatch batch;
+        DrawSprites();
+        DrawWeaponAndMarks();
+    }
     DrawCrosshair();
+    return true;
+}
+
+void RenderFrame3D() {
+    if (!ComposeFrame3D()) return;
     if (viewSizeStep == 21 && gameProgress.weaponInHand != -1 && IN_KeyDown(tabKey))
         OverlayStatusBar();
     VL_UnlockFrame();
