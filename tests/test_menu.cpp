@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "freedata/assemble.h"
-#include "freedata/layouts.h"
 #include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "input/key_names.h"
@@ -22,6 +20,7 @@
 #include "sound/sound.h"
 #include "platform/clock.h"
 #include "startup/startup.h"
+#include "support/free_data_set.h"
 #include "support/input_script.h"
 #include "support/test_support.h"
 #include "text/text.h"
@@ -36,7 +35,6 @@ using test::KeyPress;
 using test::KeyRelease;
 using test::MouseButton;
 
-test::TempDir* dataSets = nullptr;
 
 // A step list for the input script. A tapped key is held for a dozen
 // sleeps, so that a poll sees it held even when a fade or a redraw takes
@@ -89,37 +87,11 @@ protected:
         // would drop the virtual joystick's presses.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         test::StartSdlForInput();
-        dataSets = new test::TempDir;
-    }
-    static void TearDownTestSuite() {
-        delete dataSets;
-        dataSets = nullptr;
     }
 
     void SetUp() override { Open("hm6"); }
 
-    // The free data set of an edition. Every test runs in a process of its
-    // own, so the set is written once per build of the generator and
-    // shared: into a directory named after the generator's modification
-    // time, made under a temporary name and renamed into place.
-    static std::string DataSet(const std::string& name) {
-        namespace fs = std::filesystem;
-        const fs::path tool = test::ToolBinary("freedata");
-        const auto stamp = static_cast<unsigned long long>(
-            fs::last_write_time(tool).time_since_epoch().count());
-        const fs::path cache = fs::path(TOLVANE_TOOLS_DIR) / "test-cache";
-        const fs::path dir = cache / ("menu-" + name + "-" + std::to_string(stamp));
-        if (fs::exists(dir / ("vgagraph." + name))) return dir.string();
-        fs::create_directories(cache);
-        const fs::path scratch = dataSets->path() / name;
-        fs::create_directories(scratch);
-        const std::string error = WriteDataSet(*FindLayout(name), scratch.string());
-        if (!error.empty()) throw std::runtime_error(error);
-        std::error_code ec;
-        fs::rename(scratch, dir, ec);  // another test may have been first
-        if (!fs::exists(dir / ("vgagraph." + name))) throw std::runtime_error("no data set");
-        return dir.string();
-    }
+    static std::string DataSet(const std::string& name) { return test::SharedFreeDataSet(name); }
 
     void Open(const std::string& ext) {
         Close();

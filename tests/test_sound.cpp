@@ -5,11 +5,11 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "actors/actors.h"
 #include "hm_game/hm_game.h"
@@ -19,6 +19,7 @@
 #include "sound/sound_internal.h"
 #include "sound/sound_streams.h"
 #include "startup/startup.h"
+#include "support/free_data_set.h"
 #include "support/test_support.h"
 #include "variants/variants.h"
 #include "zu_ca/ca_audio.h"
@@ -27,26 +28,7 @@
 
 namespace {
 
-// The free data set, written once per build of the generator into the build
-// directory and shared by every test process (they run side by side).
-std::string DataSetDir() {
-    static const std::string dir = [] {
-        namespace fs = std::filesystem;
-        const std::string tool = test::ToolBinary("freedata");
-        const auto stamp = fs::last_write_time(tool).time_since_epoch().count();
-        const fs::path target = fs::path(TOLVANE_TOOLS_DIR) / ("sound-test-data-" + std::to_string(stamp));
-        if (!fs::exists(target / "vswap.hm6")) {
-            const fs::path temp = target.string() + ".part" + std::to_string(::getpid());
-            const auto r = test::RunProcess(tool, {temp.string(), "--layout", "hm6"}, "", {}, "", 600);
-            EXPECT_EQ(r.status, 0) << r.err;
-            std::error_code ec;
-            fs::rename(temp, target, ec);
-            if (ec) fs::remove_all(temp, ec);
-        }
-        return target.string();
-    }();
-    return dir;
-}
+std::string DataSetDir() { return test::SharedFreeDataSet("hm6"); }
 
 // Holds the streams still: the audio thread waits at its next tick, so no
 // effect ends while a test looks at it. Only for tests that make no mixer
@@ -126,6 +108,17 @@ TEST_F(SoundManager, OpensWithTheChannelLayoutAndTheDigitizedSounds) {
         const double expected = digiList[d].length * 4.0 * launchOptions.sampleRate / 7042.0;
         EXPECT_NEAR(c->alen, expected, expected * 0.01 + 16) << d;
         EXPECT_EQ(c->volume, 128);
+    }
+    // Start-up converts the sounds side by side; each comes out as it does
+    // when prepared on its own.
+    for (int d = 0; d < static_cast<int>(digiList.size()) && d < 103; ++d) {
+        const Mix_Chunk* c = SD_PreparedChunk(d);
+        if (!c || !c->abuf) continue;
+        const std::vector<uint8_t> together(c->abuf, c->abuf + c->alen);
+        SD_PrepareSound(d);
+        const Mix_Chunk* alone = SD_PreparedChunk(d);
+        ASSERT_EQ(alone->alen, together.size()) << d;
+        EXPECT_TRUE(std::equal(together.begin(), together.end(), alone->abuf)) << d;
     }
 }
 

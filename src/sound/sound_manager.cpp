@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "options/options.h"
 #include "sound/digi_map.h"
@@ -280,27 +284,24 @@ void SD_ResetDigiTables() {
     }
 }
 
-void SD_RegisterDigiSounds() {
-    const GameVariant& v = CurrentVariant();
-    const DigiSoundTables tables = DigiSoundTablesFor(v.isSecondGame, v.isShareware, v.isDemoEdition);
-    for (const auto table : {tables.first, tables.second}) {
-        for (const DigiSoundRow& row : table) {
-            soundToDigi[row.sound] = row.digi;
-            digiChannelPin[row.digi] = row.channel;
-            // Without an audio device there is nothing to prepare for.
-            if (started) SD_PrepareSound(row.digi);
-        }
-    }
-}
+namespace {
 
-void SD_PrepareSound(int d) {
+// The raw samples of one digitized sound, found in the page file.
+struct RawSound {
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+};
+
+// Drops what digitized sound d held and finds its samples, ending the
+// program where the page file cannot hold them. An empty sound, or one the
+// page file does not list, has no samples and stays unprepared.
+RawSound TakeRawSound(int d) {
     if (!SD_DigiListBuilt()) ShutdownAndExit("SD_PrepareSound(%i): DigiList not initialized!\n", d);
-    // A sound the page file does not list stays unprepared; playing it says so.
-    if (d < 0 || d >= digiCount || d >= soundCount) return;
+    if (d < 0 || d >= digiCount || d >= soundCount) return {};
     const DigiSound& sound = digiList[static_cast<size_t>(d)];
     std::free(soundChunks[d].abuf);
     soundChunks[d] = {};
-    if (sound.length == 0) return;
+    if (sound.length == 0) return {};
     const int page = pmFirstSoundPage + static_cast<int>(sound.startPage);
     if (page < 0 || page >= pmPageCount) ShutdownAndExit("PM_GetPage: Tried to access illegal page: %i", page);
     const uint8_t* data = PM_GetPage(page);
@@ -308,25 +309,112 @@ void SD_PrepareSound(int d) {
     const uint8_t* end = PM_GetPage(last) + PM_GetPageSize(last);
     if (data > end || static_cast<size_t>(end - data) <= sound.length)
         ShutdownAndExit("SD_PrepareSound(%i): Sound reaches out of page file!\n", d);
+    return {data, sound.length};
+}
 
+// The conversion from the page file's 8-bit mono samples to the device's
+// format, the same for every sound.
+SDL_AudioCVT DigiConversion() {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_U8, 1, 7042, obtainedFormat, static_cast<Uint8>(obtainedChannels),
                           launchOptions.sampleRate) < 0)
         ShutdownAndExit("SDL_BuildAudioCVT: %s\n", SDL_GetError());
-    const size_t bytes = static_cast<size_t>(sound.length) * static_cast<size_t>(cvt.len_mult);
+    return cvt;
+}
+
+// Converts one sound into its mixer chunk; on failure the chunk stays empty
+// and `error` holds SDL's message. Touches nothing shared, so sounds can be
+// converted side by side.
+bool ConvertSound(SDL_AudioCVT cvt, RawSound raw, Mix_Chunk& chunk, std::string& error) {
+    const size_t bytes = static_cast<size_t>(raw.length) * static_cast<size_t>(cvt.len_mult);
     auto* buffer = static_cast<Uint8*>(std::calloc(bytes, 1));
-    if (!buffer) ShutdownAndExit("Out of memory");
-    std::memcpy(buffer, data, sound.length);
-    cvt.buf = buffer;
-    cvt.len = static_cast<int>(sound.length);
-    if (SDL_ConvertAudio(&cvt) < 0) {
-        std::free(buffer);
-        ShutdownAndExit("SDL_ConvertAudio: %s\n", SDL_GetError());
+    if (!buffer) {
+        error = "Out of memory";
+        return false;
     }
-    soundChunks[d].allocated = 1;
-    soundChunks[d].abuf = buffer;
-    soundChunks[d].alen = static_cast<Uint32>(cvt.len_cvt);
-    soundChunks[d].volume = 128;
+    std::memcpy(buffer, raw.data, raw.length);
+    cvt.buf = buffer;
+    cvt.len = static_cast<int>(raw.length);
+    if (SDL_ConvertAudio(&cvt) < 0) {
+        error = SDL_GetError();
+        std::free(buffer);
+        return false;
+    }
+    chunk.allocated = 1;
+    chunk.abuf = buffer;
+    chunk.alen = static_cast<Uint32>(cvt.len_cvt);
+    chunk.volume = 128;
+    return true;
+}
+
+void FailConversion(const std::string& error) {
+    if (error == "Out of memory") ShutdownAndExit("Out of memory");
+    ShutdownAndExit("SDL_ConvertAudio: %s\n", error.c_str());
+}
+
+// Prepares the digitized sounds of `digis` in that order: the checks, and so
+// any fatal message, come in order on this thread; the conversions, most of
+// start-up's time, run on a few threads at once. Each sound is converted
+// exactly as on its own.
+void PrepareSounds(const std::vector<int>& digis) {
+    struct Job {
+        int digi;
+        RawSound raw;
+        std::string error;
+        bool ok = true;
+    };
+    std::vector<Job> jobs;
+    SDL_AudioCVT cvt{};
+    for (const int d : digis) {
+        const RawSound raw = TakeRawSound(d);
+        if (!raw.data) continue;
+        if (jobs.empty()) cvt = DigiConversion();
+        jobs.push_back({d, raw, {}, true});
+    }
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            Job& job = jobs[i];
+            job.ok = ConvertSound(cvt, job.raw, soundChunks[job.digi], job.error);
+        }
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min({cores, size_t{8}, jobs.size()}) - (jobs.empty() ? 0 : 1);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    for (const Job& job : jobs)
+        if (!job.ok) FailConversion(job.error);
+}
+
+}  // namespace
+
+void SD_RegisterDigiSounds() {
+    const GameVariant& v = CurrentVariant();
+    const DigiSoundTables tables = DigiSoundTablesFor(v.isSecondGame, v.isShareware, v.isDemoEdition);
+    std::vector<int> toPrepare;
+    std::vector<bool> listed(soundCount, false);
+    for (const auto table : {tables.first, tables.second}) {
+        for (const DigiSoundRow& row : table) {
+            soundToDigi[row.sound] = row.digi;
+            digiChannelPin[row.digi] = row.channel;
+            // Two sounds may share one digitized sound: it is prepared once.
+            if (row.digi >= 0 && row.digi < soundCount && !listed[static_cast<size_t>(row.digi)]) {
+                listed[static_cast<size_t>(row.digi)] = true;
+                toPrepare.push_back(row.digi);
+            }
+        }
+    }
+    // Without an audio device there is nothing to prepare for.
+    if (started) PrepareSounds(toPrepare);
+}
+
+void SD_PrepareSound(int d) {
+    const RawSound raw = TakeRawSound(d);
+    if (!raw.data) return;
+    std::string error;
+    if (!ConvertSound(DigiConversion(), raw, soundChunks[d], error)) FailConversion(error);
 }
 
 int SD_PlayDigitized(int d, int left, int right) {
