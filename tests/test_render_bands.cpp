@@ -1,4 +1,5 @@
-// The 3D frame drawn by several threads is the frame drawn by one: walls,
+// The 3D frame drawn by several threads is the frame drawn by one, and the
+// frame composed in one pass is the frame drawn step by step: walls,
 // doors, the moving block, sprites, the weapon and the crosshair, and what
 // the caster leaves for the rest of the game (the seen tiles, the column
 // heights, the smallest wall), at several output and view sizes.
@@ -108,6 +109,19 @@ protected:
         return r;
     }
 
+    // The same frame drawn step by step: the walls, then the sprites and
+    // the weapon over them, then the crosshair.
+    static std::vector<uint8_t> DrawnInSteps() {
+        std::memset(frameBuffer->pixels, 0, static_cast<size_t>(frameBufferPitch) * frameBuffer->h);
+        EXPECT_TRUE(DrawWalls3D());
+        DrawSprites();
+        DrawWeaponAndMarks();
+        DrawCrosshair();
+        VL_UnlockFrame();
+        const auto* f = static_cast<const uint8_t*>(frameBuffer->pixels);
+        return {f, f + static_cast<size_t>(frameBufferPitch) * frameBuffer->h};
+    }
+
     ActorState walking{1, 0, 0, nullptr, nullptr, 0, "walk"};
 };
 
@@ -123,13 +137,20 @@ TEST_F(RenderBandsTest, FramesMatchOneThreadWithTwoFourAndEight) {
         int viewSize;
     };
     const Size sizes[] = {{640, 400, 21}, {640, 400, 15}, {1920, 1200, 20}, {1280, 800, 9}};
+    int sprites = 0;
     for (const Size& size : sizes) {
         OpenDisplay(size.width, size.height);
         ApplyViewSize(size.viewSize);
         for (int view = 0; view < 12; ++view) {
             Place(3.5 + (view % 4) * 3.7, 2.6 + (view % 3) * 2.9, view * 31 % 360);
             const FrameResult one = Render(1);
+            sprites += drawListCount;
             ASSERT_NE(one.frame, std::vector<uint8_t>(one.frame.size(), 0));
+            // Sprites drawn with the walls, column by column, are the
+            // sprites drawn over the finished walls, row by row.
+            ASSERT_TRUE(DrawnInSteps() == one.frame)
+                << size.width << "x" << size.height << " view size " << size.viewSize << ", view "
+                << view;
             for (int threads : {2, 4, 8}) {
                 const FrameResult many = Render(threads);
                 ASSERT_TRUE(many == one) << size.width << "x" << size.height << " view size "
@@ -138,6 +159,7 @@ TEST_F(RenderBandsTest, FramesMatchOneThreadWithTwoFourAndEight) {
             }
         }
     }
+    EXPECT_GT(sprites, 48);
 }
 
 // Work shared out over the pool reaches every item once, from calls of any

@@ -72,6 +72,14 @@ private:
     int exceptions;
 };
 
+// The sprites waiting in the batch, drawn into `count` view columns from
+// firstColumn on, kept column after column (viewRows bytes each) at
+// `columns`; and the batch emptied without drawing it (once that is done
+// for every column).
+bool SpriteBatchPending();
+void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count);
+void DropSpriteBatch();
+
 // ---- the frame ----
 
 // Draws the weapon, or the demo mark, or the blinking mark of a boss's

@@ -122,8 +122,13 @@ bool SetupFrame3D() { return PrepareFrame(true); }
 
 // The ceiling and floor are drawn with the strips, band by band.
 bool DrawWalls3D() {
+    if (!CastWalls3D()) return false;
+    DrawWallBands(CeilingColour());
+    return true;
+}
+
+bool CastWalls3D() {
     if (!PrepareFrame(false)) return false;
     CastAndResolveWalls();
-    DrawWallBands(CeilingColour());
     return true;
 }

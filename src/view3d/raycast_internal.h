@@ -41,8 +41,9 @@ int32_t ColumnHeightAt(int32_t hitX, int32_t hitY);
 void DrawStrip(uint8_t* top, ptrdiff_t pitch, const uint8_t* texels, int32_t h);
 
 // Draws the ceiling, the floor and every column's strip into the view, in
-// bands of columns over the drawing threads.
-void DrawWallBands(uint8_t ceiling);
+// bands of columns over the drawing threads; with `sprites`, also the
+// sprites waiting in the sprite batch, over the walls.
+void DrawWallBands(uint8_t ceiling, bool sprites = false);
 
 // Wall pages hold 64 columns of 64 texels.
 inline constexpr uint32_t wallPageSize = 64 * 64;

@@ -6,6 +6,7 @@
 #include "level/frame_state.h"
 #include "text/text.h"
 #include "view3d/frame.h"
+#include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_vl/zu_vl.h"
 
@@ -44,12 +45,17 @@ void CountFrame() {
 
 }  // namespace
 
+// The sprites and the weapon need only what the caster found, not the
+// walls' pixels: they are gathered first and then drawn with the walls,
+// band by band, each band of columns written to the frame buffer once.
 bool ComposeFrame3D() {
-    if (!DrawWalls3D()) return false;
+    if (!CastWalls3D()) return false;
     {
         SpriteBatch batch;
         DrawSprites();
         DrawWeaponAndMarks();
+        DrawWallBands(CeilingColour(), true);
+        DropSpriteBatch();
     }
     DrawCrosshair();
     return true;

@@ -307,6 +307,37 @@ void DiscardBatch() {
 
 }  // namespace
 
+bool SpriteBatchPending() { return !batch.empty(); }
+
+void DropSpriteBatch() { DiscardBatch(); }
+
+// The same pixels as DrawRows, column by column: screen column j shows
+// texel column texelOf[j], each texel row k over the rows from Row(k) up to
+// Row(k + 1), clipped to the view.
+void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count) {
+    const int64_t rows = viewRows;
+    const int32_t endColumn = firstColumn + count;
+    int32_t rowAt[spriteSide + 1];
+    for (const PlacedSprite& d : batch) {
+        const int32_t from = std::max(d.first, firstColumn), to = std::min(d.last, endColumn);
+        if (from >= to) continue;
+        const SpriteTexels& s = *d.texels;
+        for (int k = 0; k <= spriteSide; ++k)
+            rowAt[k] = static_cast<int32_t>(std::clamp<int64_t>(d.placement.Row(k), 0, rows));
+        const int8_t* texelOf = placedColumns.data() + d.columnsAt;
+        for (int32_t j = from; j < to; ++j) {
+            const int i = texelOf[j];
+            if (i < 0) continue;
+            uint8_t* column = columns + static_cast<size_t>(j - firstColumn) * static_cast<size_t>(rows);
+            for (int k = 0; k < spriteSide; ++k) {
+                const int32_t a = rowAt[k], b = rowAt[k + 1];
+                if (a >= b || !s.opaque[k][i]) continue;
+                std::memset(column + a, s.texel[k][i], static_cast<size_t>(b - a));
+            }
+        }
+    }
+}
+
 SpriteBatch::SpriteBatch() : exceptions(std::uncaught_exceptions()) { ++batchDepth; }
 
 SpriteBatch::~SpriteBatch() {

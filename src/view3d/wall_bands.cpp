@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "view3d/frame.h"
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_vl/vl_workers.h"
@@ -102,7 +103,7 @@ void ColumnsToRows(const uint8_t* columns, int count, int rows, uint8_t* out, pt
     }
 }
 
-void DrawBand(int band, int worker, uint8_t ceiling) {
+void DrawBand(int band, int worker, uint8_t ceiling, bool sprites) {
     const int rows = viewRows, half = viewRows / 2;
     const int first = band * bandColumns;
     const int count = first + bandColumns < viewColumns ? bandColumns : viewColumns - first;
@@ -114,16 +115,17 @@ void DrawBand(int band, int worker, uint8_t ceiling) {
         const auto col = static_cast<size_t>(first + i);
         DrawStrip(column, 1, stripTexels[col], columnHeights[col]);
     }
+    if (sprites) DrawSpriteBatchColumns(buffer, first, count);
     // The view is a whole number of 16-column groups wide.
     ColumnsToRows(buffer, count, rows, viewPixels + first, viewPitch);
 }
 
 }  // namespace
 
-void DrawWallBands(uint8_t ceiling) {
+void DrawWallBands(uint8_t ceiling, bool sprites) {
     if (viewColumns <= 0 || viewRows <= 0) return;
     const auto workers = static_cast<size_t>(VL_DrawThreads());
     if (bandBuffers.size() < workers) bandBuffers.resize(workers);
     VL_RunParallel((viewColumns + bandColumns - 1) / bandColumns,
-                   [ceiling](int band, int worker) { DrawBand(band, worker, ceiling); });
+                   [ceiling, sprites](int band, int worker) { DrawBand(band, worker, ceiling, sprites); });
 }
