@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "view3d/frame.h"
+#include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vl/vl_workers.h"
@@ -332,7 +333,7 @@ void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count) {
             for (int k = 0; k < spriteSide; ++k) {
                 const int32_t a = rowAt[k], b = rowAt[k + 1];
                 if (a >= b || !s.opaque[k][i]) continue;
-                std::memset(column + a, s.texel[k][i], static_cast<size_t>(b - a));
+                FillRun(column + a, s.texel[k][i], static_cast<size_t>(b - a));
             }
         }
     }

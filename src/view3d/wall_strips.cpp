@@ -79,7 +79,7 @@ void DrawStripWith(uint8_t* top, ptrdiff_t givenPitch, const uint8_t* texels, in
         if (n > row - topRow + 1) n = row - topRow + 1;
         uint8_t* pixel = top + static_cast<ptrdiff_t>(row) * pitch;
         if (FixedPitch == 1) {
-            std::memset(pixel - (n - 1), colour, static_cast<size_t>(n));
+            FillRun(pixel - (n - 1), colour, static_cast<size_t>(n));
         } else {
             for (int32_t i = 0; i < n; ++i, pixel -= pitch) *pixel = colour;
         }
