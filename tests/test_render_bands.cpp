@@ -77,9 +77,16 @@ protected:
         pushDir = 1;
         pushOffset = 23;
         pushTile = 3;
+        // Half of the statics show sprites 128 pages apart, which share a
+        // slot of the kept decoded sprites.
+        int apart = -1;
+        for (int l = 3; l < spriteIds && apart < 0; ++l)
+            if (SpriteNumberOf(2) >= 0 && SpriteNumberOf(l) == SpriteNumberOf(2) + 128) apart = l;
+        ASSERT_GE(apart, 0);
         for (int i = 0; i < 30; ++i) {
             const int x = 2 + (i * 7) % 18, y = 2 + (i * 3) % 9;
-            if (tileGrid[x][y] == 0) AddStatic(x, y, 2 + i % 40);
+            const int sprite = i % 4 == 0 ? 2 : i % 4 == 1 ? apart : 2 + i % 40;
+            if (tileGrid[x][y] == 0) AddStatic(x, y, sprite);
         }
         for (int i = 0; i < 12; ++i) {
             ActorObj* a = AddActor(2.5 + (i * 5) % 17, 2.3 + (i * 2) % 9, &walking,

@@ -114,6 +114,9 @@ uint64_t PageSum(const uint8_t* bytes, uint32_t size) {
 
 void FlushBatch();
 void DiscardBatch();
+// Pages decoded while their slot was taken by another page of the batch;
+// they live until the batch is drawn.
+std::vector<std::unique_ptr<SpriteTexels>> overflowTexels;
 
 const SpriteTexels& SpriteTexelsOf(int page) {
     if (!keptSprite) keptSprite = std::make_unique<KeptSprite[]>(keptSprites);
@@ -122,8 +125,13 @@ const SpriteTexels& SpriteTexelsOf(int page) {
     const uint64_t sum = PageSum(bytes, size);
     KeptSprite& slot = keptSprite[static_cast<size_t>(page) % keptSprites];
     if (slot.page != page || slot.bytes != bytes || slot.size != size || slot.sum != sum) {
-        // Texels still to be drawn are drawn before the slot is reused.
-        if (slot.inBatch) FlushBatch();
+        if (slot.inBatch) {
+            // The slot's texels are still to be drawn: this page is decoded
+            // aside for the rest of the batch.
+            overflowTexels.push_back(std::make_unique<SpriteTexels>());
+            DecodeSprite(page, *overflowTexels.back());
+            return *overflowTexels.back();
+        }
         DecodeSprite(page, slot.texels);
         slot.page = page;
         slot.bytes = bytes;
@@ -300,6 +308,7 @@ bool batching() { return batchDepth > 0; }
 
 void DiscardBatch() {
     for (int page : batchSlots) SlotOf(page).inBatch = false;
+    overflowTexels.clear();
     batch.clear();
     batchSlots.clear();
     placedColumns.clear();
