@@ -334,15 +334,23 @@ void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count) {
         const SpriteTexels& s = *d.texels;
         for (int k = 0; k <= spriteSide; ++k)
             rowAt[k] = static_cast<int32_t>(std::clamp<int64_t>(d.placement.Row(k), 0, rows));
+        // Only the texel rows that cover a row of the view; a small sprite
+        // has few of them.
+        int shown[spriteSide];
+        int count = 0;
+        for (int k = 0; k < spriteSide; ++k)
+            if (rowAt[k] < rowAt[k + 1] && s.rowUsed[k]) shown[count++] = k;
+        if (count == 0) continue;
         const int8_t* texelOf = placedColumns.data() + d.columnsAt;
         for (int32_t j = from; j < to; ++j) {
             const int i = texelOf[j];
             if (i < 0) continue;
             uint8_t* column = columns + static_cast<size_t>(j - firstColumn) * static_cast<size_t>(rows);
-            for (int k = 0; k < spriteSide; ++k) {
-                const int32_t a = rowAt[k], b = rowAt[k + 1];
-                if (a >= b || !s.opaque[k][i]) continue;
-                FillRun(column + a, s.texel[k][i], static_cast<size_t>(b - a));
+            for (int n = 0; n < count; ++n) {
+                const int k = shown[n];
+                if (!s.opaque[k][i]) continue;
+                const int32_t a = rowAt[k];
+                FillRun(column + a, s.texel[k][i], static_cast<size_t>(rowAt[k + 1] - a));
             }
         }
     }
