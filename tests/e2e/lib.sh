@@ -153,6 +153,20 @@ difference() { bounded compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>
 
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 
+# Sends keys or text to the game window: to_window key|keydown|keyup|type
+# ARGS... If the window went away (the display library may replace it while
+# it sets up, later on a slow machine), the game's current window is found
+# again, WIN follows it and the call is made once more.
+to_window() {
+    local what="$1"
+    shift
+    bounded xdotool "$what" --window "$WIN" "$@" 2>/dev/null && return 0
+    game_alive || return 1
+    sleep 0.2
+    WIN=$(find_window || echo "$WIN")
+    bounded xdotool "$what" --window "$WIN" "$@"
+}
+
 fail() {
     echo "FAILED: $*"
     echo "--- game stdout"; cat "$WORK/game.out" || true

@@ -79,9 +79,9 @@ random_play() {
             wait_level
         fi
         key=${keys[$((RANDOM % ${#keys[@]}))]}
-        xdotool keydown --window "$WIN" "$key" 2>/dev/null || true
+        to_window keydown "$key" 2>/dev/null || true
         sleep "0.$((RANDOM % 4 + 1))"
-        xdotool keyup --window "$WIN" "$key" 2>/dev/null || true
+        to_window keyup "$key" 2>/dev/null || true
     done
     if ! game_alive; then ended_normally; fi
 }
@@ -125,9 +125,9 @@ scenario() {
     score_of "$layout-firing"
     while [ $shots -lt 40 ]; do
         game_alive || fail "the game ended while the player fired ($layout)"
-        xdotool keydown --window "$WIN" Control_L
+        to_window keydown Control_L
         sleep 0.15
-        xdotool keyup --window "$WIN" Control_L
+        to_window keyup Control_L
         sleep 0.35
         shots=$((shots + 1))
         window_shot "$layout-firing-later"

@@ -16,7 +16,7 @@ CFG="$WORK/config/tolvane.cfg"
 
 # A key held long enough for the menus' 5 ms polls to see it held, and
 # shorter than their hold-off before a held direction repeats.
-press() { bounded xdotool keydown --window "$WIN" "$1"; sleep 0.08; bounded xdotool keyup --window "$WIN" "$1"; }
+press() { to_window keydown "$1"; sleep 0.08; to_window keyup "$1"; }
 # Waits (bounded) until two window shots a moment apart are the same: the
 # fades are over and the menu is polling its controls again.
 wait_still() {

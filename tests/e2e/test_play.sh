@@ -12,7 +12,7 @@ WIN=$(wait_window) || fail "no game window"
 # The 3D view (top 80%) and the status bar (bottom 20%) of a window shot.
 view_of() { bounded convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
 bar_of() { bounded convert "$WORK/$1.png" -gravity South -crop 100%x15%+0+0 +repage "$WORK/$1-bar.png"; }
-hold() { xdotool keydown --window "$WIN" "$1"; sleep "$2"; xdotool keyup --window "$WIN" "$1"; }
+hold() { to_window keydown "$1"; sleep "$2"; to_window keyup "$1"; }
 
 sleep 2
 game_alive || fail "the game ended on entering the level"
@@ -62,9 +62,9 @@ ended_normally() {
 while [ $SECONDS -lt $end ]; do
     if ! game_alive; then ended_normally; break; fi
     key=${keys[$((RANDOM % ${#keys[@]}))]}
-    xdotool keydown --window "$WIN" "$key" 2>/dev/null || true
+    to_window keydown "$key" 2>/dev/null || true
     sleep "0.$((RANDOM % 4 + 1))"
-    xdotool keyup --window "$WIN" "$key" 2>/dev/null || true
+    to_window keyup "$key" 2>/dev/null || true
 done
 if [ -n "$GAME_PID" ] && ! game_alive; then ended_normally; fi
 [ -n "${TOLVANE_E2E_KEEP:-}" ] && cp -r "$WORK" "$TOLVANE_E2E_KEEP"

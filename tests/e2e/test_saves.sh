@@ -7,8 +7,8 @@ source "$(dirname "$0")/lib.sh" "$1"
 start_x
 make_data hm6 >/dev/null || fail "the free data set could not be written"
 
-hold() { bounded xdotool keydown --window "$WIN" "$1"; sleep "$2"; bounded xdotool keyup --window "$WIN" "$1"; }
-key() { bounded xdotool key --window "$WIN" "$@"; }
+hold() { to_window keydown "$1"; sleep "$2"; to_window keyup "$1"; }
+key() { to_window key "$@"; }
 # The view (top 75%) and the status bar (bottom 15%) of a window shot; the
 # face in the middle of the bar looks about on its own and is left out.
 view_of() { bounded convert "$WORK/$1.png" -gravity North -crop 100%x75%+0+0 +repage "$WORK/$1-view.png"; }
@@ -70,14 +70,22 @@ hold Up 0.4
 # A shot: the ammunition on the status bar goes down.
 hold Control_L 0.4
 sleep 1
+# Each step waits for the screen to answer the key before the next one, so
+# that a slow build (the sanitizers, a loaded machine) loses no key.
+window_shot played
 key F2
+wait_change played slots-opening || fail "F2 did not open the save menu"
 wait_settled slots
 game_alive || fail "the game ended on opening the save menu"
 key Return
-sleep 0.5
+# The name field opens on the chosen slot.
+wait_change slots naming || true
+wait_settled naming
 # The automatic name is the default; it is replaced by a typed one.
-for i in 1 2 3 4; do key BackSpace; sleep 0.05; done
-bounded xdotool type --window "$WIN" --delay 80 "BASE CAMP"
+# The line editor reads one key per poll: keys are spaced well apart. Extra
+# presses of BackSpace on an empty field do nothing.
+for i in 1 2 3 4 5 6; do key BackSpace; sleep 0.25; done
+to_window type --delay 150 "BASE CAMP"
 sleep 0.3
 key Return
 for i in $(seq 1 50); do [ -s "$slot_file" ] && break; sleep 0.2; done

@@ -19,9 +19,9 @@ part_of() {
     convert "$WORK/$1.png" -crop "$(($4 * w / 320))x$(($5 * h / 200))+$(($2 * w / 320))+$(($3 * h / 200))" \
         +repage "$WORK/$1-$6.png"
 }
-keys_down() { for k in "$@"; do xdotool keydown --window "$WIN" "$k"; done; }
-keys_up() { for k in "$@"; do xdotool keyup --window "$WIN" "$k" || return 1; done; }
-press() { xdotool key --window "$WIN" "$1"; }
+keys_down() { for k in "$@"; do to_window keydown "$k"; done; }
+keys_up() { for k in "$@"; do to_window keyup "$k" || return 1; done; }
+press() { to_window key "$1"; }
 # Waits up to $1 seconds for a condition given as the remaining arguments.
 wait_for() {
     local limit=$1 i

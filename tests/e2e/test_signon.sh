@@ -27,7 +27,7 @@ sleep 1
 window_shot waiting
 [ "$(difference signon waiting)" = "0" ] || fail "the sign-on screen changed without a key"
 
-xdotool key --window "$WIN" space
+to_window key space
 changed=""
 for i in $(seq 1 50); do
     sleep 0.2

@@ -12,7 +12,7 @@ TOLVANE_E2E_AUDIODRIVER=disk start_game --zevlevel 0 --nowait --baby
 WIN=$(wait_window) || fail "no game window"
 sleep 4
 game_alive || fail "the game ended on entering the level"
-xdotool keydown --window "$WIN" Control_L; sleep 0.3; xdotool keyup --window "$WIN" Control_L
+to_window keydown Control_L; sleep 0.3; to_window keyup Control_L
 sleep 2
 stop_game
 [ -s "$WORK/capture.raw" ] || fail "the disk audio driver wrote nothing"
