@@ -143,7 +143,8 @@ TEST_F(RenderBandsTest, FramesMatchOneThreadWithTwoFourAndEight) {
         unsigned width, height;
         int viewSize;
     };
-    const Size sizes[] = {{640, 400, 21}, {640, 400, 15}, {1920, 1200, 20}, {1280, 800, 9}};
+    const Size sizes[] = {{640, 400, 21}, {640, 400, 15}, {1920, 1200, 20}, {1280, 800, 9},
+                          {2560, 1600, 21}};
     int sprites = 0;
     for (const Size& size : sizes) {
         OpenDisplay(size.width, size.height);
