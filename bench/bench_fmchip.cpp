@@ -30,13 +30,13 @@ void BM_FmChipSong(benchmark::State& state) {
     state.SetLabel(rhythm ? "6 voices + rhythm" : "9 voices");
 }
 
-// On a shared machine the median moves with the load; the best repetition
+// Measured in processor time, so that a shared machine's other work does
+// not count. Even so the median moves with the load; the best repetition
 // (min of the time, max of the rate) shows what one free core does.
 BENCHMARK(BM_FmChipSong)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 

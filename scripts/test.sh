@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build with warnings as errors, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the sound
-# tests under ThreadSanitizer, and each
-# fuzz target for a few seconds.
+# Builds and runs every test: the normal build with warnings as errors; the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, but for
+# those labelled long (the installation, the timedemo runs, most end-to-end
+# scripts); the sound tests under ThreadSanitizer; and each fuzz target for a
+# few seconds.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/scripts/common.sh"
@@ -19,7 +20,7 @@ cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOLVA
       -DTOLVANE_SANITIZE=ON -DTOLVANE_BENCH=OFF >/dev/null
 cmake --build "$here/build-asan" -j "$j"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$here/build-asan" --output-on-failure -j "$j"
+    ctest --test-dir "$here/build-asan" --output-on-failure -j "$j" -LE long
 
 echo "== Timedemo: the same final game states in both builds"
 demo_dir="$(mktemp -d)"

@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fmchip/fmchip.h"
@@ -670,11 +671,178 @@ TEST(FmChip, ResamplerKeepsPitch) {
     }
 }
 
+// A stream that lets notes end: every voice is keyed off and released to
+// silence, changes its pitch, level, waveform and feedback while silent and
+// starts again later; some channels stay untouched for the first second.
+// The second register bank plays four-operator pairs routed to all four
+// outputs, and the rhythm section is switched on and off again. `frame` is
+// the native sample at which a write is applied.
+std::vector<FmSongEvent> ReleaseSong(uint32_t seconds) {
+    static constexpr uint8_t slotOffset[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x12};
+    static constexpr uint16_t scale[6] = {0x16B, 0x181, 0x198, 0x1B0, 0x1CA, 0x1E5};
+    const uint32_t step = static_cast<uint32_t>(nativeRate) / 8;
+    std::vector<FmSongEvent> ev;
+    uint32_t at = 0;
+    auto w = [&](uint32_t frame, uint16_t reg, uint8_t value) { ev.push_back({frame, reg, value}); };
+    w(0, 0x105, 0x01);
+    w(0, 0x104, 0x03);  // channels 9+12 and 10+13 paired
+    w(0, 0x01, 0x20);
+    w(0, 0xBD, 0xC0);
+    for (int bank = 0; bank < 2; ++bank) {
+        for (int ch = 0; ch < 9; ++ch) {
+            uint16_t b = static_cast<uint16_t>(bank << 8);
+            uint8_t off = slotOffset[ch];
+            w(0, b | (0x20 + off), static_cast<uint8_t>(0x01 | (ch % 3 == 0 ? 0x40 : 0) | (ch % 4 == 1 ? 0x80 : 0)));
+            w(0, b | (0x23 + off), static_cast<uint8_t>(0x01 | (ch % 2 ? 0x20 : 0) | (ch % 5 == 2 ? 0x10 : 0)));
+            w(0, b | (0x40 + off), static_cast<uint8_t>(0x18 + ch));
+            w(0, b | (0x43 + off), static_cast<uint8_t>((ch % 4) << 6));
+            w(0, b | (0x60 + off), 0xE4);
+            w(0, b | (0x63 + off), static_cast<uint8_t>(0xC2 + ch));
+            w(0, b | (0x80 + off), static_cast<uint8_t>(0x27 + (ch % 3) * 3));
+            w(0, b | (0x83 + off), static_cast<uint8_t>(0x38 + (ch % 6)));
+            w(0, b | (0xE0 + off), static_cast<uint8_t>(ch % 8));
+            w(0, b | (0xE3 + off), static_cast<uint8_t>(bank ? (ch + 3) % 8 : ch % 4));
+            w(0, b | (0xC0 + ch), static_cast<uint8_t>((bank ? 0x10 << (ch % 4) : 0x30) | ((ch % 4) << 1) | (ch & 1)));
+        }
+    }
+    const uint32_t steps = seconds * 8;
+    for (uint32_t n = 0; n < steps; ++n) {
+        at = 1 + n * step;
+        for (int voice = 0; voice < 16; ++voice) {
+            int bank = voice / 8, ch = voice % 8;
+            if (bank == 1 && (ch == 3 || ch == 4)) continue;  // second halves of the pairs
+            if (voice >= 12 && n < 8) continue;                // untouched for a while
+            uint16_t b = static_cast<uint16_t>(bank << 8);
+            uint32_t period = 3 + static_cast<uint32_t>(voice % 4);
+            uint32_t phase = (n + static_cast<uint32_t>(voice)) % period;
+            uint16_t fnum = scale[(n + static_cast<uint32_t>(voice) * 5) % 6];
+            uint8_t block = static_cast<uint8_t>(2 + voice % 5);
+            uint8_t hi = static_cast<uint8_t>(block << 2 | fnum >> 8);
+            if (phase == 0) {
+                w(at, b | (0xA0 + ch), static_cast<uint8_t>(fnum & 0xFF));
+                w(at, b | (0xB0 + ch), static_cast<uint8_t>(0x20 | hi));
+            } else if (phase == 1) {
+                w(at, b | (0xB0 + ch), hi);  // key off: the release begins
+            } else if (phase == period - 1) {
+                // Silent by now: the patch changes under it.
+                uint8_t off = slotOffset[ch];
+                w(at, b | (0xA0 + ch), static_cast<uint8_t>(fnum & 0xFF));
+                w(at, b | (0xB0 + ch), hi);
+                w(at, b | (0x43 + off), static_cast<uint8_t>((n % 4) << 6 | (n % 7)));
+                w(at, b | (0xE3 + off), static_cast<uint8_t>(n % 8));
+                w(at, b | (0xC0 + ch), static_cast<uint8_t>((bank ? 0xF0 : 0x30) | ((n % 8) << 1) | (n & 1)));
+            }
+        }
+        // The rhythm section for the middle of the song, then melodic again.
+        uint32_t third = steps / 3;
+        if (n >= third && n < 2 * third) {
+            static constexpr uint8_t drums[4] = {0x11, 0x0A, 0x05, 0x1F};
+            w(at, 0xBD, 0xE0);
+            w(at, 0xBD, static_cast<uint8_t>(0xE0 | drums[n % 4]));
+        } else if (n == 2 * third) {
+            w(at, 0xBD, 0x00);
+        }
+    }
+    return ev;
+}
+
+// All four outputs of the release song, native sample by native sample,
+// with each write queued at its sample.
+std::vector<int16_t> ReleaseSongNative(uint32_t seconds) {
+    auto chip = NewChip();
+    auto events = ReleaseSong(seconds);
+    std::vector<int16_t> out;
+    size_t next = 0;
+    int16_t s[4];
+    for (uint32_t n = 0; n < seconds * static_cast<uint32_t>(nativeRate); ++n) {
+        for (; next < events.size() && events[next].frame <= n; ++next) FmChip_QueueWrite(*chip, events[next].reg, events[next].value);
+        FmChip_GenerateSample(*chip, s);
+        out.insert(out.end(), s, s + 4);
+    }
+    return out;
+}
+
+// The release song through the resampler, each write queued at the output
+// frame that holds its native sample.
+std::vector<int16_t> ReleaseSongRendered(uint32_t seconds, uint32_t rate) {
+    auto events = ReleaseSong(seconds);
+    for (FmSongEvent& e : events) e.frame = static_cast<uint32_t>(uint64_t{e.frame} * rate / static_cast<uint32_t>(nativeRate));
+    auto chip = NewChip(rate);
+    std::vector<int16_t> out(size_t{seconds} * rate * 2);
+    FmPlaySong(*chip, events, seconds * rate, out.data());
+    return out;
+}
+
+TEST(FmChip, ReleaseSongIsHeard) {
+    // The release song does what it is for: voices fall silent and start
+    // again, and all four outputs carry sound.
+    auto x = ReleaseSongNative(3);
+    int peak[4] = {};
+    for (size_t i = 0; i < x.size(); ++i) peak[i % 4] = std::max(peak[i % 4], std::abs(int{x[i]}));
+    for (int k = 0; k < 4; ++k) EXPECT_GT(peak[k], 1000) << k;
+    auto chip = NewChip();
+    auto events = ReleaseSong(3);
+    size_t next = 0;
+    int silentSlots = 0;
+    int16_t s[4];
+    for (uint32_t n = 0; n < 2 * static_cast<uint32_t>(nativeRate); ++n) {
+        for (; next < events.size() && events[next].frame <= n; ++next) FmChip_QueueWrite(*chip, events[next].reg, events[next].value);
+        FmChip_GenerateSample(*chip, s);
+        if (n % 1000 == 0)
+            for (const FmSlot& slot : chip->slots) silentSlots += slot.phase != 0 && slot.key == 0 && slot.egRout == 0x1FF;
+    }
+    EXPECT_GT(silentSlots, 100);
+}
+
+TEST(FmChip, RenderCallSizesDoNotMatter) {
+    // The same stream rendered in one call or in calls of many sizes gives
+    // the same samples and leaves the chip at the same native sample.
+    for (uint32_t rate : {44100u, 48000u, 49716u}) {
+        auto events = FmTestSong(true, 1, rate);
+        auto whole = NewChip(rate);
+        auto pieces = NewChip(rate);
+        for (const FmSongEvent& e : events)
+            if (e.frame <= 1) {  // the patches and the first notes
+                FmChip_QueueWrite(*whole, e.reg, e.value);
+                FmChip_QueueWrite(*pieces, e.reg, e.value);
+            }
+        const size_t frames = rate / 2;
+        std::vector<int16_t> a(frames * 2), b(frames * 2);
+        FmChip_Render(*whole, a.data(), frames);
+        static constexpr size_t sizes[] = {1, 2, 3, 7, 63, 64, 65, 127, 1000, 4096};
+        for (size_t at = 0, k = 0; at < frames; ++k) {
+            size_t n = std::min(sizes[k % std::size(sizes)], frames - at);
+            FmChip_Render(*pieces, b.data() + 2 * at, n);
+            at += n;
+        }
+        EXPECT_EQ(a, b) << rate;
+        EXPECT_EQ(whole->nativeCounter, pieces->nativeCounter) << rate;
+        EXPECT_GT(Peak(std::vector<double>(a.begin(), a.end())), 1000) << rate;
+    }
+}
+
 TEST(FmChip, OutputHash) {
-    // Guards optimisations of the sample loop: a fixed stream must keep
-    // giving these exact samples.
-    EXPECT_EQ(Hash(SongOutput(false, 4, 44100)), 11667219603930166127u);
-    EXPECT_EQ(Hash(SongOutput(true, 4, 44100)), 7683014885283426890u);
+    // Guards optimisations of the sample loop: fixed streams must keep
+    // giving these exact samples, at the chip's own rate and through the
+    // resampler.
+    struct Case {
+        const char* song;
+        uint32_t rate;  // 0: the four native outputs
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {"melodic", 44100, 11667219603930166127u}, {"rhythm", 44100, 7683014885283426890u},
+        {"melodic", 48000, 14170149859852390594u}, {"rhythm", 48000, 14774098850592134493u},
+        {"melodic", 22050, 5565558097380441293u},  {"rhythm", 49716, 6050287455097735898u},
+        {"release", 0, 13770008112805138023u},     {"release", 44100, 15907109597378138680u},
+        {"release", 48000, 253610278753360490u},   {"release", 49716, 2551762053908483260u},
+    };
+    for (const Case& c : cases) {
+        std::string song = c.song;
+        uint64_t hash = song == "release" ? Hash(c.rate ? ReleaseSongRendered(4, c.rate) : ReleaseSongNative(4))
+                                          : Hash(SongOutput(song == "rhythm", 4, c.rate));
+        EXPECT_EQ(hash, c.hash) << song << " " << c.rate;
+    }
 }
 
 }  // namespace

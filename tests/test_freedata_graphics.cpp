@@ -146,8 +146,8 @@ TEST_P(EveryLayout, TheEnginesReaderGetsBackWhatWasGiven) {
 TEST_P(EveryLayout, FontsHaveEveryPrintableGlyphAndTheCursor) {
     const LayoutInfo& layout = GetParam();
     const GraphicsContent& g = ContentOf(layout);
-    ParsedFont small = ParseFont(g.rawChunks.at(gfx::gfxFontSmall));
-    ParsedFont large = ParseFont(g.rawChunks.at(gfx::gfxFontLarge));
+    ParsedFont small = ParseFont(g.rawChunks.at(gfxSmallFont));
+    ParsedFont large = ParseFont(g.rawChunks.at(gfxLargeFont));
     // Text pages step 10 rows per line; menus step 13.
     EXPECT_LE(small.height, 10);
     EXPECT_LE(large.height, 13);
@@ -346,7 +346,7 @@ std::string CheckTextPage(const std::string& text, const LayoutInfo& layout, con
 TEST_P(EveryLayout, TextPagesAreValidMarkUp) {
     const LayoutInfo& layout = GetParam();
     const GraphicsContent& g = ContentOf(layout);
-    ParsedFont font = ParseFont(g.rawChunks.at(gfx::gfxFontSmall));
+    ParsedFont font = ParseFont(g.rawChunks.at(gfxSmallFont));
     int pages = 0;
     for (const auto& [id, chunk] : g.rawChunks) {
         if (gfx::FindEntry(layout.secondGame, id)->kind != gfx::Kind::TextPage) continue;
@@ -363,7 +363,7 @@ TEST_P(EveryLayout, TextPagesAreValidMarkUp) {
 
 TEST(FreedataTextPages, TheCheckerCatchesWhatTheReaderChokesOn) {
     const LayoutInfo layout = *FindLayout("hm6");
-    ParsedFont font = ParseFont(ContentOf(layout).rawChunks.at(gfx::gfxFontSmall));
+    ParsedFont font = ParseFont(ContentOf(layout).rawChunks.at(gfxSmallFont));
     std::string longPage = "^P\n";
     for (int r = 0; r < 16; ++r) longPage += "line\n";
     const std::pair<std::string, std::string> cases[] = {
@@ -384,7 +384,7 @@ TEST_P(EveryLayout, DemosNameExistingMapsAndPlayForAWhile) {
     const GraphicsContent& g = ContentOf(layout);
     std::vector<std::optional<LevelPlanes>> levels = BuildLevels(layout.name);
     int demos = 0;
-    for (int id = gfx::gfxFirstDemo; id < gfx::gfxFirstDemo + 4; ++id) {
+    for (int id = firstDemoChunk; id < firstDemoChunk + 4; ++id) {
         auto it = g.rawChunks.find(id);
         if (it == g.rawChunks.end()) continue;
         const std::vector<uint8_t>& d = it->second;

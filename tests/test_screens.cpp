@@ -433,7 +433,7 @@ TEST(Screenshot, TakesTheFirstFreeName) {
     std::filesystem::remove(dir / "WSHOT002.BMP");
     EXPECT_EQ(ScreenshotName(), "WSHOT002.BMP");
     for (int i = 0; i < 1000; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "WSHOT%03d.BMP", i);
         test::WriteFile(dir / name, "x");
     }

@@ -57,7 +57,7 @@ void StartOpening(int door) {
         RefreshIfPlayerPlaced();
     }
     if (AreaIsLive(a))
-        RequestWorldSoundAtTile(soundDoorOpening, d.doorX, d.doorY);
+        Level_PlaySoundAtTile(soundDoorOpening, d.doorX, d.doorY);
 }
 
 void DoorOpening(int door) {
@@ -110,18 +110,6 @@ bool ValidDoor(int door) { return door >= 0 && door < doorCount; }
 
 }  // namespace
 
-WorldSoundTap worldSoundTap = nullptr;
-
-void RequestWorldSound(int sound) {
-    SD_PlaySound(sound);
-    if (worldSoundTap) worldSoundTap(sound, false);
-}
-
-void RequestWorldSoundAtTile(int sound, int x, int y) {
-    Level_PlaySoundAt(sound, (x << 16) + 0x8000, (y << 16) + 0x8000);
-    if (worldSoundTap) worldSoundTap(sound, true);
-}
-
 void ResetDoors() {
     for (auto& row : areaLinks)
         for (auto& links : row) links = 0;
@@ -170,7 +158,7 @@ void UseDoor(int door) {
     if (!ValidDoor(door)) return;
     DoorObj& d = doorList[door];
     if (d.lockKind >= 1 && d.lockKind <= 4 && !(gameProgress.keys & (1 << (d.lockKind - 1)))) {
-        RequestWorldSound(soundNoWay);
+        Level_PlaySound(soundNoWay);
         return;
     }
     if (d.doorAction == DA_Open || d.doorAction == DA_Opening)
@@ -205,7 +193,7 @@ void TryCloseDoor(int door) {
     }
 
     if (AreaIsLive(FloorAreaAt(x, y)))
-        RequestWorldSoundAtTile(soundDoorClosing, x, y);
+        Level_PlaySoundAtTile(soundDoorClosing, x, y);
     d.doorAction = DA_Closing;
     occupantGrid[x][y] = DoorCell(door);
 }

@@ -7,6 +7,7 @@
 
 #include "doors/statics_table.h"
 #include "level/door_state.h"
+#include "level/level_sound.h"
 #include "level/level_state.h"
 
 // ---- statics ----
@@ -28,14 +29,6 @@ void AdvanceDoors();
 void SeedPlayerAreas();
 void RefreshPlayerAreas();
 
-// Told of every sound the doors and the push wall request, after the
-// request; positioned is true for a sound placed at a map point. Tests
-// listen here; null by default.
-using WorldSoundTap = void (*)(int sound, bool positioned);
-extern WorldSoundTap worldSoundTap;
-// The requests themselves: plain, and placed at the centre of a tile.
-void RequestWorldSound(int sound);
-void RequestWorldSoundAtTile(int sound, int x, int y);
 
 // ---- the push wall (one at a time) ----
 extern uint16_t pushTics;    // tics since the push began; 0 none moving

@@ -4,6 +4,7 @@
 #include "doors/doors.h"
 #include "level/level_state.h"
 #include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void StartPushBlock(int x, int y, int dir) {
     int nx = x + pushStepX[dir];
     int ny = y + pushStepY[dir];
     if (!TileInGrid(nx, ny) || occupantGrid[nx][ny] != 0) {
-        RequestWorldSound(soundNoWay);
+        Level_PlaySound(soundNoWay);
         return;
     }
 
@@ -71,7 +72,7 @@ void StartPushBlock(int x, int y, int dir) {
     tileGrid[nx][ny] = movingBlockTile;
     SetPlane(1, x, y, 0);  // it cannot be pushed again
     SetPlane(0, x, y, PlaneAt(0, playerActor->cellX, playerActor->cellY));
-    RequestWorldSound(soundPushWall);
+    Level_PlaySound(soundPushWall);
 }
 
 void AdvancePushBlock() {

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "level/object_codes.h"
+
 struct GameVariant;
 
 enum ItemKind : uint8_t {
@@ -56,10 +58,8 @@ struct StaticInfo {
     ItemKind kind;
 };
 
-// Row r is placed by map object code firstStaticCode + r.
-inline constexpr int firstStaticCode = 23;
-
-// The whole table of a game, end row included.
+// The whole table of a game, end row included; row r is placed by the
+// object code firstStaticCode + r (level/object_codes.h).
 std::span<const StaticInfo> StaticInfoTable(bool secondGame);
 std::span<const StaticInfo> StaticInfoTableOf(const GameVariant& variant);
 

@@ -13,10 +13,6 @@ int16_t EnemyHitPoints(int column);
 // The second phase of the Juggernaut has hit points of its own.
 int16_t TyrantHitPoints();
 
-// A sound heard at the actor's position, and one heard everywhere.
-void EnemySoundAt(const ActorObj* actor, int sound);
-void EnemySound(int sound);
-
 // Angle in degrees (0..359, counter-clockwise from east, y growing south)
 // from the point (fromX, fromY) toward (toX, toY).
 int16_t AimAngle(Fixed16 fromX, Fixed16 fromY, Fixed16 toX, Fixed16 toY);

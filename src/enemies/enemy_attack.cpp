@@ -8,6 +8,8 @@
 #include "enemies/enemies.h"
 #include "actors/actors.h"
 #include "text/text.h"
+#include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -15,12 +17,12 @@ constexpr int32_t runningThrust = 6000;
 
 int ShotSoundOf(ActorKind kind) {
     switch (kind) {
-        case AK_Trooper: return 61;
+        case AK_Trooper: return soundTrooperShot;
         case AK_GatlingChief:
         case AK_Juggernaut:
-        case AK_Tyrant: return 60;
-        case AK_Quartermaster: return 101;
-        default: return 59;
+        case AK_Tyrant: return soundHeavyShot;
+        case AK_Quartermaster: return soundMissileLaunch;
+        default: return soundEnemyShot;
     }
 }
 
@@ -41,7 +43,7 @@ void FireAtPlayer(ActorObj* actor) {
             HurtPlayer(damage, actor);
         }
     }
-    EnemySoundAt(actor, ShotSoundOf(actor->kind));
+    Level_PlaySoundAt(ShotSoundOf(actor->kind), actor->posX, actor->posY);
 }
 
 void FireAndStrike(ActorObj* actor) {
@@ -50,7 +52,7 @@ void FireAndStrike(ActorObj* actor) {
 }
 
 void HoundBite(ActorObj* actor) {
-    EnemySoundAt(actor, 70);
+    Level_PlaySoundAt(soundHoundBite, actor->posX, actor->posY);
     const ActorObj* player = playerActor;
     if (std::abs(player->posX - actor->posX) <= 0x20000 &&
         std::abs(player->posY - actor->posY) <= 0x20000 && US_NextRandom() < 180)
@@ -58,12 +60,12 @@ void HoundBite(ActorObj* actor) {
 }
 
 void ClankSound(ActorObj* actor) {
-    if (AreaIsLive(actor->areaId)) EnemySoundAt(actor, 84);
+    if (AreaIsLive(actor->areaId)) Level_PlaySoundAt(soundJuggernautClank, actor->posX, actor->posY);
 }
 
-void DeathSting(ActorObj*) { EnemySound(62); }
+void DeathSting(ActorObj*) { Level_PlaySound(soundScrapsPickUp); }
 
-void SovereignBreath(ActorObj*) { EnemySound(82); }
+void SovereignBreath(ActorObj*) { Level_PlaySound(soundSovereignBreath); }
 
 void SovereignReset(ActorObj* actor) { actor->scratch = 0; }
 

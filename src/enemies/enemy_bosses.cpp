@@ -8,6 +8,8 @@
 #include "level/level_state.h"
 #include "platform/trig.h"
 #include "level/view_state.h"
+#include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -126,4 +128,4 @@ void BeginDeathView(ActorObj* actor) {
 
 void DeclareVictory(ActorObj*) { playOutcome = victoryOutcome; }
 
-void EscapeeShout(ActorObj* actor) { EnemySoundAt(actor, 86); }
+void EscapeeShout(ActorObj* actor) { Level_PlaySoundAt(soundEscapeeShout, actor->posX, actor->posY); }

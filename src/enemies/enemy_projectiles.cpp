@@ -10,6 +10,8 @@
 #include "platform/trig.h"
 #include "actors/actors.h"
 #include "text/text.h"
+#include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -26,11 +28,11 @@ struct Projectile {
 
 // clang-format off
 constexpr Projectile projectiles[] = {
-    {AK_Missile,      ST_MissileFly,      8192, 101, ST_Blast1,      30},
-    {AK_HeavyMissile, ST_HeavyMissileFly, 8192,  80, ST_HeavyBlast1, 30},
-    {AK_Bolt,         ST_BoltFly1,        8192,  71, ST_Null,        30},
-    {AK_Vial,         ST_VialFly1,        8192,   9, ST_Null,        20},
-    {AK_Flame,        ST_FlameFly1,       4608,  83, ST_Null,         0},
+    {AK_Missile,       ST_MissileFly,       8192, soundMissileLaunch,      ST_Blast1,       30},
+    {AK_HeavyMissile,  ST_HeavyMissileFly,  8192, soundHeavyMissileLaunch, ST_HeavyBlast1,  30},
+    {AK_Bolt,          ST_BoltFly1,         8192, soundBoltLaunch,         ST_Null,         30},
+    {AK_Vial,          ST_VialFly1,         8192, soundVialThrow,          ST_Null,         20},
+    {AK_Flame,         ST_FlameFly1,        4608, soundFlameLaunch,        ST_Null,          0},
 };
 // clang-format on
 
@@ -39,8 +41,6 @@ const Projectile* ProjectileOf(ActorKind kind) {
         if (p.kind == kind) return &p;
     return nullptr;
 }
-
-constexpr int blastSound = 102;
 
 // A wall, a door panel or a blocking static; outside the map counts as solid.
 bool CellIsSolid(int x, int y) {
@@ -90,7 +90,7 @@ ActorObj* LaunchProjectile(const ActorObj* shooter, ActorKind kind, int16_t faci
     shot->pace = p->pace;
     shot->actorFlags = AF_NeverOccupy;
     shot->alwaysActive = 1;
-    EnemySoundAt(shot, p->launchSound);
+    Level_PlaySoundAt(p->launchSound, shot->posX, shot->posY);
     return shot;
 }
 
@@ -136,7 +136,7 @@ void ProjectileFlight(ActorObj* actor) {
         for (int y = (actor->posY - 0x2000) >> 16; y <= (actor->posY + 0x2000) >> 16; ++y) {
             if (!CellIsSolid(x, y)) continue;
             if (p && p->blast != ST_Null) {
-                EnemySoundAt(actor, blastSound);
+                Level_PlaySoundAt(soundMissileBlast, actor->posX, actor->posY);
                 SetActorState(actor, &stateTable[p->blast]);
             } else {
                 actor->curState = nullptr;

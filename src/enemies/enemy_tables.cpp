@@ -10,6 +10,7 @@
 #include "level/level_state.h"
 #include "actors/actors.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "variants/variants.h"
 
@@ -36,6 +37,9 @@ int DifficultyRow() {
 enum class Heard : uint8_t { none, atActor, plain };
 enum class PaceRule : uint8_t { times, set };
 
+// A kind that is alerted in silence.
+constexpr int noSound = -1;
+
 struct Alert {
     ActorKind kind;
     Heard heard;
@@ -47,25 +51,25 @@ struct Alert {
 
 // clang-format off
 constexpr Alert alerts[] = {
-    {AK_Rifleman,      Heard::atActor, 22, ST_RiflemanChase1,      PaceRule::times, 3},
-    {AK_Lieutenant,    Heard::atActor, 68, ST_LieutenantChase1,    PaceRule::times, 5},
-    {AK_Trooper,       Heard::atActor, 52, ST_TrooperChase1,       PaceRule::times, 4},
-    {AK_Hound,         Heard::atActor, 42, ST_HoundChase1,         PaceRule::times, 2},
-    {AK_GatlingChief,  Heard::plain,   56, ST_GatlingChiefChase1,  PaceRule::set,   1536},
-    {AK_Alchemist,     Heard::plain,   66, ST_AlchemistChase1,     PaceRule::times, 3},
-    {AK_Impostor,      Heard::plain,   64, ST_ImpostorChase1,      PaceRule::times, 3},
-    {AK_Juggernaut,    Heard::plain,   54, ST_JuggernautChase1,    PaceRule::times, 3},
-    {AK_Abomination,   Heard::none,     0, ST_AbominationChase1,   PaceRule::times, 3},
-    {AK_Tyrant,        Heard::plain,   54, ST_TyrantChase1,        PaceRule::times, 5},
-    {AK_Warden,        Heard::plain,   98, ST_WardenChase1,        PaceRule::times, 3},
-    {AK_Bombardier,    Heard::plain,   96, ST_BombardierChase1,    PaceRule::times, 3},
-    {AK_Quartermaster, Heard::plain,   97, ST_QuartermasterChase1, PaceRule::times, 3},
-    {AK_Wraith,        Heard::plain,    3, ST_WraithChase1,        PaceRule::set,   800},
-    {AK_Sovereign,     Heard::plain,   94, ST_SovereignChase1,     PaceRule::set,   1536},
-    {AK_Jailer,        Heard::plain,   72, ST_JailerChase1,        PaceRule::set,   1536},
-    {AK_Brawler,       Heard::none,     0, ST_BrawlerChase1,       PaceRule::set,   3000},
-    {AK_Grenadier,     Heard::plain,   74, ST_GrenadierChase1,     PaceRule::set,   2048},
-    {AK_Colonel,       Heard::plain,   77, ST_ColonelChase1,       PaceRule::set,   2048},
+    {AK_Rifleman,        Heard::atActor,  soundRiflemanAlert,      ST_RiflemanChase1,       PaceRule::times,     3},
+    {AK_Lieutenant,      Heard::atActor,  soundLieutenantAlert,    ST_LieutenantChase1,     PaceRule::times,     5},
+    {AK_Trooper,         Heard::atActor,  soundTrooperAlert,       ST_TrooperChase1,        PaceRule::times,     4},
+    {AK_Hound,           Heard::atActor,  soundHoundBark,          ST_HoundChase1,          PaceRule::times,     2},
+    {AK_GatlingChief,    Heard::plain,    soundGatlingChiefAlert,  ST_GatlingChiefChase1,   PaceRule::set,    1536},
+    {AK_Alchemist,       Heard::plain,    soundAlchemistAlert,     ST_AlchemistChase1,      PaceRule::times,     3},
+    {AK_Impostor,        Heard::plain,    soundImpostorAlert,      ST_ImpostorChase1,       PaceRule::times,     3},
+    {AK_Juggernaut,      Heard::plain,    soundJuggernautAlert,    ST_JuggernautChase1,     PaceRule::times,     3},
+    {AK_Abomination,     Heard::none,     noSound,                 ST_AbominationChase1,    PaceRule::times,     3},
+    {AK_Tyrant,          Heard::plain,    soundJuggernautAlert,    ST_TyrantChase1,         PaceRule::times,     5},
+    {AK_Warden,          Heard::plain,    soundWardenAlert,        ST_WardenChase1,         PaceRule::times,     3},
+    {AK_Bombardier,      Heard::plain,    soundBombardierAlert,    ST_BombardierChase1,     PaceRule::times,     3},
+    {AK_Quartermaster,   Heard::plain,    soundQuartermasterAlert, ST_QuartermasterChase1,  PaceRule::times,     3},
+    {AK_Wraith,          Heard::plain,    soundWraithWail,         ST_WraithChase1,         PaceRule::set,     800},
+    {AK_Sovereign,       Heard::plain,    soundSovereignAlert,     ST_SovereignChase1,      PaceRule::set,    1536},
+    {AK_Jailer,          Heard::plain,    soundJailerAlert,        ST_JailerChase1,         PaceRule::set,    1536},
+    {AK_Brawler,         Heard::none,     noSound,                 ST_BrawlerChase1,        PaceRule::set,    3000},
+    {AK_Grenadier,       Heard::plain,    soundGrenadierAlert,     ST_GrenadierChase1,      PaceRule::set,    2048},
+    {AK_Colonel,         Heard::plain,    soundColonelAlert,       ST_ColonelChase1,        PaceRule::set,    2048},
 };
 // clang-format on
 
@@ -115,19 +119,29 @@ struct Cry {
 
 // clang-format off
 constexpr Cry cries[] = {
-    {AK_Lieutenant,    Heard::atActor, 69}, {AK_Trooper,       Heard::atActor, 57},
-    {AK_Hound,         Heard::atActor, 11}, {AK_Abomination,   Heard::atActor, 53},
-    {AK_GatlingChief,  Heard::plain,   51}, {AK_Alchemist,     Heard::plain,   65},
-    {AK_Impostor,      Heard::plain,   67}, {AK_Juggernaut,    Heard::plain,   58},
-    {AK_Tyrant,        Heard::plain,   55}, {AK_Warden,        Heard::plain,   99},
-    {AK_Bombardier,    Heard::plain,   95}, {AK_Quartermaster, Heard::plain,  100},
-    {AK_Sovereign,     Heard::plain,   79}, {AK_Jailer,        Heard::plain,   73},
-    {AK_Brawler,       Heard::plain,   76}, {AK_Grenadier,     Heard::plain,   75},
-    {AK_Colonel,       Heard::plain,   78},
+    {AK_Lieutenant,     Heard::atActor,  soundLieutenantDeath},
+    {AK_Trooper,        Heard::atActor,  soundTrooperDeath},
+    {AK_Hound,          Heard::atActor,  soundHoundDeath},
+    {AK_Abomination,    Heard::atActor,  soundAbominationDeath},
+    {AK_GatlingChief,   Heard::plain,    soundGatlingChiefDeath},
+    {AK_Alchemist,      Heard::plain,    soundAlchemistDeath},
+    {AK_Impostor,       Heard::plain,    soundImpostorDeath},
+    {AK_Juggernaut,     Heard::plain,    soundJuggernautDeath},
+    {AK_Tyrant,         Heard::plain,    soundTyrantDeath},
+    {AK_Warden,         Heard::plain,    soundWardenDeath},
+    {AK_Bombardier,     Heard::plain,    soundBombardierDeath},
+    {AK_Quartermaster,  Heard::plain,    soundQuartermasterDeath},
+    {AK_Sovereign,      Heard::plain,    soundSovereignDeath},
+    {AK_Jailer,         Heard::plain,    soundJailerDeath},
+    {AK_Brawler,        Heard::plain,    soundBrawlerDeath},
+    {AK_Grenadier,      Heard::plain,    soundGrenadierDeath},
+    {AK_Colonel,        Heard::plain,    soundColonelDeath},
 };
 // clang-format on
-constexpr std::array<int, 8> riflemanCries = {30, 23, 26, 87, 88, 90, 91, 92};
-constexpr int rareCry = 89;
+constexpr std::array<int, 8> riflemanCries = {
+    soundRiflemanDeath1, soundRiflemanDeath2, soundRiflemanDeath3, soundRiflemanDeath4,
+    soundRiflemanDeath5, soundRiflemanDeath6, soundRiflemanDeath7, soundRiflemanDeath8,
+};
 
 template <typename Row, size_t n>
 const Row* RowOf(const Row (&rows)[n], ActorKind kind) {
@@ -137,8 +151,8 @@ const Row* RowOf(const Row (&rows)[n], ActorKind kind) {
 }
 
 void Request(const ActorObj* actor, Heard heard, int sound) {
-    if (heard == Heard::atActor) EnemySoundAt(actor, sound);
-    else if (heard == Heard::plain) EnemySound(sound);
+    if (heard == Heard::atActor) Level_PlaySoundAt(sound, actor->posX, actor->posY);
+    else if (heard == Heard::plain) Level_PlaySound(sound);
 }
 
 bool IsSoldier(ActorKind kind) {
@@ -212,24 +226,14 @@ void KindSlain(ActorObj* actor) {
 
 void DeathCry(ActorObj* actor) {
     if (RareCryLevel() && US_NextRandom() == 0 && IsSoldier(actor->kind)) {
-        EnemySoundAt(actor, rareCry);
+        Level_PlaySoundAt(soundRareDeath, actor->posX, actor->posY);
         return;
     }
     if (actor->kind == AK_Rifleman) {
         const uint8_t r = US_NextRandom();
         const int sound = CurrentVariant().isShareware ? riflemanCries[r & 1] : riflemanCries[r & 7];
-        EnemySoundAt(actor, sound);
+        Level_PlaySoundAt(sound, actor->posX, actor->posY);
         return;
     }
     if (const Cry* cry = RowOf(cries, actor->kind)) Request(actor, cry->heard, cry->sound);
-}
-
-void EnemySoundAt(const ActorObj* actor, int sound) {
-    Level_PlaySoundAt(sound, actor->posX, actor->posY);
-    if (worldSoundTap) worldSoundTap(sound, true);
-}
-
-void EnemySound(int sound) {
-    SD_PlaySound(sound);
-    if (worldSoundTap) worldSoundTap(sound, false);
 }

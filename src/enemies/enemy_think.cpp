@@ -10,12 +10,11 @@
 #include "level/level_state.h"
 #include "platform/fatal.h"
 #include "text/text.h"
+#include "level/object_codes.h"
 
 namespace {
 
 constexpr int32_t tileStep = 0x10000;
-constexpr uint16_t firstArrowCode = 90;
-constexpr uint16_t lastArrowCode = 97;
 
 using Pick = void (*)(ActorObj*);
 

@@ -64,6 +64,13 @@ FmTables BuildTables() {
                     t.envShift[toggle][add][lo][i] = static_cast<uint8_t>(EnvelopeShift(toggle, add, lo, i));
     for (int w = 0; w < 8; ++w)
         for (int p = 0; p < 1024; ++p) t.wave[w][p] = WaveEntry(t.logSine, w, p);
+    for (int b = 0; b < 23; ++b) {
+        uint32_t n = 1u << b;
+        for (int k = 0; k <= fmMaxBlock; ++k) {
+            t.noiseJump[k][b] = n;
+            n = FmNoiseSample(n);
+        }
+    }
     return t;
 }
 

@@ -3,6 +3,20 @@
 
 #include <cstdint>
 
+// Longest run of native samples made at once.
+inline constexpr int fmMaxBlock = 64;
+
+// One native sample of the noise register: 36 steps of new bit = bit 0 XOR
+// bit 14 shifted in at bit 22, nine at a time (within nine steps every new
+// bit still comes from the old register).
+inline uint32_t FmNoiseSample(uint32_t n) {
+    for (int i = 0; i < 4; ++i) {
+        uint32_t fresh = (n ^ (n >> 14)) & 0x1FF;
+        n = (n >> 9) | (fresh << 14);
+    }
+    return n;
+}
+
 struct FmTables {
     // Attenuation of a quarter sine wave in 1/256 of a halving.
     uint16_t logSine[256];
@@ -15,6 +29,10 @@ struct FmTables {
     // timer low bits and rate index (rate_hi * 4 + rate_lo; fmRateOff for a
     // rate register of 0).
     uint8_t envShift[2][14][4][65];
+    // The 23-bit noise register is linear in its bits: noiseJump[k][b] is
+    // where bit b alone gets to after k native samples, and any register
+    // after k samples is the XOR of those of its bits.
+    uint32_t noiseJump[fmMaxBlock + 1][23];
 };
 
 inline constexpr int fmRateOff = 64;

@@ -19,6 +19,8 @@ inline constexpr uint32_t fmNativeRate = 49716;
 inline constexpr int fmSlotCount = 36;
 inline constexpr int fmChannelCount = 18;
 inline constexpr int fmWriteBufferSize = 1024;
+// The mix source that is always zero (after the two of each slot).
+inline constexpr uint8_t fmMixZero = 2 * fmSlotCount;
 
 enum class FmEnvState : uint8_t { attack = 0, decay = 1, sustain = 2, release = 3 };
 enum class FmChannelType : uint8_t { twoOp, fourOpFirst, fourOpSecond, rhythm };
@@ -85,12 +87,13 @@ struct FmChannel {
     uint8_t con = 0;
     uint8_t alg = 0;
     uint16_t maskA = 0, maskB = 0, maskC = 0, maskD = 0;
-    // The slot outputs summed for this channel, and the same references as
-    // the two mixes read them (some slots count with their previous output).
+    // The slot outputs summed for this channel, and the same outputs as the
+    // two mixes read them: 2 x slot + 1 for its output in this sample, 2 x
+    // slot for the one before (some slots count with their previous output).
     FmSlot* outSlots[4] = {};
     uint8_t outCount = 0;
-    const int16_t* mixOutsA[4] = {};
-    const int16_t* mixOutsB[4] = {};
+    uint8_t mixSourcesA[4] = {};
+    uint8_t mixSourcesB[4] = {};
 };
 
 struct FmWriteEntry {
@@ -140,11 +143,11 @@ struct FmChip {
     FmChannel* listBD[fmChannelCount] = {};
     uint8_t listACCount = 0, listBDCount = 0;
     // The lists without channels whose output slots are all idle until the
-    // next write, flattened to four output references each (unused ones on
-    // the zero word) and the channel's two masks; for write generation
+    // next write, flattened to four mix sources each (unused ones on
+    // fmMixZero) and the channel's two masks; for write generation
     // activeGeneration.
     struct MixEntry {
-        const int16_t* outs[4];
+        uint8_t sources[4];
         uint8_t count;
         uint16_t mask1, mask2;
     };

@@ -13,6 +13,7 @@
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "zu_vl/zu_vl.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void RedrawIfFullView() {
 // level at the same spot; repeated while the play loop asks for it.
 void CarryOverToNextLevel() {
     SD_HaltEffects();
-    SD_PlaySound(81);
+    SD_PlaySound(soundCarryOver);
     if (digiDevice != 0)
         SYS_Sleep(2142);
     else

@@ -28,6 +28,7 @@
 #include "zu_ca/ca_graphics.h"
 #include "zu_ca/ca_maps.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int Demo_RunPlayback(int demo) {
 
 void Demo_Capture() {
     OpenPromptBox(26);
-    CA_LoadGraphic(1);
+    CA_LoadGraphic(gfxSmallFont);
     activeFont = 0;
     inkColour = 0;
     paperColour = 15;

@@ -77,12 +77,24 @@ SoundAttenuation Level_SoundAttenuation(int32_t x, int32_t y) {
     return Level_AttenuationFrom(Level_SoundListener(), x, y);
 }
 
+WorldSoundTap worldSoundTap = nullptr;
+
+void Level_PlaySound(int sound) {
+    SD_PlaySound(sound);
+    if (worldSoundTap) worldSoundTap(sound, false);
+}
+
 void Level_PlaySoundAt(int sound, int32_t x, int32_t y) {
     const SoundAttenuation at = Level_SoundAttenuation(x, y);
     SD_QueuePosition(at.a, at.b);
     const int started = SD_PlaySound(sound);
     if (started >= 1 && started <= positionedChannelCount)
         positionedSounds[started - 1] = {true, x, y};
+    if (worldSoundTap) worldSoundTap(sound, true);
+}
+
+void Level_PlaySoundAtTile(int sound, int x, int y) {
+    Level_PlaySoundAt(sound, (x << 16) + 0x8000, (y << 16) + 0x8000);
 }
 
 void Level_UpdateSoundPositions() {

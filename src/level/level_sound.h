@@ -27,7 +27,16 @@ SoundListener Level_SoundListener();
 SoundAttenuation Level_AttenuationFrom(const SoundListener& listener, int32_t x, int32_t y);
 // Attenuation of a sound at the Fixed16 map position (x, y).
 SoundAttenuation Level_SoundAttenuation(int32_t x, int32_t y);
+// Every sound of the world goes through these two: heard alike on both
+// sides, or placed at the Fixed16 map point (x, y).
+void Level_PlaySound(int sound);
 void Level_PlaySoundAt(int sound, int32_t x, int32_t y);
+// A sound placed at the centre of tile (x, y).
+void Level_PlaySoundAtTile(int sound, int x, int y);
+// Told of every sound the world requests, after the request; positioned is
+// true for a placed sound. Tests listen here; null by default.
+using WorldSoundTap = void (*)(int sound, bool positioned);
+extern WorldSoundTap worldSoundTap;
 // Re-places every positioned sound that is still playing (once a frame).
 void Level_UpdateSoundPositions();
 // Forgets a channel's position (its sound has finished).

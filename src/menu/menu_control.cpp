@@ -7,12 +7,14 @@
 #include "menu/menu_internal.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -31,13 +33,13 @@ namespace {
 
 bool SecondGame() { return CurrentVariant().isSecondGame; }
 
-void Box(int y, bool ticked) { VH_DrawPicture(56, y, ticked ? 27 : 26); }
+void Box(int y, bool ticked) { VH_DrawPicture(56, y, ticked ? picBoxTicked : picBoxEmpty); }
 
 void DrawControlMenu() {
     CP_Backdrop();
     CP_Banner(10);
-    VH_DrawPicture(80, 0, 40);
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(80, 0, picControlTitle);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(16, 81, 284, 99, CP_MenuBackground());
     inkColour = 23;
     controlMenuItems[0].state = mouseAvailable ? itemEnabled : itemDisabled;
@@ -74,7 +76,7 @@ void DrawSliders() {
 
 void DrawSensitivityScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(10, 80, 300, 69, CP_MenuBackground());
     SelectLargeFont();
     paperColour = static_cast<uint8_t>(CP_MenuBackground());
@@ -115,7 +117,7 @@ void CP_ControlMenu(int) {
             DrawControlMenu();
             keyboardMenuLayout.current = -1;
             buttonsMenuLayout.current = -1;
-            SD_PlaySound(33);
+            SD_PlaySound(soundMenuConfirm);
             break;
         default:
             DrawControlMenu();
@@ -136,14 +138,14 @@ void CP_SensitivityMenu(int) {
     DrawSensitivityScreen();
     CP_FadeIn();
     bool vertical = false;
-    int shape = 24;
+    int shape = picCursor;
     uint32_t interval = 8, lastChange = ticClock();
     const int bg = CP_MenuBackground();
     for (;;) {
         if (ticClock() - lastChange > interval) {
             lastChange = ticClock();
-            shape = shape == 24 ? 25 : 24;
-            interval = shape == 25 ? 8 : 70;
+            shape = shape == picCursor ? picCursorBlink : picCursor;
+            interval = shape == picCursorBlink ? 8 : 70;
         }
         VL_FillRectScaled(30, vertical ? 81 : 120, 25, 16, bg);
         VH_DrawPicture(33, vertical ? 120 : 81, shape);
@@ -153,10 +155,10 @@ void CP_SensitivityMenu(int) {
         int32_t& value = vertical ? mouseSensitivityY : mouseSensitivityX;
         if (ci.compassCode == 0 && vertical) {
             vertical = false;
-            SD_PlaySound(6);
+            SD_PlaySound(soundMenuStep);
         } else if (ci.compassCode == 4 && !vertical) {
             vertical = true;
-            SD_PlaySound(6);
+            SD_PlaySound(soundMenuStep);
         } else if (ci.compassCode == 2 || ci.compassCode == 6) {
             const int32_t before = value;
             if (ci.compassCode == 2 && value < 9) ++value;
@@ -164,18 +166,18 @@ void CP_SensitivityMenu(int) {
             if (value != before) {
                 DrawSliders();
                 VL_ShowFrame();
-                SD_PlaySound(6);
+                SD_PlaySound(soundMenuStep);
                 CP_HoldOff(20);
             }
         }
         if (ci.pressed0 || IN_KeyDown(keySpace) || IN_KeyDown(keyReturn)) {
-            SD_PlaySound(33);
+            SD_PlaySound(soundMenuConfirm);
             break;
         }
         if (ci.pressed1 || IN_KeyDown(keyEscape)) {
             mouseSensitivityX = keptX;
             mouseSensitivityY = keptY;
-            SD_PlaySound(40);
+            SD_PlaySound(soundMenuBack);
             break;
         }
     }

@@ -10,11 +10,13 @@
 #include "menu/menu_internal.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -172,17 +174,17 @@ void CustomizeMove(int item) {
 
 void DrawCustomizeScreen(bool keys, MenuLayout& layout, MenuItem* items) {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Banner(10);
-    VH_DrawPicture(80, 0, 41);
+    VH_DrawPicture(80, 0, picCustomizeTitle);
     SelectLargeFont();
     paperColour = static_cast<uint8_t>(CP_MenuBackground());
     if (SecondGame()) {
         if (keys) {
-            VH_DrawPicture(112, 42, 59);
+            VH_DrawPicture(112, 42, picHeadingKeyboard);
         } else {
-            VH_DrawPicture(128, 48, 57);
-            VH_DrawPicture(40, 88, 58);
+            VH_DrawPicture(128, 48, picHeadingMouse);
+            VH_DrawPicture(40, 88, picHeadingJoystick);
         }
     } else {
         inkColour = 74;
@@ -278,7 +280,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             shown = !shown;
             DrawCell(row, column, shown ? "?" : "");
             VL_ShowFrame();
-            if (shown) SD_PlaySound(0);
+            if (shown) SD_PlaySound(soundWallBump);
         }
         Poll5ms();
         CursorSample ci = CP_PollControls();
@@ -295,7 +297,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             const int button = mask == 1 ? 0 : mask == 2 ? 1 : mask == 4 ? 2 : -1;
             if (button >= 0) {
                 BindButton(mouseBindings, mouseBindingCount, button, action);
-                SD_PlaySound(29);
+                SD_PlaySound(soundMenuBind);
                 bound = true;
             }
             break;
@@ -304,7 +306,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             const int button = LowestBit(IN_JoystickButtonMask());
             if (button >= 0 && button < joystickBindingCount) {
                 BindButton(joystickBindings, joystickBindingCount, button, action);
-                SD_PlaySound(29);
+                SD_PlaySound(soundMenuBind);
                 bound = true;
             }
             break;
@@ -312,7 +314,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
         case BindKind::Keys:
             if (lastKey != 0 && lastKey != keyEscape) {
                 BindKey(row, column, lastKey);
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
                 IN_ForgetKeys();
                 bound = true;
             }
@@ -322,7 +324,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
         const bool button1 = !firstJoystickRow && ci.pressed1;
         if (bound) return true;
         if (escape || button1) {
-            SD_PlaySound(40);
+            SD_PlaySound(soundMenuBack);
             return false;
         }
     }
@@ -331,7 +333,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
 }  // namespace
 
 void CP_BindRow(const BindRowSpec& row) {
-    SD_PlaySound(33);
+    SD_PlaySound(soundMenuConfirm);
     IN_ForgetKeys();
     int column = FirstAllowed(row);
     DrawBindRow(row, column);
@@ -368,7 +370,7 @@ void CP_BindRow(const BindRowSpec& row) {
         }
         if (ci.compassCode == 2 || ci.compassCode == 6) {
             column = NextAllowed(row, column, ci.compassCode == 2 ? 1 : -1);
-            SD_PlaySound(6);
+            SD_PlaySound(soundMenuStep);
             while (CP_PollControls().compassCode != compassNone) Poll5ms();
             IN_ForgetKeys();
             DrawBindRow(row, column);
@@ -376,7 +378,7 @@ void CP_BindRow(const BindRowSpec& row) {
         }
         if (ci.compassCode == 0 || ci.compassCode == 4 || ci.pressed1 ||
             IN_KeyDown(keyEscape)) {
-            SD_PlaySound(40);
+            SD_PlaySound(soundMenuBack);
             CP_AwaitRelease();
             IN_ForgetKeys();
             RowFrame(row);

@@ -11,12 +11,14 @@
 #include "input/input.h"
 #include "playloop/playloop.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "platform/clock.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 int lastMenuPick = -1;
 bool highlightOnEntry = true;
@@ -28,8 +30,6 @@ int currentMenuSong = 0;
 
 namespace {
 
-constexpr int cursorPicture = 24;
-constexpr int cursorBlinkPicture = 25;
 // The cursor shows its first frame for 70 tics and flicks to the second
 // for 8.
 constexpr uint32_t blinkShortTics = 8;
@@ -122,12 +122,12 @@ void EnsureCurrent(MenuLayout& layout, const MenuItem* items) {
 }
 
 void SelectLargeFont() {
-    CA_LoadGraphic(2);
+    CA_LoadGraphic(gfxLargeFont);
     activeFont = 1;
 }
 
 void SelectSmallFont() {
-    CA_LoadGraphic(1);
+    CA_LoadGraphic(gfxSmallFont);
     activeFont = 0;
 }
 
@@ -192,23 +192,23 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
     int i = layout.current;
     const int cx = CursorX(layout);
     int y = CursorY(layout, i);
-    DrawCursor(layout, i, cursorPicture);
+    DrawCursor(layout, i, picCursor);
     if (highlightOnEntry) PrintItem(layout, items, i, true);
     if (routine) routine(i);
     VL_ShowFrame();
 
-    int shape = cursorPicture;
+    int shape = picCursor;
     uint32_t interval = blinkShortTics;
     uint32_t lastChange = ticClock();
     bool chosen = false;
     for (;;) {
         if (ticClock() - lastChange > interval) {
             lastChange = ticClock();
-            if (shape == cursorPicture) {
-                shape = cursorBlinkPicture;
+            if (shape == picCursor) {
+                shape = picCursorBlink;
                 interval = blinkShortTics;
             } else {
-                shape = cursorPicture;
+                shape = picCursor;
                 interval = blinkLongTics;
             }
             DrawCursor(layout, i, shape);
@@ -244,12 +244,12 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
                                   menuLinePitch * (layout.amount - 1) + 16, CP_MenuBackground());
                 i = found;
                 y = CursorY(layout, i);
-                shape = cursorPicture;
+                shape = picCursor;
                 DrawCursor(layout, i, shape);
                 PrintItem(layout, items, i, true);
                 if (routine) routine(i);
                 VL_ShowFrame();
-                SD_PlaySound(5);
+                SD_PlaySound(soundMenuMove);
                 IN_ForgetKeys();
             }
         }
@@ -263,20 +263,20 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
             int halfY = y;
             if (neighbour >= 0 && neighbour < layout.amount && Enabled(items, neighbour)) {
                 halfY = y + 6 * step;
-                VH_DrawPicture(cx, halfY, cursorPicture);
+                VH_DrawPicture(cx, halfY, picCursor);
                 VL_ShowFrame();
-                SD_PlaySound(6);
+                SD_PlaySound(soundMenuStep);
                 SYS_Sleep(114);
             }
             i = StepToEnabled(layout, items, i, step);
             ClearCursorCell(cx, halfY);
             y = CursorY(layout, i);
-            shape = cursorPicture;
+            shape = picCursor;
             DrawCursor(layout, i, shape);
             PrintItem(layout, items, i, true);
             if (routine) routine(i);
             VL_ShowFrame();
-            SD_PlaySound(5);
+            SD_PlaySound(soundMenuMove);
             CP_HoldOff(20);
         }
 
@@ -301,11 +301,11 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
     lastMenuPick = i;
 
     if (!chosen) {
-        SD_PlaySound(40);
+        SD_PlaySound(soundMenuBack);
         return -1;
     }
     if (items[i].routine) {
-        SD_PlaySound(33);
+        SD_PlaySound(soundMenuConfirm);
         CP_FadeOut();
         items[i].routine(0);
     }
@@ -326,7 +326,7 @@ void CP_UnselectItem(const MenuLayout& layout, const MenuItem* items, int cursor
 
 void CP_Backdrop() {
     if (SecondGame())
-        VH_DrawPicture(0, 0, 3);
+        VH_DrawPicture(0, 0, picMenuBackdrop);
     else
         VL_FillRectScaled(0, 0, 320, 200, 41);
 }
@@ -422,7 +422,7 @@ bool CP_AskYesNo(const char* text) {
     }
     IN_ForgetKeys();
     CP_AwaitRelease();
-    SD_PlaySound(yes ? 33 : 40);
+    SD_PlaySound(yes ? soundMenuConfirm : soundMenuBack);
     return yes;
 }
 

@@ -21,6 +21,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -56,17 +57,17 @@ void HiddenScreen() {
     CP_ReleaseGroup(3);
     CP_ReleaseGroup(0);
     SD_HaltDigitized();
-    for (int pic : {118, 119}) {
+    for (int pic : {picHiddenUpper, picHiddenLower}) {
         CA_LoadGraphic(pic);
-        VH_DrawPicture(0, pic == 118 ? 0 : 80, pic);
+        VH_DrawPicture(0, pic == picHiddenUpper ? 0 : 80, pic);
         CA_FreeGraphic(pic);
     }
     VL_ShowFrame();
     Palette palette;
     for (int i = 0; i < 256; ++i) palette[i] = basePalette[i];
-    CA_LoadGraphic(196);
-    VL_ExpandPalette6(CA_GraphicView(196), palette, 256);
-    CA_FreeGraphic(196);
+    CA_LoadGraphic(gfxHiddenPalette);
+    VL_ExpandPalette6(CA_GraphicView(gfxHiddenPalette), palette, 256);
+    CA_FreeGraphic(gfxHiddenPalette);
     VL_FadeToPalette(0, 255, palette, 30);
     while (IN_KeyDown(hiddenKeyA) || IN_KeyDown(hiddenKeyB)) {
         IN_PumpEvents();
@@ -329,9 +330,9 @@ void CP_Enter(int32_t key) {
 
 void CP_DrawMainMenu() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Banner(10);
-    VH_DrawPicture(84, 0, 23);
+    VH_DrawPicture(84, 0, picMainMenuTitle);
     CP_Frame(68, 52, 178, 123, CP_MenuBackground());
     MenuItem& back = mainMenuItems[mainBackTo];
     if (levelInPlay) {

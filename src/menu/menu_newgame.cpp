@@ -4,10 +4,12 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -46,24 +48,24 @@ bool SecondGame() { return CurrentVariant().isSecondGame; }
 
 void DrawEpisodeScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(6, 19, 308, 162, CP_MenuBackground());
     SelectLargeFont();
     inkColour = 71;
     PrintCentred(2, "Which episode to play?");
     CP_DrawItems(episodeMenuLayout, episodeMenuItems);
-    for (int e = 0; e < 6; ++e) VH_DrawPicture(42, 23 + 26 * e, 44 + e);
+    for (int e = 0; e < 6; ++e) VH_DrawPicture(42, 23 + 26 * e, picFirstEpisode + e);
     VL_ShowFrame();
 }
 
-void DifficultyFace(int index) { VH_DrawPicture(235, 107, 33 + index); }
+void DifficultyFace(int index) { VH_DrawPicture(235, 107, picFirstDifficultyFace + index); }
 
 void DrawDifficultyScreen() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, picLegend);
     SelectLargeFont();
     if (SecondGame()) {
-        VH_DrawPicture(70, 68, 31);
+        VH_DrawPicture(70, 68, picDifficultyTitle);
     } else {
         inkColour = 71;
         PrintAt(70, 68, "How tough are you?");
@@ -84,7 +86,7 @@ bool ChooseDifficulty(int episode) {
         CP_FadeOut();
         return false;
     }
-    SD_PlaySound(33);
+    SD_PlaySound(soundMenuConfirm);
     Game_BeginNew(d, episode);
     leaveMenus = true;
     CP_FadeOut();
@@ -131,13 +133,13 @@ void CP_ChooseCampaign(int) {
         }
         const int episode = which / 2;
         if (!episodeAvailable[static_cast<size_t>(episode)]) {
-            SD_PlaySound(7);
+            SD_PlaySound(soundNoWay);
             CP_Notice(orderNotice);
             IN_ForgetKeys();
             IN_AwaitPress();
             continue;
         }
-        SD_PlaySound(33);
+        SD_PlaySound(soundMenuConfirm);
         if (levelInPlay && !CP_AskYesNo(eraseQuestion)) {
             CP_FadeOut();
             return;

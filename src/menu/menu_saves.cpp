@@ -16,11 +16,13 @@
 #include "savegame/save_slots.h"
 #include "savegame/savegame.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using menu_detail::PrintAt;
 using menu_detail::SelectLargeFont;
@@ -30,11 +32,6 @@ namespace {
 
 constexpr int slotColour = 23;
 constexpr int markedSlotColour = 19;
-constexpr int legendPicture = 32;
-constexpr int loadTitlePicture = 42;
-constexpr int saveTitlePicture = 43;
-constexpr int soundChosen = 33;
-constexpr int soundEscape = 40;
 constexpr int slotLeft = 109;
 constexpr int slotRight = 245;
 constexpr int slotTop = 55;
@@ -154,10 +151,10 @@ void CP_PrintSlot(int slot, int colour) {
 void CP_DrawSlotScreen(bool save) {
     CP_Backdrop();
     SelectLargeFont();
-    VH_DrawPicture(112, 184, legendPicture);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Frame(75, 50, 175, 140, CP_MenuBackground());
     CP_Banner(10);
-    VH_DrawPicture(60, 0, save ? saveTitlePicture : loadTitlePicture);
+    VH_DrawPicture(60, 0, save ? picSaveTitle : picLoadTitle);
     for (int i = 0; i < saveSlotCount; ++i) CP_PrintSlot(i, slotColour);
     markedSlot = -1;
     CP_DrawItems(slotMenuLayout, slotMenuItems);
@@ -198,7 +195,7 @@ bool CP_LoadMenu(bool quick) {
         const int slot = CP_RunMenu(slotMenuLayout, slotMenuItems, MarkSlot);
         if (slot < 0) break;
         if (!saveSlotUsed[slot]) continue;  // nothing to load: the list stays
-        SD_PlaySound(soundChosen);
+        SD_PlaySound(soundMenuConfirm);
         CP_BusyBox(false);
         savedGameLoaded = true;  // stays set: the campaign restarts with the game
         if (!Save_ReadSlot(slot, saveIconX, saveIconY)) {
@@ -208,7 +205,7 @@ bool CP_LoadMenu(bool quick) {
         }
         leaveMenus = true;
         quickSlotReady = true;
-        SD_PlaySound(soundChosen);
+        SD_PlaySound(soundMenuConfirm);
         loaded = true;
         break;
     }
@@ -239,7 +236,7 @@ bool CP_SaveMenu(bool quick) {
             SetSlotName(slot, Save_AutomaticName());
         }
 
-        SD_PlaySound(soundChosen);
+        SD_PlaySound(soundMenuConfirm);
         char buffer[saveNameBytes];
         std::memcpy(buffer, saveSlotNames[slot], saveNameBytes);
         buffer[saveNameBytes - 1] = 0;
@@ -261,7 +258,7 @@ bool CP_SaveMenu(bool quick) {
                 CP_DrawSlotScreen(true);
                 continue;
             }
-            SD_PlaySound(soundChosen);
+            SD_PlaySound(soundMenuConfirm);
             quickSlotReady = true;
             saved = true;
             break;
@@ -272,7 +269,7 @@ bool CP_SaveMenu(bool quick) {
         ClearSlotInside(slot);
         CP_PrintSlot(slot, markedSlotColour);
         VL_ShowFrame();
-        SD_PlaySound(soundEscape);
+        SD_PlaySound(soundMenuBack);
         SelectLargeFont();
     }
     LeaveSlotScreens();

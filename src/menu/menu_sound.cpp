@@ -2,10 +2,12 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 using namespace menu_detail;
 
@@ -51,7 +53,7 @@ bool Selected(int i) {
 
 void DrawSoundMenu() {
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, picLegend);
     const int bg = CP_MenuBackground();
     CP_Frame(40, 17, 250, 45, bg);
     CP_Frame(40, 82, 250, 45, bg);
@@ -60,12 +62,12 @@ void DrawSoundMenu() {
     EnsureCurrent(soundMenuLayout, soundMenuItems);
     SelectLargeFont();
     CP_DrawItems(soundMenuLayout, soundMenuItems);
-    VH_DrawPicture(100, 0, 28);
-    VH_DrawPicture(100, 65, 29);
-    VH_DrawPicture(100, 130, 30);
+    VH_DrawPicture(100, 0, picEffectsTitle);
+    VH_DrawPicture(100, 65, picDigitizedTitle);
+    VH_DrawPicture(100, 130, picMusicTitle);
     for (int i = 0; i < soundMenuLayout.amount; ++i) {
         if (!soundMenuItems[i].text[0]) continue;
-        VH_DrawPicture(72, 22 + menuLinePitch * i, Selected(i) ? 27 : 26);
+        VH_DrawPicture(72, 22 + menuLinePitch * i, Selected(i) ? picBoxTicked : picBoxEmpty);
     }
     DrawCursor(soundMenuLayout, soundMenuLayout.current, 24);
     VL_ShowFrame();
@@ -109,7 +111,7 @@ void CP_SoundMenu(int) {
                 SD_SetSoundMode(which);
                 CA_LoadEffectSet(effectDevice);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
             }
             break;
         case 5:
@@ -122,21 +124,21 @@ void CP_SoundMenu(int) {
             if (digiDevice != 2) {
                 SD_SelectDigiDevice(2);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
             }
             break;
         case 10:
             if (musicDevice != 0) {
                 SD_SelectMusicDevice(0);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
             }
             break;
         case 11:
             if (musicDevice == 0) {
                 SD_SelectMusicDevice(1);
                 DrawSoundMenu();
-                SD_PlaySound(33);
+                SD_PlaySound(soundMenuConfirm);
                 CP_PlayMenuSong(17);
             }
             break;

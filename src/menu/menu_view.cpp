@@ -9,6 +9,7 @@
 #include "menu/menu_internal.h"
 #include "options/options.h"
 #include "sound/sound.h"
+#include "sound/sound_ids.h"
 #include "text/text.h"
 #include "view3d/frame.h"
 #include "zu_vl/zu_vl.h"
@@ -70,7 +71,7 @@ void CP_ViewSizeMenu(int) {
             else
                 DrawSizeScreen(largestView);
             VL_ShowFrame();
-            SD_PlaySound(0);
+            SD_PlaySound(soundWallBump);
             CP_HoldOff(10);
         } else if (code == 4 || code == 6) {
             s = std::max(s - 1, smallestView);
@@ -79,7 +80,7 @@ void CP_ViewSizeMenu(int) {
             else
                 DrawSizeScreen(s);
             VL_ShowFrame();
-            SD_PlaySound(0);
+            SD_PlaySound(soundWallBump);
             CP_HoldOff(10);
         }
         if (ci.pressed0 || IN_KeyDown(keyReturn)) {
@@ -90,13 +91,13 @@ void CP_ViewSizeMenu(int) {
     }
     if (accepted) {
         if (s != start) {
-            SD_PlaySound(33);
+            SD_PlaySound(soundMenuConfirm);
             CP_Notice("Thinking...");
             ApplyViewSize(s);
         }
-        SD_PlaySound(33);
+        SD_PlaySound(soundMenuConfirm);
     } else {
-        SD_PlaySound(40);
+        SD_PlaySound(soundMenuBack);
     }
     IN_ForgetKeys();
     CP_AwaitRelease();

@@ -12,6 +12,7 @@
 
 #include "actors/actors.h"
 #include "doors/statics_table.h"
+#include "variants/graphics_ids.h"
 
 // ---- weapons ----
 
@@ -114,21 +115,7 @@ inline constexpr int maxAmmo = 99;
 
 // ---- the status bar ----
 
-// Status-bar logical pictures.
-inline constexpr int picWeaponFirst = 133;  // + weapon
-inline constexpr int picNoKey = 137;
-inline constexpr int picKey1 = 138;
-inline constexpr int picKey2 = 139;
-inline constexpr int picDigitBlank = 140;
-inline constexpr int picDigitFirst = 141;  // + digit
-inline constexpr int picFaceFirst = 151;
-inline constexpr int picFaceDead = 172;
-inline constexpr int picFaceGrin = 173;
-inline constexpr int picFaceGod = 174;  // + face frame, second game
-inline constexpr int picFaceIdle1 = 177;
-inline constexpr int picFaceIdle2 = 178;
-inline constexpr int picFaceHeavyHit = 179;
-inline constexpr int picFaceVial = 180;
+// Its pictures are named in variants/graphics_ids.h.
 
 // The status bar is drawn during play unless the view fills the screen.
 bool StatusBarHidden();

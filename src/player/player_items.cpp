@@ -9,6 +9,7 @@
 #include "level/frame_state.h"
 #include "sound/sound_ids.h"
 #include "level/view_state.h"
+#include "level/level_sound.h"
 
 namespace {
 
@@ -18,24 +19,24 @@ constexpr int outcomeCompleted = 1;
 // One pick-up kind: the sound it makes when taken, or -1 for none.
 int PickUpSound(ItemKind kind) {
     switch (kind) {
-        case IK_Scraps: return 62;
-        case IK_Snack: return 34;
-        case IK_Medkit: return 35;
+        case IK_Scraps: return soundScrapsPickUp;
+        case IK_Snack: return soundFoodPickUp;
+        case IK_Medkit: return soundMedkitPickUp;
         case IK_Key1:
         case IK_Key2:
         case IK_Key3:
-        case IK_Key4: return 13;
-        case IK_Treasure100: return 36;
-        case IK_Treasure500: return 37;
-        case IK_Treasure1000: return 38;
-        case IK_Treasure5000: return 46;
+        case IK_Key4: return soundKeyPickUp;
+        case IK_Treasure100: return soundCupPickUp;
+        case IK_Treasure500: return soundChalicePickUp;
+        case IK_Treasure1000: return soundCasketPickUp;
+        case IK_Treasure5000: return soundCrownPickUp;
         case IK_AmmoClip:
-        case IK_SmallClip: return 32;
-        case IK_AutoGun: return 31;
-        case IK_GatlingGun: return 39;
-        case IK_Meal: return 34;
-        case IK_LifeBonus: return 45;
-        case IK_AmmoCrate: return 93;
+        case IK_SmallClip: return soundClipPickUp;
+        case IK_AutoGun: return soundAutoGunPickUp;
+        case IK_GatlingGun: return soundGatlingPickUp;
+        case IK_Meal: return soundFoodPickUp;
+        case IK_LifeBonus: return soundExtraLife;
+        case IK_AmmoCrate: return soundAmmoCratePickUp;
         default: return -1;
     }
 }
@@ -113,7 +114,7 @@ void CollectItem(StaticObj* item) {
     const auto kind = static_cast<ItemKind>(item->itemKind);
     if (!CanTake(kind)) return;
     const int sound = PickUpSound(kind);
-    if (sound >= 0) RequestWorldSound(sound);
+    if (sound >= 0) Level_PlaySound(sound);
     TakeEffect(kind);
     FlashBonus();
     item->sprite = -1;
@@ -134,7 +135,7 @@ void AddScore(int points) {
 void AddLife() {
     if (gameProgress.lives < maxLives) ++gameProgress.lives;
     StatusLives();
-    RequestWorldSound(soundExtraLife);
+    Level_PlaySound(soundExtraLife);
 }
 
 void AddAmmo(int rounds) {

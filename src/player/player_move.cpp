@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "sound/sound_ids.h"
 #include "variants/variants.h"
+#include "level/level_sound.h"
 
 int32_t thrustTotal = 0;
 int16_t turnRemainder = 0;
@@ -29,8 +30,6 @@ constexpr int32_t maxThrust = 0xAFFF;
 // With walls ignored the player still stays inside the map's outer ring.
 constexpr Fixed16 noClipLow = 0x20000;
 constexpr Fixed16 noClipHigh = 0x3F0000;
-// The object-plane code of the final level's exit spot.
-constexpr uint16_t exitSpotCode = 99;
 // tileGrid's code of the tiles the moving wall spans.
 constexpr uint8_t movingWallTile = 64;
 
@@ -142,7 +141,7 @@ void PushPlayer(int angle, int32_t speed) {
         player->posX = nx;
         player->posY = ny;
     } else {
-        if (SD_CurrentEffect() == 0) RequestWorldSound(soundWallBump);
+        if (SD_CurrentEffect() == 0) Level_PlaySound(soundWallBump);
         if (PlayerFits(nx, y))
             player->posX = nx;
         else if (PlayerFits(x, ny))

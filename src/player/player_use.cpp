@@ -7,15 +7,14 @@
 #include "level/frame_state.h"
 #include "sound/sound.h"
 #include "sound/sound_ids.h"
+#include "level/level_sound.h"
 
 namespace {
 
-constexpr uint8_t liftSwitchTile = 21;
-constexpr uint8_t liftSwitchThrown = 22;
 constexpr uint8_t doorTileBit = 0x80;
-// Standing on this floor code when the switch is thrown leads to the
-// secret level.
-constexpr uint16_t secretFloorCode = 107;
+// Standing on area 0's floor when the switch is thrown leads to the secret
+// level.
+constexpr uint16_t secretFloorCode = firstAreaCode;
 
 constexpr int outcomeCompleted = 1;
 constexpr int outcomeSecretLevel = 9;
@@ -45,7 +44,7 @@ void UsePlayerCommand() {
     const ActorObj* player = playerActor;
     const FacedTile faced = FacedTileOf(player->cellX, player->cellY, player->facing);
     if (!TileInGrid(faced.x, faced.y)) {
-        RequestWorldSound(soundNothingToUse);
+        Level_PlaySound(soundNothingToUse);
         return;
     }
 
@@ -55,23 +54,23 @@ void UsePlayerCommand() {
         return;
     }
     if (buttonsHeld[BTN_Interact]) {
-        RequestWorldSound(soundNothingToUse);
+        Level_PlaySound(soundNothingToUse);
         return;
     }
 
     const uint8_t tile = tileGrid[faced.x][faced.y];
     const bool facesEastOrWest = faced.dir == 1 || faced.dir == 3;
-    if (tile == liftSwitchTile && facesEastOrWest) {
+    if (tile == liftSwitchCode && facesEastOrWest) {
         buttonsHeld[BTN_Interact] = 1;
-        tileGrid[faced.x][faced.y] = liftSwitchThrown;
+        tileGrid[faced.x][faced.y] = liftSwitchThrownCode;
         playOutcome =
             FloorCodeUnderPlayer() == secretFloorCode ? outcomeSecretLevel : outcomeCompleted;
-        RequestWorldSound(soundLiftSwitch);
+        Level_PlaySound(soundLiftSwitch);
         SD_AwaitEffectEnd();
     } else if (tile & doorTileBit) {
         buttonsHeld[BTN_Interact] = 1;
         UseDoor(tile & ~doorTileBit);
     } else {
-        RequestWorldSound(soundNothingToUse);
+        Level_PlaySound(soundNothingToUse);
     }
 }

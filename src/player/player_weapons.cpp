@@ -6,6 +6,7 @@
 #include "sound/sound_ids.h"
 #include "text/text.h"
 #include "level/view_state.h"
+#include "level/level_sound.h"
 
 // Each weapon: wind-up, the strike, the follow-through (where the automatic
 // guns go round again while the button is held) and the end.
@@ -23,9 +24,9 @@ constexpr Fixed16 bladeReach = 0x18000;
 
 int GunSoundOf(int weapon) {
     switch (weapon) {
-        case WPN_Handgun: return 25;
-        case WPN_AutoGun: return 27;
-        default: return 12;
+        case WPN_Handgun: return soundHandgunShot;
+        case WPN_AutoGun: return soundAutoGunShot;
+        default: return soundGatlingShot;
     }
 }
 
@@ -51,7 +52,7 @@ int CellDistance(const ActorObj* a) {
 }  // namespace
 
 void FireGun() {
-    RequestWorldSound(GunSoundOf(gameProgress.weaponInHand));
+    Level_PlaySound(GunSoundOf(gameProgress.weaponInHand));
     playerMadeNoise = 1;
 
     ActorObj* target = NearestInSights();
@@ -71,7 +72,7 @@ void FireGun() {
 }
 
 void StabKnife() {
-    RequestWorldSound(soundStab);
+    Level_PlaySound(soundStab);
     ActorObj* target = NearestInSights();
     if (target && target->viewDepth <= bladeReach) HurtActor(target, US_NextRandom() >> 4);
 }

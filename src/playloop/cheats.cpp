@@ -57,7 +57,7 @@ void GodModeCheat() {
     SD_HaltEffects();
     const bool wasOn = godMode != 0;
     DrawPlayNotice(wasOn ? "God mode OFF" : "God mode ON");
-    SD_PlaySound(wasOn ? soundGodModeOff : soundGodModeOn);
+    SD_PlaySound(wasOn ? soundTallyNone : soundTallyDone);
     IN_AwaitPress();
     godMode = wasOn ? 0 : 1;
     RedrawViewFrameEdges();

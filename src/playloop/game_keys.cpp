@@ -12,10 +12,10 @@
 #include "zu_ca/ca_graphics.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
-constexpr int pausePicture = 181;
 constexpr int pauseX = 128;
 constexpr int pauseY = 64;
 constexpr int fadeSteps = 30;
@@ -36,9 +36,9 @@ void OpenControlPanel(int32_t key) {
 void Pause() {
     IN_UpdateMouseGrab();
     const int32_t position = StopLevelMusic();
-    CA_LoadGraphic(pausePicture);
-    VH_DrawPicture(pauseX, pauseY, pausePicture);
-    CA_FreeGraphic(pausePicture);
+    CA_LoadGraphic(picPause);
+    VH_DrawPicture(pauseX, pauseY, picPause);
+    CA_FreeGraphic(picPause);
     VL_ShowFrame();
     IN_AwaitPress();
     pauseRequested = false;
@@ -108,7 +108,7 @@ void HandleGameKeys() {
         return;
     }
     if (debugKeysEnabled && IN_KeyDown(debugModifierKey)) {
-        CA_LoadGraphic(1);
+        CA_LoadGraphic(gfxSmallFont);
         activeFont = 0;
         ResetPrintColours();
         if (RunDebugKey() && viewSizeStep < 20) DrawViewFrame();

@@ -7,17 +7,10 @@
 #include "platform/clock.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
-constexpr int picColon = 61;
-constexpr int picDigitZero = 62;
-constexpr int picPercent = 72;
-constexpr int picLetterA = 73;
-constexpr int picExclamation = 99;
-constexpr int picApostrophe = 100;
-constexpr int picBreathIn = 60;
-constexpr int picBreathOut = 101;
 
 // Picture and advance of one large character; picture 0 draws nothing.
 struct BigGlyph {

@@ -7,6 +7,7 @@
 #include "options/options.h"
 #include "playloop/playloop.h"
 #include "screens/screens.h"
+#include "variants/graphics_ids.h"
 #include "platform/clock.h"
 #include "text/text.h"
 #include "view3d/frame.h"
@@ -41,7 +42,7 @@ void DeathViewCurtain() {
         Scr_ReleaseGroup(tallyGroup);
     } else {
         // The message font stays loaded: the play screen prints with it.
-        CA_LoadGraphic(1);
+        CA_LoadGraphic(gfxSmallFont);
         const int font = activeFont;
         activeFont = 0;
         printCol = 68;

@@ -13,12 +13,11 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
 constexpr int scoresGroupSecond = 7, panelGroupSecond = 0;
-constexpr int picScoresTitle = 126, picSecretLevelMark = 127;
-constexpr int picHeadingLevel = 52, picHeadingScore = 54, picHeadingName = 53;
 constexpr int secretLevelNumber = 21;
 // Font 0 of the first game holds its special digits this many codes above
 // the plain ones.
@@ -75,12 +74,12 @@ void DrawScoreBoard() {
         Scr_Banner(10);
         Scr_ReleaseGroup(panelGroupSecond);
         Scr_LoadGroup(scoresGroupSecond);
-        CA_LoadGraphic(2);
+        CA_LoadGraphic(gfxLargeFont);
         VH_DrawPicture(0, 0, picScoresTitle);
         activeFont = 1;
     } else {
         CA_LoadGraphic(picScoresTitle);
-        CA_LoadGraphic(1);
+        CA_LoadGraphic(gfxSmallFont);
         CA_LoadGraphic(picHeadingLevel);
         CA_LoadGraphic(picHeadingScore);
         CA_LoadGraphic(picHeadingName);
@@ -147,7 +146,7 @@ void EnterHighScore(int32_t score, int level) {
     const int y = 76 + 16 * slot;
     int column, widthLimit;
     if (second) {
-        CA_LoadGraphic(2);
+        CA_LoadGraphic(gfxLargeFont);
         activeFont = 1;
         column = 16;
         VL_FillRectScaled(14, y - 2, 145, 15, 156);

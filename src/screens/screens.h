@@ -11,6 +11,7 @@
 #include "config/config.h"
 #include "level/level_state.h"
 #include "screens/campaign_screens.h"
+#include "variants/graphics_ids.h"
 
 // ---- level tallies and the victory screen ----
 
@@ -73,9 +74,8 @@ void DrawScoreBoard();
 
 // ---- text pages ----
 
-// The first game's help text (a graphics chunk of marked-up text).
-inline constexpr int helpTextChunk = 197;
-inline constexpr int firstEndTextChunk = 202;
+// The first game's help text and episode end texts are the graphics chunks
+// helpTextChunk and firstEndTextChunk + episode (marked-up text).
 // Lets the user page through a marked-up text of `length` bytes.
 void PageThroughText(const uint8_t* text, size_t length);
 // The help text, as the main menu's "Read This!" shows it.

@@ -18,6 +18,8 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "sound/sound_ids.h"
+#include "variants/graphics_ids.h"
 
 
 namespace {
@@ -25,13 +27,11 @@ namespace {
 constexpr int tallyGroup = 8;
 constexpr int tallyBackground = 127;
 constexpr int menuSongTally = 19;
-constexpr int sndCount = 43, sndCountEnd = 44, sndPerfect = 49, sndNone = 48, sndDemoEnd = 45;
 constexpr int32_t timeBonusPerSecond = 500;
 constexpr int32_t perfectRatioBonus = 10000;
 constexpr int32_t specialLevelBonus = 15000;
 constexpr int32_t maxTallySeconds = 99 * 60;
 constexpr int bonusRight = 288, ratioRight = 296;
-constexpr int picColon = 61, picDigitZero = 62, picGetReady = 182;
 
 constexpr float firstGamePars[6][8] = {
     {1.5f, 2, 2, 3.5f, 3, 3, 2.5f, 2.5f},   {1.5f, 3.5f, 3, 2, 4, 6, 1, 3},
@@ -74,7 +74,7 @@ SpecialCaption SpecialCaptionOf(const GameVariant& v, int level) {
 bool CountRatio(int row, int32_t ratio, int32_t* bonus) {
     for (int32_t i = 0; i <= ratio; ++i) {
         DrawBigNumberRight(ratioRight, row, i);
-        if (i % 10 == 0) SD_PlaySound(sndCount);
+        if (i % 10 == 0) SD_PlaySound(soundTallyTick);
         if (i % 2 == 0) VL_ShowFrame();
         BreatheWhileEffectPlays();
         if (IN_NewPressSeen()) return false;
@@ -85,13 +85,13 @@ bool CountRatio(int row, int32_t ratio, int32_t* bonus) {
         *bonus += perfectRatioBonus;
         DrawBigNumberRight(bonusRight, 7, *bonus);
         VL_ShowFrame();
-        SD_PlaySound(sndPerfect);
+        SD_PlaySound(soundTallyPerfect);
     } else if (ratio == 0) {
         SYS_Sleep(240);
         SD_HaltEffects();
-        SD_PlaySound(sndNone);
+        SD_PlaySound(soundTallyNone);
     } else {
-        SD_PlaySound(sndCountEnd);
+        SD_PlaySound(soundTallyDone);
     }
     VL_ShowFrame();
     BreatheWhileEffectPlays();
@@ -104,13 +104,13 @@ bool CountTally(const TallyFigures& f) {
     if (f.secondsLeft > 0) {
         for (int32_t i = 0; i <= f.secondsLeft; ++i) {
             DrawBigNumberRight(bonusRight, 7, i * timeBonusPerSecond);
-            if (i % 50 == 0) SD_PlaySound(sndCount);
+            if (i % 50 == 0) SD_PlaySound(soundTallyTick);
             if (i % 10 == 0) VL_ShowFrame();
             BreatheWhileEffectPlays();
             if (IN_NewPressSeen()) return false;
         }
         VL_ShowFrame();
-        SD_PlaySound(sndCountEnd);
+        SD_PlaySound(soundTallyDone);
         BreatheWhileEffectPlays();
         bonus = f.secondsLeft * timeBonusPerSecond;
     }
@@ -217,7 +217,7 @@ void ShowLevelTally() {
     Scr_PlayMenuSong(menuSongTally);
     IN_ForgetKeys();
     IN_ArmPressWatch();
-    VH_DrawPicture(0, 16, 60);
+    VH_DrawPicture(0, 16, picBreathIn);
 
     if (HasNormalTally(v.isSecondGame, level)) {
         NormalTally(level);
@@ -237,15 +237,15 @@ void ShowLevelTally() {
     while (!IN_NewPressSeen()) BreatheFace();
 
     if (v.isSecondGame && v.isDemoEdition && level == 1) {
-        SD_PlaySound(sndDemoEnd);
-        CA_LoadGraphic(2);
+        SD_PlaySound(soundExtraLife);
+        CA_LoadGraphic(gfxLargeFont);
         const int font = activeFont;
         activeFont = 1;
         Scr_Notice(
             "This concludes your demo\nof Cindervault! Now,\ngo to your local software\n"
             "store and buy it!");
         activeFont = font;
-        CA_FreeGraphic(2);
+        CA_FreeGraphic(gfxLargeFont);
         IN_ForgetKeys();
         IN_AwaitPress();
     }

@@ -23,6 +23,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 PageState pageState;
 
@@ -33,7 +34,6 @@ constexpr int pageNumberInk = 79;
 constexpr int firstRowY = 16, rowHeight = 10;
 constexpr int leftMarginStart = 16, rightMarginStart = 304, middleColumn = 160;
 constexpr int spaceAdvance = 7;
-constexpr int picFrameTop = 18, picFrameLeft = 19, picFrameRight = 20, picFrameBottom = 21;
 // A number in a command larger than this is read as this (no page needs
 // more, and the arithmetic stays far from overflow).
 constexpr int numberCap = 100000;
@@ -317,7 +317,7 @@ bool PageBack() {
 void PageThroughText(const uint8_t* text, size_t length) {
     const int savedFont = activeFont;
     activeFont = 0;
-    CA_LoadGraphic(1);
+    CA_LoadGraphic(gfxSmallFont);
     ops->fillRect(0, 0, 320, 200, pageBackground);
     CacheLayoutGraphics(TextView{text, length});
     for (int p : {picFrameTop, picFrameLeft, picFrameRight, picFrameBottom}) ops->loadPicture(p);

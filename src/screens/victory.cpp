@@ -16,12 +16,11 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
 constexpr int tallyGroup = 8;
-constexpr int picCodePlate = 51, picVictor = 102, picColon = 61, picDigitZero = 62;
-constexpr int picRatingNotice = 116;
 constexpr int paletteBytes = 256 * 3;
 
 void DrawVictoryTime(const VictoryFigures& f) {
@@ -35,30 +34,30 @@ void DrawVictoryTime(const VictoryFigures& f) {
 // The short animation before the second game's victory screen.
 void SecondGamePrologue() {
     Scr_PlayMenuSong(35);
-    for (int p = 128; p <= 131; ++p) CA_LoadGraphic(p);
+    for (int p = 0; p < prologuePictures; ++p) CA_LoadGraphic(picFirstPrologue + p);
     VL_FillRectScaled(0, 0, 320, 200, 127);
-    VH_DrawPicture(124, 44, 128);
+    VH_DrawPicture(124, 44, picFirstPrologue);
     VL_ShowFrame();
     FadeInScreen();
     SYS_Sleep(1120);
     const uint32_t holds[3] = {840, 840, 1680};
     for (int i = 0; i < 3; ++i) {
-        VH_DrawPicture(124, 44, 129 + i);
+        VH_DrawPicture(124, 44, picFirstPrologue + 1 + i);
         VL_ShowFrame();
         SYS_Sleep(holds[i]);
     }
-    for (int p = 128; p <= 131; ++p) CA_FreeGraphic(p);
+    for (int p = 0; p < prologuePictures; ++p) CA_FreeGraphic(picFirstPrologue + p);
     VL_FadeToColor(0, 255, 0, 17, 17, 5);
 }
 
 // The picture with its palette and two captions that follow the victory
 // screen in the second game, then the cast pages.
 void SecondGameClosing() {
-    ShowPicturePage(187, 105);
-    CA_DrawFullScreenPicture(107);
+    ShowPicturePage(gfxBreachPalette, picClosingBreach);
+    CA_DrawFullScreenPicture(picClosingDebt);
     VL_ShowFrame();
     Palette palette;
-    LoadChunkPalette(189, palette);
+    LoadChunkPalette(gfxDebtPalette, palette);
     VL_FadeToPalette(0, 255, palette, 30);
     activeFont = 0;
     textBoxX = 0;
@@ -76,8 +75,8 @@ void SecondGameClosing() {
     VL_ShowFrame();
     IN_WaitInput(700);
     FadeOutScreen();
-    for (int i = 0; i < 6; ++i) ShowPicturePage(190 + i, 108 + i);
-    ShowPicturePage(188, 106);
+    for (int i = 0; i < castPictures; ++i) ShowPicturePage(gfxFirstCastPalette + i, picFirstCast + i);
+    ShowPicturePage(gfxEndPalette, picClosingEnd);
     // The game is over: there is nothing left to save.
     Scr_DisableSaveGame();
 }
@@ -165,7 +164,7 @@ void ShowVictory() {
     Scr_PlayMenuSong(34);
     US_ResetTextBox();
     Scr_LoadGroup(tallyGroup);
-    CA_LoadGraphic(1);
+    CA_LoadGraphic(gfxSmallFont);
     if (!v.isSecondGame) CA_LoadGraphic(picCodePlate);
     FillTallyBackground();
 

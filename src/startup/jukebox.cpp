@@ -13,6 +13,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ void PlayJukebox() {
     const int amount = second ? static_cast<int>(std::size(secondGameSongs)) : firstGamePage;
     const int group = second ? 0 : 2;
 
-    CA_LoadGraphic(2);
+    CA_LoadGraphic(gfxLargeFont);
     CP_LoadGroup(group);
     CA_LoadEffectSet(effectDevice);
     activeFont = 1;
     CP_Backdrop();
-    VH_DrawPicture(112, 184, 32);
+    VH_DrawPicture(112, 184, picLegend);
     CP_Banner(10);
     const int frameY = second ? 60 : 80, frameH = second ? 130 : 91;
     const int frameColour = second ? 157 : 45;

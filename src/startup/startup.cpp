@@ -29,6 +29,7 @@
 #include "zu_pm/zu_pm.h"
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/vl_sdl.h"
+#include "variants/graphics_ids.h"
 
 void ApplyExecutableNameHint(const char* argv0) {
     if (!argv0) return;
@@ -179,8 +180,8 @@ void BootEngine() {
     } else {
         CP_DrawIndicators();
     }
-    CA_LoadGraphic(1);
-    CA_LoadGraphic(114);
+    CA_LoadGraphic(gfxSmallFont);
+    CA_LoadGraphic(statusBarPicture);
     VH_LoadLatches();
     StartupMark("pictures");
     ComputeTrigTables();
@@ -198,29 +199,29 @@ void FadeOut() { VL_FadeToColor(0, 255, 0, 0, 0, 30); }
 bool ShowTitlePages() {
     const bool second = CurrentVariant().isSecondGame;
     if (!second) {
-        CA_DrawFullScreenPicture(115);
+        CA_DrawFullScreenPicture(picTitle);
         VL_ShowFrame();
         VL_FadeToPalette(0, 255, basePalette, 30);
     } else {
         Colour titlePalette[256];
         std::memcpy(titlePalette, basePalette, sizeof titlePalette);
-        CA_LoadGraphic(186);
+        CA_LoadGraphic(gfxTitlePalette);
         // A palette chunk holding fewer than 256 colours changes only those
         // it holds; the rest keep the base palette's colours.
-        VL_ExpandPalette6(CA_GraphicView(186), titlePalette, 256);
-        CA_LoadGraphic(103);
-        CA_LoadGraphic(104);
-        VH_DrawPicture(0, 0, 103);
-        VH_DrawPicture(0, 80, 104);
-        CA_FreeGraphic(103);
-        CA_FreeGraphic(104);
+        VL_ExpandPalette6(CA_GraphicView(gfxTitlePalette), titlePalette, 256);
+        CA_LoadGraphic(picTitleUpper);
+        CA_LoadGraphic(picTitleLower);
+        VH_DrawPicture(0, 0, picTitleUpper);
+        VH_DrawPicture(0, 80, picTitleLower);
+        CA_FreeGraphic(picTitleUpper);
+        CA_FreeGraphic(picTitleLower);
         VL_ShowFrame();
         VL_FadeToPalette(0, 255, titlePalette, 30);
-        CA_FreeGraphic(186);
+        CA_FreeGraphic(gfxTitlePalette);
     }
     if (IN_WaitInput(1050)) return false;
     FadeOut();
-    CA_DrawFullScreenPicture(117);
+    CA_DrawFullScreenPicture(picCredits);
     VL_ShowFrame();
     VL_FadeToPalette(0, 255, basePalette, 30);
     if (IN_WaitInput(700)) return false;

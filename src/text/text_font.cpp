@@ -7,6 +7,7 @@
 
 #include "text/text.h"
 #include "text/text_internal.h"
+#include "variants/graphics_ids.h"
 #include "zu_ca/ca_graphics.h"
 #include "zu_vl/vl_sdl.h"
 
@@ -57,7 +58,7 @@ void DrawGlyph(const Target& t, const uint8_t* bits, int width, int height) {
 
 FontView US_ActiveFont() {
     FontView font;
-    const ByteView chunk = CA_GraphicView(activeFont + 1);
+    const ByteView chunk = CA_GraphicView(gfxSmallFont + activeFont);
     if (!chunk.data || chunk.size < fontHeaderBytes) return font;
     const int height = ReadInt16(chunk.data);
     if (height < 0 || height > maxFontHeight) return font;

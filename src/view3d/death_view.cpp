@@ -12,10 +12,10 @@
 #include "view3d/frame.h"
 #include "view3d/view3d.h"
 #include "zu_vl/zu_vl.h"
+#include "sound/sound_ids.h"
 
 namespace {
 
-constexpr int deathSound = 10;
 constexpr int deathColour = 4;
 constexpr int deathDissolveFrames = 70;
 constexpr int deathWaitTics = 100;
@@ -86,7 +86,7 @@ void PlayDeathTurn() {
     }
 
     gameProgress.weaponInHand = -1;
-    SD_PlaySound(deathSound);
+    SD_PlaySound(soundPlayerDeath);
 
     const int target = DeathTurnTarget();
     player.facing = static_cast<int16_t>(Normalised(player.facing));

@@ -8,6 +8,7 @@
 
 #include "freedata/layouts.h"
 #include "level/demo_frames.h"
+#include "variants/graphics_ids.h"
 
 namespace gfx {
 
@@ -45,12 +46,5 @@ bool LayoutHasGraphic(const LayoutInfo& layout, int id);
 // Every identifier the layout's archive gets, in id order (the size table,
 // chunk 0, is left to the archive builder).
 std::vector<int> LayoutGraphics(const LayoutInfo& layout);
-
-// Logical identifiers the engine treats by number.
-inline constexpr int gfxFontSmall = 1;
-inline constexpr int gfxFontLarge = 2;
-inline constexpr int gfxFirstDemo = firstDemoChunk;
-inline constexpr int gfxHelpText = 197;
-inline constexpr int gfxFirstEndText = 202;
 
 }  // namespace gfx

@@ -348,7 +348,7 @@ int DemoMap(const LayoutInfo& layout, int demo) {
 }
 
 std::vector<uint8_t> BuildDemo(const LayoutInfo& layout, int id) {
-    const int map = DemoMap(layout, id - gfxFirstDemo);
+    const int map = DemoMap(layout, id - firstDemoChunk);
     return BuildDemoChunk(static_cast<uint8_t>(map), Frames(layout, map));
 }
 

@@ -49,7 +49,7 @@ FontGlyph Cursor(int height) {
 
 std::vector<uint8_t> BuildFont(int id) {
     FontSpec font;
-    if (id == gfxFontSmall) {
+    if (id == gfxSmallFont) {
         int rows[smallHeight];
         rows[0] = -1;
         for (int r = 1; r < smallHeight; ++r) rows[r] = r - 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "freedata/graphics/painters.h"
+#include "variants/graphics_ids.h"
 
 namespace gfx {
 
@@ -193,17 +194,17 @@ art::Canvas Closing(const LayoutInfo& layout, const Colours& col, int id) {
     cap.gradient = {col.grey[15]};
     cap.shadow = col.black;
     cap.bold = true;
-    if (id == 105) {
+    if (id == picClosingBreach) {
         PaintStoneWall(c, 0, 0, 320, 200, col, art::Seed("close105"), 20, 10);
         Vault(c, col, 160, 96, 64, true);
         Cinders(c, col, art::Seed("c105"), 200);
         art::DrawLettersCentred(c, 160, 176, "THE VAULT IS BREACHED", cap);
-    } else if (id == 106) {
+    } else if (id == picClosingEnd) {
         PaintNightSky(c, 0, 0, 320, 200, col, art::Seed("close106"));
         Cinders(c, col, art::Seed("c106"), 120);
         art::DrawLettersCentred(c, 160, 80, "THE END", big);
         art::DrawLettersCentred(c, 160, 130, "THANK YOU FOR PLAYING", cap);
-    } else if (id == 107) {
+    } else if (id == picClosingDebt) {
         PaintNightSky(c, 0, 0, 320, 180, col, art::Seed("close107"));
         for (int x = 0; x < 320; ++x) {
             int top = 120 + static_cast<int>(10 * std::sin(x / 40.0));
@@ -216,7 +217,7 @@ art::Canvas Closing(const LayoutInfo& layout, const Colours& col, int id) {
         // Cast pages: the faces met on the way, each with a caption.
         static const char* names[6] = {"THE HERO", "THE WARDEN", "THE JAILER", "THE COLONEL",
                                        "THE SOVEREIGN", "THE WRAITH"};
-        int k = id - 108;
+        int k = id - picFirstCast;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x) c.Set(x, y, col.sky[std::clamp(1 + (200 - y) / 50 + ((x + y) & 1), 0, 15)]);
         Cinders(c, col, art::Seed("cast", k), 80);
@@ -253,13 +254,13 @@ art::Canvas Hidden(const Colours& col, bool upper) {
 art::Canvas PaintFullPicture(const PaintContext& ctx) {
     const Colours& col = ctx.col;
     switch (ctx.entry.id) {
-        case 3: return Backdrop(col);
-        case 103: return SecondTitleUpper(ctx.layout, col);
-        case 104: return SecondTitleLower(ctx.layout, col);
-        case 115: return FirstTitle(col);
-        case 117: return Credits(col);
-        case 118: return Hidden(col, true);
-        case 119: return Hidden(col, false);
+        case picMenuBackdrop: return Backdrop(col);
+        case picTitleUpper: return SecondTitleUpper(ctx.layout, col);
+        case picTitleLower: return SecondTitleLower(ctx.layout, col);
+        case picTitle: return FirstTitle(col);
+        case picCredits: return Credits(col);
+        case picHiddenUpper: return Hidden(col, true);
+        case picHiddenLower: return Hidden(col, false);
         default: return Closing(ctx.layout, col, ctx.entry.id);
     }
 }

@@ -5,6 +5,7 @@
 #include "freedata/content.h"
 #include "freedata/graphics/catalogue.h"
 #include "freedata/graphics/painters.h"
+#include "variants/graphics_ids.h"
 
 namespace {
 
@@ -12,10 +13,12 @@ bool InRange(int id, int lo, int hi) { return id >= lo && id <= hi; }
 
 art::Canvas Paint(const gfx::PaintContext& ctx) {
     int id = ctx.entry.id;
-    if (InRange(id, 133, 180) || id == 114) return gfx::PaintStatusPicture(ctx);
-    if (id == 3 || InRange(id, 103, 113) || id == 115 || InRange(id, 117, 119))
+    if (InRange(id, picWeaponFirst, picFaceVial) || id == statusBarPicture) return gfx::PaintStatusPicture(ctx);
+    if (id == picMenuBackdrop || InRange(id, picTitleUpper, picFirstCast + castPictures - 1) || id == picTitle ||
+        InRange(id, picCredits, picHiddenLower))
         return gfx::PaintFullPicture(ctx);
-    if (InRange(id, 60, 102) || InRange(id, 127, 131) || id == 181 || id == 182 || id == 116)
+    if (InRange(id, picBreathIn, picVictor) || InRange(id, picSecretLevelMark, picFirstPrologue + prologuePictures - 1) ||
+        id == picPause || id == picGetReady || id == picRatingNotice)
         return gfx::PaintScreenPicture(ctx);
     return gfx::PaintMenuPicture(ctx);
 }

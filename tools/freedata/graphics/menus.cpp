@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "freedata/graphics/painters.h"
+#include "variants/graphics_ids.h"
 
 namespace gfx {
 
@@ -31,8 +32,12 @@ Placement PlaceOf(int id, bool second) {
     Placement p{112, 20, true};
     if (e && e->x >= 0) p = {e->x & ~7, e->y, false};
     switch (id) {
-        case 23: case 40: case 41: case 42: case 43: case 52: case 53: case 54:
-        case 55: case 56: case 57: case 58: case 59: case 126:
+        case picMainMenuTitle: case picControlTitle: case picCustomizeTitle:
+        case picLoadTitle: case picSaveTitle:
+        case picHeadingLevel: case picHeadingName: case picHeadingScore:
+        case picSpareMovementHeading: case picSpareActionsHeading:
+        case picHeadingMouse: case picHeadingJoystick: case picHeadingKeyboard:
+        case picScoresTitle:
             p.banner = true;
             break;
         default: break;
@@ -195,10 +200,10 @@ art::Canvas DifficultyFace(const PaintContext& ctx) {
     int id = ctx.entry.id;
     uint32_t seed = art::Seed("difficulty", id);
     switch (id) {
-        case 33: PaintFace(c, 0, 0, col, 0, 1, MoodIdleRight, seed); break;   // looking for a way out
-        case 34: PaintFace(c, 0, 0, col, 0, 0, MoodNormal, seed); break;
-        case 35: PaintFace(c, 0, 0, col, 3, 0, MoodNormal, seed); break;      // battle-worn
-        case 36: PaintFace(c, 0, 0, col, 4, 0, MoodGrin, seed); break;        // grinning through it
+        case picFirstDifficultyFace: PaintFace(c, 0, 0, col, 0, 1, MoodIdleRight, seed); break;  // looking for a way out
+        case picFirstDifficultyFace + 1: PaintFace(c, 0, 0, col, 0, 0, MoodNormal, seed); break;
+        case picFirstDifficultyFace + 2: PaintFace(c, 0, 0, col, 3, 0, MoodNormal, seed); break;  // battle-worn
+        case picFirstDifficultyFace + 3: PaintFace(c, 0, 0, col, 4, 0, MoodGrin, seed); break;  // grinning through it
         default: PaintCharacter(c, 0, 0, col, 3, seed); break;               // the commander
     }
     return c;
@@ -370,7 +375,7 @@ void Scene(art::Canvas& c, int x, int y, int w, int h, int kind, const Colours& 
 art::Canvas Episode(const PaintContext& ctx) {
     art::Canvas c(48, 24, MenuBackground(ctx.col));
     static constexpr int kinds[6] = {1, 2, 3, 4, 5, 6};
-    int e = ctx.entry.id - 44;
+    int e = ctx.entry.id - picFirstEpisode;
     Scene(c, 2, 2, 44, 20, kinds[e], ctx.col, art::Seed("episode", e));
     Framed(c, ctx.col);
     return c;
@@ -379,8 +384,8 @@ art::Canvas Episode(const PaintContext& ctx) {
 art::Canvas Illustration(const PaintContext& ctx) {
     const Entry& e = ctx.entry;
     art::Canvas c(e.width, e.height, pageBackground);
-    int kind = e.id == 22 ? 7 : (e.id - 4);
-    if (kind % 8 == 1 && e.id == 5) {
+    int kind = e.id == picExtraIllustration ? 7 : (e.id - picFirstIllustration);
+    if (kind % 8 == 1 && e.id == picFirstIllustration + 1) {
         // The hero's portrait for the help text.
         c.FillRect(2, 2, e.width - 4, e.height - 4, ctx.col.stone[3]);
         art::Canvas face(24, 32, ctx.col.stone[3]);
@@ -402,18 +407,18 @@ art::Canvas PageFrame(const PaintContext& ctx) {
     art::Canvas c(e.width, e.height);
     // Screen origin of each part, so the stone courses join across parts.
     int ox = 0, oy = 0;
-    if (e.id == 19) oy = 8;
-    if (e.id == 20) ox = 312, oy = 8;
-    if (e.id == 21) ox = 8, oy = 176;
+    if (e.id == picFrameLeft) oy = 8;
+    if (e.id == picFrameRight) ox = 312, oy = 8;
+    if (e.id == picFrameBottom) ox = 8, oy = 176;
     art::Canvas screen(320, 200);
     PaintStoneWall(screen, 0, 0, 320, 200, col, art::Seed("pageframe"), 16, 8);
     for (int y = 0; y < e.height; ++y)
         for (int x = 0; x < e.width; ++x) c.Set(x, y, screen.Get(ox + x, oy + y));
     // The inner edge towards the page.
-    if (e.id == 18) c.FillRect(8, 7, 304, 1, col.grey[2]);
-    if (e.id == 19) c.FillRect(7, 0, 1, 168, col.grey[2]);  // only beside the page
-    if (e.id == 20) c.FillRect(0, 0, 1, 168, col.grey[12]);
-    if (e.id == 21) {
+    if (e.id == picFrameTop) c.FillRect(8, 7, 304, 1, col.grey[2]);
+    if (e.id == picFrameLeft) c.FillRect(7, 0, 1, 168, col.grey[2]);  // only beside the page
+    if (e.id == picFrameRight) c.FillRect(0, 0, 1, 168, col.grey[12]);
+    if (e.id == picFrameBottom) {
         c.FillRect(0, 0, 304, 1, col.grey[12]);
         // A parchment plaque under the page number at (213, 183).
         c.Bevel(199, 4, 100, 16, col.flesh[15], col.flesh[13], col.wood[4]);
@@ -475,37 +480,38 @@ art::Canvas PaintMenuPicture(const PaintContext& ctx) {
     const int id = ctx.entry.id;
     const bool second = ctx.second();
     switch (id) {
-        case 23: return Title(ctx, "OPTIONS", 3);
-        case 24: return Cursor(ctx, false);
-        case 25: return Cursor(ctx, true);
-        case 26: return CheckBox(ctx, false);
-        case 27: return CheckBox(ctx, true);
-        case 28: return Title(ctx, "EFFECTS", 2);
-        case 29: return Title(ctx, "DIGITIZED", 2);
-        case 30: return Title(ctx, "MUSIC", 2);
-        case 31: return Title(ctx, "DIFFICULTY", 2);
-        case 32: return Legend(ctx);
-        case 38: return Disk(ctx, false);
-        case 39: return Disk(ctx, true);
-        case 40: return Title(ctx, "CONTROLS", 3);
-        case 41: return Title(ctx, "CUSTOMIZE", 3);
-        case 42: return Title(ctx, "LOAD GAME", 3);
-        case 43: return Title(ctx, "SAVE GAME", 3);
-        case 51: return CodePlate(ctx);
-        case 52: return Heading(ctx, "LEVEL");
-        case 53: return Heading(ctx, "NAME");
-        case 54: return Heading(ctx, "SCORE");
-        case 126: return Title(ctx, "HIGH SCORES", second ? 4 : 3);
+        case picMainMenuTitle: return Title(ctx, "OPTIONS", 3);
+        case picCursor: return Cursor(ctx, false);
+        case picCursorBlink: return Cursor(ctx, true);
+        case picBoxEmpty: return CheckBox(ctx, false);
+        case picBoxTicked: return CheckBox(ctx, true);
+        case picEffectsTitle: return Title(ctx, "EFFECTS", 2);
+        case picDigitizedTitle: return Title(ctx, "DIGITIZED", 2);
+        case picMusicTitle: return Title(ctx, "MUSIC", 2);
+        case picDifficultyTitle: return Title(ctx, "DIFFICULTY", 2);
+        case picLegend: return Legend(ctx);
+        case picDisk: return Disk(ctx, false);
+        case picDiskSpinning: return Disk(ctx, true);
+        case picControlTitle: return Title(ctx, "CONTROLS", 3);
+        case picCustomizeTitle: return Title(ctx, "CUSTOMIZE", 3);
+        case picLoadTitle: return Title(ctx, "LOAD GAME", 3);
+        case picSaveTitle: return Title(ctx, "SAVE GAME", 3);
+        case picCodePlate: return CodePlate(ctx);
+        case picHeadingLevel: return Heading(ctx, "LEVEL");
+        case picHeadingName: return Heading(ctx, "NAME");
+        case picHeadingScore: return Heading(ctx, "SCORE");
+        case picScoresTitle: return Title(ctx, "HIGH SCORES", second ? 4 : 3);
         default: break;
     }
-    if (id >= 33 && id <= 37) return DifficultyFace(ctx);
-    if (id >= 44 && id <= 49) return Episode(ctx);
-    if (second && id >= 55 && id <= 59) {
+    if (id >= picFirstDifficultyFace && id <= picSpareFace) return DifficultyFace(ctx);
+    if (id >= picFirstEpisode && id <= picFirstEpisode + 5) return Episode(ctx);
+    if (second && id >= picSpareMovementHeading && id <= picHeadingKeyboard) {
         static const char* names[5] = {"MOVEMENT", "ACTIONS", "MOUSE", "JOYSTICK", "KEYBOARD"};
-        return Heading(ctx, names[id - 55]);
+        return Heading(ctx, names[id - picSpareMovementHeading]);
     }
-    if (id >= 18 && id <= 21) return PageFrame(ctx);
-    if ((id >= 4 && id <= 17) || id == 22) return Illustration(ctx);
+    if (id >= picFrameTop && id <= picFrameBottom) return PageFrame(ctx);
+    if ((id >= picFirstIllustration && id <= picLastIllustration) || id == picExtraIllustration)
+        return Illustration(ctx);
     return Emblem(ctx);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "freedata/graphics/painters.h"
+#include "variants/graphics_ids.h"
 
 namespace gfx {
 
@@ -200,18 +201,18 @@ art::Canvas Prologue(const Colours& col, int step) {
 art::Canvas PaintScreenPicture(const PaintContext& ctx) {
     const Colours& col = ctx.col;
     const int id = ctx.entry.id;
-    if (id == 60) return TallyPlayer(col, false);
-    if (id == 101) return TallyPlayer(col, true);
-    if (id == 61) return BigLetter(col, ':', 8);
-    if (id >= 62 && id <= 71) return BigLetter(col, static_cast<char>('0' + id - 62), 16);
-    if (id == 72) return BigLetter(col, '%', 16);
-    if (id >= 73 && id <= 98) return BigLetter(col, static_cast<char>('A' + id - 73), 16);
-    if (id == 99) return BigLetter(col, '!', 8);
-    if (id == 100) return BigLetter(col, '\'', 8);
-    if (id == 102) return Victor(col);
-    if (id == 116) return Rating(col);
-    if (id == 127) return SecretMark(col);
-    if (id >= 128 && id <= 131) return Prologue(col, id - 128);
+    if (id == picBreathIn) return TallyPlayer(col, false);
+    if (id == picBreathOut) return TallyPlayer(col, true);
+    if (id == picColon) return BigLetter(col, ':', 8);
+    if (id >= picDigitZero && id <= picDigitZero + 9) return BigLetter(col, static_cast<char>('0' + id - picDigitZero), 16);
+    if (id == picPercent) return BigLetter(col, '%', 16);
+    if (id >= picLetterA && id <= picLetterA + 25) return BigLetter(col, static_cast<char>('A' + id - picLetterA), 16);
+    if (id == picExclamation) return BigLetter(col, '!', 8);
+    if (id == picApostrophe) return BigLetter(col, '\'', 8);
+    if (id == picVictor) return Victor(col);
+    if (id == picRatingNotice) return Rating(col);
+    if (id == picSecretLevelMark) return SecretMark(col);
+    if (id >= picFirstPrologue && id < picFirstPrologue + prologuePictures) return Prologue(col, id - picFirstPrologue);
     if (id == 181) return Pause(col);
     return GetReady(col, ctx.second());
 }

@@ -188,30 +188,30 @@ art::Canvas PaintStatusPicture(const PaintContext& ctx) {
     const Colours& col = ctx.col;
     const int id = ctx.entry.id;
     if (id == statusBarPicture) return StatusBar(col);
-    if (id >= 133 && id <= 136) return Weapon(col, id - 133);
-    if (id >= 137 && id <= 139) return Key(col, id - 137);
-    if (id >= 140 && id <= 150) return Digit(col, id - 141);
+    if (id >= picWeaponFirst && id <= picWeaponFirst + 3) return Weapon(col, id - picWeaponFirst);
+    if (id >= picNoKey && id <= picKey2) return Key(col, id - picNoKey);
+    if (id >= picDigitBlank && id <= picDigitFirst + 9) return Digit(col, id - picDigitFirst);
     // Faces.
     art::Canvas c(24, 32, PanelColour(col));
     uint32_t seed = art::Seed("face", id, ctx.second());
-    if (id >= 151 && id <= 171) {
-        int level = (id - 151) / 3, pose = (id - 151) % 3;
+    if (id >= picFaceFirst && id <= picFaceFirst + 20) {
+        int level = (id - picFaceFirst) / 3, pose = (id - picFaceFirst) % 3;
         static constexpr int looks[3] = {0, -1, 1};
         PaintFace(c, 0, 0, col, level, looks[pose], MoodNormal, art::Seed("face", level));
-    } else if (id == 172) {
+    } else if (id == picFaceDead) {
         PaintFace(c, 0, 0, col, 6, 0, MoodDead, seed);
-    } else if (id == 173) {
+    } else if (id == picFaceGrin) {
         PaintFace(c, 0, 0, col, 0, 0, MoodGrin, seed);
-    } else if (id >= 174 && id <= 176) {
+    } else if (id >= picFaceGod && id <= picFaceGod + 2) {
         static constexpr int looks[3] = {0, -1, 1};
-        PaintFace(c, 0, 0, col, 0, looks[id - 174], MoodGod, seed);
-    } else if (id == 177) {
+        PaintFace(c, 0, 0, col, 0, looks[id - picFaceGod], MoodGod, seed);
+    } else if (id == picFaceIdle1) {
         PaintFace(c, 0, 0, col, 0, -1, MoodIdleLeft, seed);
-    } else if (id == 178) {
+    } else if (id == picFaceIdle2) {
         PaintFace(c, 0, 0, col, 0, 1, MoodIdleRight, seed);
-    } else if (id == 179) {
+    } else if (id == picFaceHeavyHit) {
         PaintFace(c, 0, 0, col, 3, 0, MoodOuch, seed);
-    } else if (id == 180) {
+    } else if (id == picFaceVial) {
         PaintFace(c, 0, 0, col, 2, 0, MoodPoisoned, seed);
     }
     return c;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "freedata/graphics/painters.h"
+#include "variants/graphics_ids.h"
 
 namespace gfx {
 
@@ -66,8 +67,8 @@ std::vector<Page> HelpPages(const LayoutInfo& layout) {
         "Treasure, secrets and the guards you overcome are counted when a floor is "
         "done, and a quick finish earns a time bonus.\n\n"
         "Escape brings up the options to save, load, change sound and controls.");
-    return {{PictureFor(layout, {5}), false, p1},
-            {PictureFor(layout, {4}), true, p2},
+    return {{PictureFor(layout, {picFirstIllustration + 1}), false, p1},
+            {PictureFor(layout, {picFirstIllustration}), true, p2},
             {0, false, p3}};
 }
 
@@ -79,38 +80,38 @@ std::vector<Page> EndPages(const LayoutInfo& layout, int episode) {
         const char* second;
     };
     static const Story stories[6] = {
-        {13, "OUT OF THE LOW KEEP",
+        {picFirstIllustration + 9, "OUT OF THE LOW KEEP",
          "The last lock gives and the night air of the outer yard is on your face. Behind "
          "you the alarm bells of the low keep ring for a prisoner who is already gone.\n\n"
          "But the river army is still far away, and the papers you saw on the warden's "
          "table speak of something worse than a prison.",
          "A cart of sealed barrels leaves for the cellars at dawn. You hide among them.\n\n"
          "Next: the Alchemist's Cellars."},
-        {6, "THE CELLARS BURN",
+        {picFirstIllustration + 2, "THE CELLARS BURN",
          "The alchemist's furnaces are cold now and his glass lies in pieces on the stone. "
          "Whatever he brewed for the warden will never reach the front.\n\n"
          "In his ledger one name keeps coming back: the Warden of the Tower, who holds the "
          "keys to every gate of Harrowmark.",
          "The stair behind the furnace climbs into the dark.\n\nNext: the Warden's Tower."},
-        {7, "THE TOWER FALLS SILENT",
+        {picFirstIllustration + 3, "THE TOWER FALLS SILENT",
          "The warden's ring of keys is heavy in your hand. From the top of his tower you "
          "can see the whole fortress, and beyond its walls the camp fires of home.\n\n"
          "You could go now. Yet the great map in the warden's study shows the army's "
          "crossings marked in red.",
          "Someone has to take that map.\n\nNext: the Map Room."},
-        {8, "THE MAP ROOM",
+        {picFirstIllustration + 4, "THE MAP ROOM",
          "You roll the map of the crossings into your coat. Without it the fortress "
          "guns will fire blind when the river army comes.\n\n"
          "Under the map room lie the old galleries, where the builders of Harrowmark "
          "were buried in the walls they raised.",
          "Only the galleries lead out unseen.\n\nNext: the Bone Galleries."},
-        {9, "OUT OF THE GALLERIES",
+        {picFirstIllustration + 5, "OUT OF THE GALLERIES",
          "The galleries are behind you and so are their keepers. The way ahead climbs "
          "to the one hall you swore you would never enter: the throne room of the lord "
          "of Harrowmark.\n\n"
          "His crown is the seal on every order the fortress gives.",
          "Take the crown and Harrowmark stands still.\n\nNext: the Crown of Harrowmark."},
-        {10, "HARROWMARK STANDS STILL",
+        {picFirstIllustration + 6, "HARROWMARK STANDS STILL",
          "The crown is yours and with it the fortress. Its gates open at dawn, not for "
          "an army but for one tired scout walking down the hill.\n\n"
          "The river army finds the crossings safe, the cellars empty and the prisoners "
@@ -119,7 +120,7 @@ std::vector<Page> EndPages(const LayoutInfo& layout, int episode) {
          "Thank you for playing."},
     };
     const Story& s = stories[episode % 6];
-    int pic = PictureFor(layout, {s.picture, 12});
+    int pic = PictureFor(layout, {s.picture, picFirstIllustration + 8});
     return {{pic, episode % 2 == 1, Styled(s.title, s.first)},
             {0, false, std::string(body) + "\n" + s.second}};
 }
@@ -138,10 +139,10 @@ std::vector<uint8_t> BuildTextPage(const LayoutInfo& layout, int id) {
     std::string text;
     if (layout.secondGame)
         text = Render(layout, SparePages());
-    else if (id == gfxHelpText)
+    else if (id == helpTextChunk)
         text = Render(layout, HelpPages(layout));
     else
-        text = Render(layout, EndPages(layout, id - gfxFirstEndText));
+        text = Render(layout, EndPages(layout, id - firstEndTextChunk));
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 

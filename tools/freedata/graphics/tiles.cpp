@@ -4,6 +4,7 @@
 #include "freedata/graphics/painters.h"
 #include "zu_ca/ca_graphics_writer.h"
 #include "zu_vl/zu_vl.h"
+#include "variants/graphics_ids.h"
 
 namespace gfx {
 
@@ -96,11 +97,12 @@ std::vector<uint8_t> BuildPalette(int id, bool secondGame) {
         int r, g, b, percent;
     };
     Tone tone{0, 0, 0, 0};
-    if (id == 187) tone = {255, 120, 40, 18};
-    if (id == 188) tone = {80, 120, 255, 15};
-    if (id == 189) tone = {255, 200, 120, 12};
-    if (id >= 190 && id <= 195) tone = {200, 150, 90, 10 + 2 * (id - 190)};
-    if (id == 196) tone = {40, 255, 80, 20};
+    if (id == gfxBreachPalette) tone = {255, 120, 40, 18};
+    if (id == gfxEndPalette) tone = {80, 120, 255, 15};
+    if (id == gfxDebtPalette) tone = {255, 200, 120, 12};
+    if (id >= gfxFirstCastPalette && id < gfxFirstCastPalette + castPictures)
+        tone = {200, 150, 90, 10 + 2 * (id - gfxFirstCastPalette)};
+    if (id == gfxHiddenPalette) tone = {40, 255, 80, 20};
     std::vector<uint8_t> out;
     out.reserve(768);
     for (int i = 0; i < 256; ++i) {

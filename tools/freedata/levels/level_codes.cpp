@@ -6,48 +6,19 @@ namespace lvl {
 
 namespace {
 
-struct TypeCodes {
-    int type;
-    uint16_t stand[3];   // by difficulty group
-    uint16_t patrol[3];
-};
+// The difficulty each group of the object plane starts at.
+constexpr int16_t kGroupDifficulty[3] = {0, 2, 3};
 
-constexpr TypeCodes kTypeCodes[] = {
-    {kRifleman, {108, 144, 180}, {112, 148, 184}},
-    {kLieutenant, {116, 152, 188}, {120, 156, 192}},
-    {kTrooper, {126, 162, 198}, {130, 166, 202}},
-    {kHound, {134, 170, 206}, {138, 174, 210}},
-    {kAbomination, {216, 234, 252}, {220, 238, 256}},
-};
-
-const TypeCodes* CodesOf(int type) {
-    for (const TypeCodes& t : kTypeCodes)
-        if (t.type == type) return &t;
-    return nullptr;
+uint16_t RunCode(int type, int group, bool patrol, int dir) {
+    if (group < 0 || group > 2) return 0;
+    for (const SoldierRun& r : soldierRuns)
+        if (r.type == type && r.patrol == patrol && r.minDifficulty == kGroupDifficulty[group])
+            return static_cast<uint16_t>(r.first + dir);
+    return 0;
 }
 
 // Soldier types 0..3 and 8 are actor kinds 3..6 and 11.
 int ActorOfType(int type) { return type + 3; }
-
-// Runs of four soldier codes: first code, soldier type, patrol, minimum
-// difficulty.
-struct SoldierRun {
-    uint16_t first;
-    int type;
-    bool patrol;
-    int minDifficulty;
-};
-
-constexpr SoldierRun kSoldierRuns[] = {
-    {108, 0, false, 0}, {112, 0, true, 0}, {116, 1, false, 0}, {120, 1, true, 0},
-    {126, 2, false, 0}, {130, 2, true, 0}, {134, 3, false, 0}, {138, 3, true, 0},
-    {144, 0, false, 2}, {148, 0, true, 2}, {152, 1, false, 2}, {156, 1, true, 2},
-    {162, 2, false, 2}, {166, 2, true, 2}, {170, 3, false, 2}, {174, 3, true, 2},
-    {180, 0, false, 3}, {184, 0, true, 3}, {188, 1, false, 3}, {192, 1, true, 3},
-    {198, 2, false, 3}, {202, 2, true, 3}, {206, 3, false, 3}, {210, 3, true, 3},
-    {216, 8, false, 0}, {220, 8, true, 0}, {234, 8, false, 2}, {238, 8, true, 2},
-    {252, 8, false, 3}, {256, 8, true, 3},
-};
 
 ObjInfo Single(int actor, bool dropsKey, bool endsGame) {
     ObjInfo o;
@@ -67,34 +38,30 @@ int StaticKind(int row, bool secondGame) {
     return table[static_cast<size_t>(row)].kind;
 }
 
-uint16_t StandCode(int type, int group, int dir) {
-    const TypeCodes* t = CodesOf(type);
-    return t ? static_cast<uint16_t>(t->stand[group] + dir) : 0;
-}
+uint16_t StandCode(int type, int group, int dir) { return RunCode(type, group, false, dir); }
 
-uint16_t PatrolCode(int type, int group, int dir) {
-    const TypeCodes* t = CodesOf(type);
-    return t ? static_cast<uint16_t>(t->patrol[group] + dir) : 0;
-}
+uint16_t PatrolCode(int type, int group, int dir) { return RunCode(type, group, true, dir); }
 
 ObjInfo DecodeObject(uint16_t c, bool secondGame) {
     ObjInfo o;
-    if (c >= 19 && c <= 22) {
+    if (c >= firstStartCode && c <= lastStartCode) {
         o.cls = ObjClass::PlayerStart;
-        o.value = c - 19;
+        o.value = c - firstStartCode;
         return o;
     }
-    // Codes 23..72 place a static in both games, 73..74 only in the second;
-    // a row past the table's end spawns nothing useful and counts as nothing.
-    if ((c >= 23 && c <= 72) || ((c == 73 || c == 74) && secondGame)) {
-        if (StaticKind(c - 23, secondGame) < 0) return o;
+    // Static codes up to lastStaticCode place a static in both games, the
+    // two after it only in the second; a row past the table's end spawns
+    // nothing useful and counts as nothing.
+    const uint16_t lastStatic = secondGame ? lastSecondGameStaticCode : lastStaticCode;
+    if (c >= firstStaticCode && c <= lastStatic) {
+        if (StaticKind(c - firstStaticCode, secondGame) < 0) return o;
         o.cls = ObjClass::Static;
-        o.value = c - 23;
+        o.value = c - firstStaticCode;
         return o;
     }
-    if (c >= 90 && c <= 97) {
+    if (c >= firstArrowCode && c <= lastArrowCode) {
         o.cls = ObjClass::Arrow;
-        o.value = c - 90;
+        o.value = c - firstArrowCode;
         return o;
     }
     if (c == kObjPushWall) {
@@ -109,15 +76,13 @@ ObjInfo DecodeObject(uint16_t c, bool secondGame) {
         o.cls = ObjClass::Corpse;
         return o;
     }
-    for (const SoldierRun& r : kSoldierRuns) {
-        if (c >= r.first && c < r.first + 4) {
-            o.cls = ObjClass::Soldier;
-            o.actorKind = ActorOfType(r.type);
-            o.patrol = r.patrol;
-            o.minDifficulty = r.minDifficulty;
-            o.dir = c - r.first;
-            return o;
-        }
+    if (const SoldierRun* r = SoldierRunOf(c)) {
+        o.cls = ObjClass::Soldier;
+        o.actorKind = ActorOfType(r->type);
+        o.patrol = r->patrol;
+        o.minDifficulty = r->minDifficulty;
+        o.dir = c - r->first;
+        return o;
     }
     if (secondGame) {
         switch (c) {
@@ -140,7 +105,7 @@ ObjInfo DecodeObject(uint16_t c, bool secondGame) {
         case kObjBombardier: return Single(AK_Bombardier, false, true);
         default: break;
     }
-    if (c >= kObjWispFirst && c < kObjWispFirst + 4) return Single(AK_Wisp, false, false);
+    if (c >= firstWispCode && c <= lastWispCode) return Single(AK_Wisp, false, false);
     return o;
 }
 

@@ -51,8 +51,8 @@ enum WallCode : uint8_t {
     kWallTechLights = 18,        // machine panel with rows of lamps         tech         2
     kWallTechScreen = 19,        // machine panel with a green screen        tech         2
     kWallConcrete = 20,          // bare concrete                            concrete     2
-    kWallLiftSwitch = 21,        // the lift switch, lever up                lift         1, 2
-    kWallLiftSwitchThrown = 22,  // the switch after use (set by the engine) lift         1, 2
+    kWallLiftSwitch = liftSwitchCode,             // the lift switch, lever up    lift  1, 2
+    kWallLiftSwitchThrown = liftSwitchThrownCode, // the switch after use (set by the engine)
     kWallLift = 23,              // lift cabin wall, brushed metal           lift         1, 2
     kWallLiftRail = 24,          // lift cabin wall with a rail, call light  lift         1, 2
     kWallConcreteStained = 25,   // concrete with water stains               concrete     2
@@ -144,13 +144,13 @@ inline bool IsWallCode(uint16_t c) { return c >= 1 && c <= 63; }
 
 // ---- Plane 1 -------------------------------------------------------------
 
-inline constexpr uint16_t kObjStartNorth = 19;  // + 0 north, 1 east, 2 south, 3 west
-inline constexpr uint16_t kObjStaticFirst = 23;  // + static row
-inline constexpr uint16_t kObjArrowFirst = 90;   // + heading (0 east, 2 north, 4 west, 6 south)
+inline constexpr uint16_t kObjStartNorth = firstStartCode;  // + 0 north, 1 east, 2 south, 3 west
+inline constexpr uint16_t kObjStaticFirst = firstStaticCode;  // + static row
+inline constexpr uint16_t kObjArrowFirst = firstArrowCode;   // + heading (0 east, 2 north, 4 west, 6 south)
 inline uint16_t ArrowCode(int dir4) { return static_cast<uint16_t>(kObjArrowFirst + 2 * dir4); }
 inline constexpr uint16_t kObjPushWall = pushWallMarker;
-inline constexpr uint16_t kObjExitSpot = 99;
-inline constexpr uint16_t kObjCorpse = 124;
+inline constexpr uint16_t kObjExitSpot = exitSpotCode;
+inline constexpr uint16_t kObjCorpse = corpseCode;
 
 // Actors a map may spawn on the hardest difficulty: the engine has 149
 // records besides the player, and missiles, smoke puffs and the boss's
@@ -236,20 +236,20 @@ uint16_t StandCode(int type, int group, int dir);   // dir 0 east, 1 north, 2 we
 uint16_t PatrolCode(int type, int group, int dir);
 
 // Single spawns by game.
-inline constexpr uint16_t kObjImpostor = 160;       // first game
-inline constexpr uint16_t kObjJuggernaut = 178;     // first game, final boss
-inline constexpr uint16_t kObjQuartermaster = 179;  // first game, final boss
-inline constexpr uint16_t kObjAlchemist = 196;      // first game, final boss
-inline constexpr uint16_t kObjWarden = 197;         // first game, drops the first key
-inline constexpr uint16_t kObjGatlingChief = 214;   // first game, drops the first key
-inline constexpr uint16_t kObjBombardier = 215;     // first game, final boss
-inline constexpr uint16_t kObjWispFirst = 224;      // first game, 224..227
-inline constexpr uint16_t kObjWraith = 106;         // second game
-inline constexpr uint16_t kObjSovereign = 107;      // second game, final boss
-inline constexpr uint16_t kObjJailer = 125;         // second game, drops the first key
-inline constexpr uint16_t kObjBrawler = 142;        // second game, drops the first key
-inline constexpr uint16_t kObjGrenadier = 143;      // second game, drops the first key
-inline constexpr uint16_t kObjColonel = 161;        // second game, drops the first key
+inline constexpr uint16_t kObjImpostor = impostorCode;
+inline constexpr uint16_t kObjJuggernaut = juggernautCode;
+inline constexpr uint16_t kObjQuartermaster = quartermasterCode;
+inline constexpr uint16_t kObjAlchemist = alchemistCode;
+inline constexpr uint16_t kObjWarden = wardenCode;  // drops the first key
+inline constexpr uint16_t kObjGatlingChief = gatlingChiefCode;  // drops the first key
+inline constexpr uint16_t kObjBombardier = bombardierCode;
+inline constexpr uint16_t kObjWispFirst = firstWispCode;
+inline constexpr uint16_t kObjWraith = wraithCode;
+inline constexpr uint16_t kObjSovereign = sovereignCode;
+inline constexpr uint16_t kObjJailer = jailerCode;  // drops the first key
+inline constexpr uint16_t kObjBrawler = brawlerCode;  // drops the first key
+inline constexpr uint16_t kObjGrenadier = grenadierCode;  // drops the first key
+inline constexpr uint16_t kObjColonel = colonelCode;  // drops the first key
 
 // What an object code does, decoded the way the level set-up spawns it.
 enum class ObjClass : uint8_t {

@@ -8,6 +8,7 @@
 #include "freedata/art/canvas.h"
 #include "freedata/pages/paint.h"
 #include "sound/digi_map.h"
+#include "sound/sound_ids.h"
 
 namespace pages {
 
@@ -133,78 +134,88 @@ void Chime(Synth& s, std::initializer_list<double> notes, double step, double le
 std::vector<uint8_t> Make(int logical) {
     Synth s(art::Seed("digi", logical));
     switch (logical) {
-        case 0: case 17: case 21:
+        case soundWallBump: case soundSpareThud: case soundNothingToUse:
             s.Bang(0, 0.15, 1.0, 0.15, 30); s.Tone(0, 0.12, 110, 70, 0.6, 0); break;
-        case 7:  // locked: a rattle of the handle
+        case soundNoWay:  // locked: a rattle of the handle
             for (int k = 0; k < 3; ++k) s.Bang(0.06 * k, 0.05, 0.8, 0.6, 60);
             s.Tone(0, 0.2, 180, 150, 0.3, 2); break;
-        case 9: case 71: case 80: case 101:  // launches: a whoosh
-            for (int k = 0; k < 3; ++k) s.Bang(0, 0.5 + 0.1 * (logical == 80), 0.5, 0.2 + 0.1 * k, 5);
-            s.Tone(0, 0.4, logical == 71 ? 900 : 300, logical == 71 ? 200 : 120, 0.3, logical == 71 ? 2 : 1); break;
-        case 10: Cry(s, 240, 1.1, 0.3, 0.25); break;
-        case 11: case 89:  // hound's death yelp
+        case soundVialThrow: case soundBoltLaunch: case soundHeavyMissileLaunch:
+        case soundMissileLaunch:  // launches: a whoosh
+            for (int k = 0; k < 3; ++k) s.Bang(0, 0.5 + 0.1 * (logical == soundHeavyMissileLaunch), 0.5, 0.2 + 0.1 * k, 5);
+            {
+                const bool bolt = logical == soundBoltLaunch;
+                s.Tone(0, 0.4, bolt ? 900 : 300, bolt ? 200 : 120, 0.3, bolt ? 2 : 1);
+            }
+            break;
+        case soundPlayerDeath: Cry(s, 240, 1.1, 0.3, 0.25); break;
+        case soundHoundDeath: case soundRareDeath:  // hound's death yelp
             s.Voice(0, 0.45, [](double u) { return 700 - 450 * u; }, 1.0, 900, 1700, 0.1); break;
-        case 42:  // bark
+        case soundHoundBark:  // bark
             for (int k = 0; k < 2; ++k) s.Voice(0.22 * k, 0.16, [](double u) { return 420 - 200 * u; }, 1.0, 700, 1400, 0.4);
             break;
-        case 70:  // bite: a snap
+        case soundHoundBite:  // bite: a snap
             s.Bang(0, 0.08, 1.0, 0.9, 40); s.Voice(0.05, 0.2, [](double u) { return 300 - 100 * u; }, 0.6, 600, 1200, 0.6); break;
-        case 12: for (int k = 0; k < 4; ++k) Shot(s, 0.055 * k, 0.8, 0.8, 28, 0.12); break;
-        case 25: Shot(s, 0, 1.0, 0.8, 14); break;
-        case 27: for (int k = 0; k < 2; ++k) Shot(s, 0.08 * k, 0.9, 0.8, 20, 0.18); break;
-        case 59: Shot(s, 0, 1.0, 0.65, 11, 0.35); break;
-        case 60: for (int k = 0; k < 3; ++k) Shot(s, 0.06 * k, 0.9, 0.7, 22, 0.14); break;
-        case 61: for (int k = 0; k < 2; ++k) Shot(s, 0.07 * k, 0.9, 0.75, 18, 0.16); break;
-        case 24:  // knife: a swish
+        case soundGatlingShot: for (int k = 0; k < 4; ++k) Shot(s, 0.055 * k, 0.8, 0.8, 28, 0.12); break;
+        case soundHandgunShot: Shot(s, 0, 1.0, 0.8, 14); break;
+        case soundAutoGunShot: for (int k = 0; k < 2; ++k) Shot(s, 0.08 * k, 0.9, 0.8, 20, 0.18); break;
+        case soundEnemyShot: Shot(s, 0, 1.0, 0.65, 11, 0.35); break;
+        case soundHeavyShot: for (int k = 0; k < 3; ++k) Shot(s, 0.06 * k, 0.9, 0.7, 22, 0.14); break;
+        case soundTrooperShot: for (int k = 0; k < 2; ++k) Shot(s, 0.07 * k, 0.9, 0.75, 18, 0.16); break;
+        case soundStab:  // knife: a swish
             s.Bang(0, 0.22, 0.7, 0.5, 10); s.Tone(0, 0.2, 1800, 900, 0.15, 0); break;
-        case 19: case 20: {  // doors: a rumbling slide ending in a thump
-            bool open = logical == 19;
+        case soundDoorOpening: case soundDoorClosing: {  // doors: a rumbling slide ending in a thump
+            bool open = logical == soundDoorOpening;
             s.Bang(0, 0.55, 0.45, 0.08, 1.5);
             s.Tone(0, 0.55, open ? 70 : 90, open ? 95 : 60, 0.35, 1);
             s.Bang(open ? 0.0 : 0.5, 0.12, 0.9, 0.3, 35);
             break;
         }
-        case 47:  // push wall: stone grinding
+        case soundPushWall:  // push wall: stone grinding
             for (int k = 0; k < 4; ++k) s.Bang(0.2 * k, 0.35, 0.5, 0.12, 3);
             s.Tone(0, 1.0, 55, 50, 0.4, 1); break;
-        case 41:  // lift switch: a clunk and the cabin's hum
+        case soundLiftSwitch:  // lift switch: a clunk and the cabin's hum
             s.Bang(0, 0.1, 1.0, 0.4, 40);
             s.Tone(0.08, 0.9, 90, 110, 0.4, 2, 0.1); break;
-        case 81: s.Tone(0, 2.0, 80, 160, 0.5, 1, 0.3); s.Tone(0, 2.0, 120, 240, 0.3, 0, 0.3); break;
-        case 13: Chime(s, {1320, 1760}, 0.06, 0.2); break;
-        case 31: case 32: case 93:
+        case soundCarryOver: s.Tone(0, 2.0, 80, 160, 0.5, 1, 0.3); s.Tone(0, 2.0, 120, 240, 0.3, 0, 0.3); break;
+        case soundKeyPickUp: Chime(s, {1320, 1760}, 0.06, 0.2); break;
+        case soundAutoGunPickUp: case soundClipPickUp: case soundAmmoCratePickUp:
             s.Bang(0, 0.06, 0.8, 0.7, 50); s.Bang(0.08, 0.06, 0.8, 0.7, 50);
-            if (logical == 31) Chime(s, {660, 880}, 0.1, 0.2);
+            if (logical == soundAutoGunPickUp) Chime(s, {660, 880}, 0.1, 0.2);
             break;
-        case 34: for (int k = 0; k < 3; ++k) s.Bang(0.1 * k, 0.08, 0.6, 0.3, 30); break;
-        case 35: Chime(s, {523, 659, 784}, 0.07, 0.25); break;
-        case 36: Chime(s, {880}, 0.1, 0.25); break;
-        case 37: Chime(s, {880, 1175}, 0.08, 0.25); break;
-        case 38: Chime(s, {880, 1109, 1319}, 0.07, 0.25); break;
-        case 46: Chime(s, {659, 880, 1109, 1319, 1760}, 0.07, 0.3); break;
-        case 39: Chime(s, {392, 523, 659, 784, 1047}, 0.08, 0.35); break;
-        case 45: Chime(s, {523, 659, 784, 1047, 784, 1047}, 0.1, 0.3); break;
-        case 62: s.Voice(0, 0.3, [](double u) { return 150 + 80 * u; }, 0.8, 400, 900, 0.8); break;
-        case 82: for (int k = 0; k < 2; ++k) s.Bang(0.3 * k, 0.3, 0.6, 0.1, 4); break;
-        case 83: s.Bang(0, 0.6, 0.9, 0.25, 4); s.Tone(0, 0.6, 60, 40, 0.3, 1); break;
-        case 84: s.Bang(0, 0.15, 0.8, 0.9, 25); s.Tone(0, 0.25, 420, 410, 0.4, 2); s.Tone(0, 0.25, 613, 600, 0.3, 0); break;
-        case 102:
+        case soundFoodPickUp: for (int k = 0; k < 3; ++k) s.Bang(0.1 * k, 0.08, 0.6, 0.3, 30); break;
+        case soundMedkitPickUp: Chime(s, {523, 659, 784}, 0.07, 0.25); break;
+        case soundCupPickUp: Chime(s, {880}, 0.1, 0.25); break;
+        case soundChalicePickUp: Chime(s, {880, 1175}, 0.08, 0.25); break;
+        case soundCasketPickUp: Chime(s, {880, 1109, 1319}, 0.07, 0.25); break;
+        case soundCrownPickUp: Chime(s, {659, 880, 1109, 1319, 1760}, 0.07, 0.3); break;
+        case soundGatlingPickUp: Chime(s, {392, 523, 659, 784, 1047}, 0.08, 0.35); break;
+        case soundExtraLife: Chime(s, {523, 659, 784, 1047, 784, 1047}, 0.1, 0.3); break;
+        case soundScrapsPickUp: s.Voice(0, 0.3, [](double u) { return 150 + 80 * u; }, 0.8, 400, 900, 0.8); break;
+        case soundSovereignBreath: for (int k = 0; k < 2; ++k) s.Bang(0.3 * k, 0.3, 0.6, 0.1, 4); break;
+        case soundFlameLaunch: s.Bang(0, 0.6, 0.9, 0.25, 4); s.Tone(0, 0.6, 60, 40, 0.3, 1); break;
+        case soundJuggernautClank: s.Bang(0, 0.15, 0.8, 0.9, 25); s.Tone(0, 0.25, 420, 410, 0.4, 2); s.Tone(0, 0.25, 613, 600, 0.3, 0); break;
+        case soundMissileBlast:
             s.Bang(0, 1.0, 1.0, 0.5, 4); s.Tone(0, 0.5, 90, 30, 0.8, 0); break;
-        case 3: case 94:  // ghostly moans
+        case soundWraithWail: case soundSovereignAlert:  // ghostly moans
             s.Voice(0, 0.9, [](double u) { return 130 + 40 * std::sin(u * 9); }, 1.0, 500, 900, 0.05); break;
         // Alerts: soldiers and bosses shouting.
-        case 22: Shout(s, 170, 0.42, 0.4); break;
-        case 52: Shout(s, 150, 0.4, 0.8); break;
-        case 68: Shout(s, 200, 0.38, 0.1); break;
-        case 54: case 56: case 96: case 97: case 98: Shout(s, 95 + 7 * (logical % 5), 0.6, 0.3 + 0.1 * (logical % 3)); break;
-        case 64: case 66: case 72: case 74: case 77: Shout(s, 120 + 9 * (logical % 6), 0.55, 0.2 * (logical % 4)); break;
-        case 86: Shout(s, 260, 0.5, 0.6); break;
+        case soundRiflemanAlert: Shout(s, 170, 0.42, 0.4); break;
+        case soundTrooperAlert: Shout(s, 150, 0.4, 0.8); break;
+        case soundLieutenantAlert: Shout(s, 200, 0.38, 0.1); break;
+        case soundJuggernautAlert: case soundGatlingChiefAlert: case soundBombardierAlert:
+        case soundQuartermasterAlert: case soundWardenAlert:
+            Shout(s, 95 + 7 * (logical % 5), 0.6, 0.3 + 0.1 * (logical % 3)); break;
+        case soundImpostorAlert: case soundAlchemistAlert: case soundJailerAlert: case soundGrenadierAlert:
+        case soundColonelAlert:
+            Shout(s, 120 + 9 * (logical % 6), 0.55, 0.2 * (logical % 4)); break;
+        case soundEscapeeShout: Shout(s, 260, 0.5, 0.6); break;
         // Death cries: soldiers higher and shorter, bosses long and deep.
-        case 23: case 26: case 30: case 87: case 88: case 90: case 91: case 92:
+        case soundRiflemanDeath1: case soundRiflemanDeath2: case soundRiflemanDeath3: case soundRiflemanDeath4:
+        case soundRiflemanDeath5: case soundRiflemanDeath6: case soundRiflemanDeath7: case soundRiflemanDeath8:
             Cry(s, 190 + 13 * (logical % 7), 0.6 + 0.04 * (logical % 5), 0.15 * (logical % 6), 0.2); break;
-        case 57: Cry(s, 170, 0.65, 0.7, 0.2); break;
-        case 69: Cry(s, 210, 0.6, 0.2, 0.15); break;
-        case 53: Cry(s, 120, 0.8, 0.5, 0.5); break;
+        case soundTrooperDeath: Cry(s, 170, 0.65, 0.7, 0.2); break;
+        case soundLieutenantDeath: Cry(s, 210, 0.6, 0.2, 0.15); break;
+        case soundAbominationDeath: Cry(s, 120, 0.8, 0.5, 0.5); break;
         default:  // the bosses' last words
             Cry(s, 90 + 6 * (logical % 9), 1.2, 0.12 * (logical % 5), 0.3); break;
     }
@@ -238,7 +249,7 @@ std::vector<std::vector<uint8_t>> BuildDigiSounds(const LayoutInfo& layout) {
                 logical = r.sound;
                 break;
             }
-        sounds.push_back(Make(logical < 0 ? 17 : logical));
+        sounds.push_back(Make(logical < 0 ? soundSpareThud : logical));
     }
     return sounds;
 }
