@@ -3,17 +3,12 @@
 // "Compose" is everything drawn into the frame buffer; "Render" is
 // RenderFrame3D, which also presents the frame. The figures average over a
 // fixed tour of views into crowds and along the walls.
-#include <benchmark/benchmark.h>
-
-#include <SDL.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
+
+#include "view_bench_world.h"
 
 #include "actors/actors.h"
 #include "doors/doors.h"
@@ -48,50 +43,21 @@ std::array<uint8_t, spritePixels> FigureImage(int n) {
 }
 
 struct FrameWorld {
-    std::string dir;
     ActorState walking{1, 0, 0, nullptr, nullptr, 0, "walk"};
+    view_bench::PageFileWorld pages{"tolvane-bench-frame", "frm", 24, SpriteCount(), FigureImage, 255};
 
-    FrameWorld() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) std::abort();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tolvane-bench-frame-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
+    static int SpriteCount() {
         SetCurrentVariant(0);
-
-        PageFileWriter w;
-        std::array<uint8_t, spritePixels> img;
-        for (int k = 0; k < 24; ++k) {
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    img[static_cast<size_t>(y * 64 + x)] =
-                        static_cast<uint8_t>(((x / 8 + y / 8) & 1) ? 16 + k : 80 + ((x ^ y) & 31));
-            w.AddWall(img);
-        }
-        w.BeginSprites();
         int sprites = 0;
         for (int l = 0; l < spriteIds; ++l) sprites = std::max(sprites, SpriteNumberOf(l) + 1);
-        for (int n = 0; n < sprites; ++n) w.AddSprite(FigureImage(n), 255);
-        if (!w.WriteTo(dir + "/vswap.frm")) std::abort();
-        ComputeTrigTables();
-        BuildWallPageTables();
+        return sprites;
     }
 
     // The other benchmarks share the level and the page file: each run of
     // these starts by putting its own back.
     void Prepare() {
-        SetCurrentVariant(0);
-        dataDir = dir;
-        fileExtension = "frm";
-        PM_LoadPageFile();
+        pages.Load();
         BuildHall();
-    }
-    ~FrameWorld() {
-        PM_ReleasePageFile();
-        VL_CloseDisplay();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     void BuildHall() {
@@ -147,14 +113,7 @@ FrameWorld& World() {
 
 void OpenDisplay(unsigned width, unsigned height) {
     World().Prepare();
-    if (!frameBuffer || static_cast<unsigned>(frameBuffer->w) != width ||
-        static_cast<unsigned>(frameBuffer->h) != height) {
-        VL_CloseDisplay();
-        launchOptions.displayWidth = width;
-        launchOptions.displayHeight = height;
-        launchOptions.fullScreen = false;
-        VL_OpenDisplay();
-    }
+    view_bench::OpenDisplay(width, height);
     ApplyViewSize(21);
 }
 
@@ -165,11 +124,9 @@ constexpr int tourFrames = 48;
 void Aim(int frame) {
     frame %= tourFrames;
     const int spot = frame / 12;
-    playerActor->posX = ((hallFirst + 9 + 5 * (spot & 1)) << 16) + 0x8000;
-    playerActor->posY = ((hallFirst + 10 + 4 * (spot >> 1)) << 16) + 0x8000;
-    playerActor->cellX = static_cast<uint16_t>(playerActor->posX >> 16);
-    playerActor->cellY = static_cast<uint16_t>(playerActor->posY >> 16);
-    playerActor->facing = static_cast<int16_t>((frame % 12) * 30 + spot * 7);
+    view_bench::PlacePlayer(((hallFirst + 9 + 5 * (spot & 1)) << 16) + 0x8000,
+                            ((hallFirst + 10 + 4 * (spot >> 1)) << 16) + 0x8000,
+                            (frame % 12) * 30 + spot * 7);
 }
 
 void Compose(benchmark::State& state) {
@@ -177,14 +134,11 @@ void Compose(benchmark::State& state) {
     int frame = 0, drawn = 0;
     for (auto _ : state) {
         Aim(frame++);
-        if (!DrawWalls3D()) {
+        if (!ComposeFrame3D()) {
             state.SkipWithError("no pixel access");
             break;
         }
-        DrawSprites();
-        DrawWeaponAndMarks();
-        DrawCrosshair();
-        VL_EndPixelAccess(frameBuffer);
+        VL_UnlockFrame();
         drawn += drawListCount;
         benchmark::DoNotOptimize(frameBuffer->pixels);
     }
@@ -242,21 +196,9 @@ void CopyFrame32(benchmark::State& state) {
     }
 }
 
-BENCHMARK(TexturedFill)
-    ->Args({640, 400})
-    ->Args({1920, 1200})
-    ->Args({3840, 2400})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(CopyFrame32)
-    ->Args({640, 400})
-    ->Args({1920, 1200})
-    ->Args({3840, 2400})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(FillOnce)
-    ->Args({640, 400})
-    ->Args({1920, 1200})
-    ->Args({3840, 2400})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(TexturedFill)->Apply(view_bench::Sizes);
+BENCHMARK(CopyFrame32)->Apply(view_bench::Sizes);
+BENCHMARK(FillOnce)->Apply(view_bench::Sizes);
 BENCHMARK(Compose)
     ->Args({640, 400})
     ->Args({1920, 1200})

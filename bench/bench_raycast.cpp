@@ -2,16 +2,12 @@
 // strips) and the whole pass with the ceiling and floor, at three output
 // sizes. Each iteration looks a different way, so the figures average
 // over views along corridors, into rooms and through doors.
-#include <benchmark/benchmark.h>
-
-#include <SDL.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
+
+#include "view_bench_world.h"
 
 #include "actors/actors.h"
 #include "doors/doors.h"
@@ -29,44 +25,22 @@ namespace {
 
 constexpr int roomPitch = 7;  // six open tiles and a wall line
 
-// The page file, the trigonometric tables and the level, made once.
+// The page file, the trigonometric tables and the level, made once; the
+// page file and the maze are put back at the start of every benchmark.
 struct RaycastWorld {
-    std::string dir;
+    // Codes 1..16 and the door pages; one empty sprite.
+    view_bench::PageFileWorld pages{
+        "tolvane-bench-ray", "bch", 40, 1,
+        [](int) {
+            std::array<uint8_t, spritePixels> img;
+            img.fill(0);
+            return img;
+        },
+        0};
 
-    RaycastWorld() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) std::abort();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tolvane-bench-ray-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-
-        PageFileWriter w;
-        std::array<uint8_t, spritePixels> img;
-        for (int k = 0; k < 40; ++k) {  // codes 1..16 and the door pages
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    img[static_cast<size_t>(y * 64 + x)] =
-                        static_cast<uint8_t>(((x / 8 + y / 8) & 1) ? 16 + k : 80 + ((x ^ y) & 31));
-            w.AddWall(img);
-        }
-        w.BeginSprites();
-        img.fill(0);
-        w.AddSprite(img, 0);
-        if (!w.WriteTo(dir + "/vswap.bch")) std::abort();
-        dataDir = dir;
-        fileExtension = "bch";
-        SetCurrentVariant(0);
-        PM_LoadPageFile();
-        ComputeTrigTables();
-        BuildWallPageTables();
+    void Prepare() {
+        pages.Load();
         BuildMaze();
-    }
-    ~RaycastWorld() {
-        PM_ReleasePageFile();
-        VL_CloseDisplay();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // Rooms of 6 x 6 tiles in a 9 x 9 block, each with its own wall code;
@@ -131,26 +105,16 @@ RaycastWorld& World() {
 }
 
 void OpenDisplay(unsigned width, unsigned height) {
-    World();
-    if (frameBuffer && static_cast<unsigned>(frameBuffer->w) == width &&
-        static_cast<unsigned>(frameBuffer->h) == height)
-        return;
-    VL_CloseDisplay();
-    launchOptions.displayWidth = width;
-    launchOptions.displayHeight = height;
-    launchOptions.fullScreen = false;
-    VL_OpenDisplay();
+    World().Prepare();
+    view_bench::OpenDisplay(width, height);
     SetViewGeometry(width, height);
 }
 
 // The player in the middle of a room near the centre of the maze, turned
 // by a different angle each frame.
 void Aim(int frame) {
-    playerActor->posX = (4 * roomPitch + 3) << 16 | 0x8000;
-    playerActor->posY = (4 * roomPitch + 2) << 16 | 0x4000;
-    playerActor->cellX = static_cast<uint16_t>(playerActor->posX >> 16);
-    playerActor->cellY = static_cast<uint16_t>(playerActor->posY >> 16);
-    playerActor->facing = static_cast<int16_t>((frame * 37) % 360);
+    view_bench::PlacePlayer((4 * roomPitch + 3) << 16 | 0x8000, (4 * roomPitch + 2) << 16 | 0x4000,
+                            (frame * 37) % 360);
 }
 
 void SetSize(benchmark::State& state) {
@@ -191,11 +155,7 @@ void BM_WallPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({640, 400})->Args({1920, 1200})->Args({3840, 2400})->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK(BM_CastWalls)->Apply(Sizes);
-BENCHMARK(BM_WallPass)->Apply(Sizes);
+BENCHMARK(BM_CastWalls)->Apply(view_bench::Sizes);
+BENCHMARK(BM_WallPass)->Apply(view_bench::Sizes);
 
 }  // namespace

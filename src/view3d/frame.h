@@ -57,6 +57,29 @@ void DrawScaledSprite(int cx, int sprite, int h, uint32_t flags);
 // One sprite h device pixels tall without wall clipping (weapon and marks).
 void DrawScreenSprite(int cx, int sprite, unsigned h);
 
+// While a SpriteBatch lives, DrawScaledSprite and DrawScreenSprite only
+// note their sprites; the outermost batch draws them all, in order, when it
+// ends (over the drawing threads when they are large). Nothing may read
+// or write the view's pixels in between.
+class SpriteBatch {
+public:
+    SpriteBatch();
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+private:
+    int exceptions;
+};
+
+// The sprites waiting in the batch, drawn into `count` view columns from
+// firstColumn on, kept column after column (viewRows bytes each) at
+// `columns`; and the batch emptied without drawing it (once that is done
+// for every column).
+bool SpriteBatchPending();
+void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count);
+void DropSpriteBatch();
+
 // ---- the frame ----
 
 // Draws the weapon, or the demo mark, or the blinking mark of a boss's
@@ -64,6 +87,10 @@ void DrawScreenSprite(int cx, int sprite, unsigned h);
 void DrawWeaponAndMarks();
 // The crosshair in the middle of the view, coloured by health.
 void DrawCrosshair();
+// Walls, sprites, weapon, marks and crosshair of one frame into the frame
+// buffer, which stays held (VL_UnlockFrame releases it); false when the
+// frame buffer gives no pixel access.
+bool ComposeFrame3D();
 // One complete 3D frame (walls, sprites, weapon, marks) and its
 // presentation; skipped when the frame buffer gives no pixel access.
 void RenderFrame3D();

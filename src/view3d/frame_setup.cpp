@@ -69,7 +69,10 @@ uint8_t CeilingColour() {
     return firstGameCeilings[static_cast<size_t>(index)];
 }
 
-bool SetupFrame3D() {
+namespace {
+
+// The frame set-up; the ceiling and floor are filled only with `fill`.
+bool PrepareFrame(bool fill) {
     std::memset(seenTiles, 0, sizeof seenTiles);
     const ActorObj& player = *playerActor;
     if (player.cellX < 64 && player.cellY < 64) seenTiles[player.cellX][player.cellY] = 1;
@@ -100,7 +103,7 @@ bool SetupFrame3D() {
     standTileX = player.posX >> 16;
     standTileY = player.posY >> 16;
 
-    FillCeilingAndFloor();
+    if (fill) FillCeilingAndFloor();
 
     distanceEast = 0x10000 - (eyeX & 0xFFFF);
     distanceWest = eyeX & 0xFFFF;
@@ -113,9 +116,19 @@ bool SetupFrame3D() {
     return true;
 }
 
+}  // namespace
+
+bool SetupFrame3D() { return PrepareFrame(true); }
+
+// The ceiling and floor are drawn with the strips, band by band.
 bool DrawWalls3D() {
-    if (!SetupFrame3D()) return false;
-    CastWalls();
-    if (lastFaceKind != -1) EmitColumn();
+    if (!CastWalls3D()) return false;
+    DrawWallBands(CeilingColour());
+    return true;
+}
+
+bool CastWalls3D() {
+    if (!PrepareFrame(false)) return false;
+    CastAndResolveWalls();
     return true;
 }

@@ -2,7 +2,10 @@
 // 3D view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 // Distances from the eye to the grid lines around it, set by the frame
 // set-up.
@@ -21,7 +24,51 @@ extern int lastFaceKind;  // -1 none yet, 0 horizontal-line face, 1 vertical-lin
 extern int lastFaceLine;
 extern int lastTileCode;
 extern int32_t lastTexelOffset;
-extern int32_t texelShift;
+
+// The texels of each column's strip this frame (its height is in
+// columnHeights), left by CastAndResolveWalls.
+extern std::vector<const uint8_t*> stripTexels;
+
+// Casts every view column and decides its strip (stripTexels and
+// columnHeights), leaving the last column's strip pending; draws nothing.
+void CastAndResolveWalls();
+
+// The height of a wall hit at (hitX, hitY), without touching
+// smallestWallHeight.
+int32_t ColumnHeightAt(int32_t hitX, int32_t hitY);
+
+// Draws one strip of height h (1/8 device pixels) into a view column whose
+// top pixel is `top`, rows `pitch` bytes apart.
+void DrawStrip(uint8_t* top, ptrdiff_t pitch, const uint8_t* texels, int32_t h);
+
+// Draws the ceiling, the floor and every column's strip into the view, in
+// bands of columns over the drawing threads; with `sprites`, also the
+// sprites waiting in the sprite batch, over the walls.
+void DrawWallBands(uint8_t ceiling, bool sprites = false);
+
+// Fills n bytes with v. The runs of a column are mostly short, where a
+// call of memset costs more than the stores.
+inline void FillRun(uint8_t* p, uint8_t v, size_t n) {
+    if (n >= 32) {
+        std::memset(p, v, n);
+        return;
+    }
+    const uint64_t pattern = 0x0101010101010101ull * v;
+    if (n >= 8) {
+        // Eight bytes at a time, the last eight overlapping the ones before.
+        size_t i = 0;
+        for (; i + 8 < n; i += 8) std::memcpy(p + i, &pattern, 8);
+        std::memcpy(p + n - 8, &pattern, 8);
+        return;
+    }
+    if (n >= 4) {
+        const auto four = static_cast<uint32_t>(pattern);
+        std::memcpy(p, &four, 4);
+        std::memcpy(p + n - 4, &four, 4);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) p[i] = v;
+}
 
 // Wall pages hold 64 columns of 64 texels.
 inline constexpr uint32_t wallPageSize = 64 * 64;

@@ -6,6 +6,7 @@
 #include "level/frame_state.h"
 #include "text/text.h"
 #include "view3d/frame.h"
+#include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_vl/zu_vl.h"
 
@@ -44,11 +45,37 @@ void CountFrame() {
 
 }  // namespace
 
-void RenderFrame3D() {
-    if (!DrawWalls3D()) return;
-    DrawSprites();
-    DrawWeaponAndMarks();
+// A view of this many pixels or more is drawn in bands of columns; a
+// smaller one stays in the processor's caches, where the strips are
+// cheapest written straight into the frame buffer.
+constexpr int64_t bandedViewPixels = 3 * 1024 * 1024;
+
+// In bands, the sprites and the weapon need only what the caster found,
+// not the walls' pixels: they are gathered first and then drawn with the
+// walls, band by band, each band of columns written to the frame buffer
+// once.
+bool ComposeFrame3D() {
+    if (int64_t{viewColumns} * viewRows >= bandedViewPixels) {
+        if (!CastWalls3D()) return false;
+        SpriteBatch batch;
+        DrawSprites();
+        DrawWeaponAndMarks();
+        DrawWallBands(CeilingColour(), true);
+        DropSpriteBatch();
+    } else {
+        if (!SetupFrame3D()) return false;
+        CastWalls();
+        if (lastFaceKind != -1) EmitColumn();
+        SpriteBatch batch;
+        DrawSprites();
+        DrawWeaponAndMarks();
+    }
     DrawCrosshair();
+    return true;
+}
+
+void RenderFrame3D() {
+    if (!ComposeFrame3D()) return;
     if (viewSizeStep == 21 && gameProgress.weaponInHand != -1 && IN_KeyDown(tabKey))
         OverlayStatusBar();
     VL_UnlockFrame();

@@ -17,13 +17,17 @@
 // columns keeps large sprites on large displays from touching a new cache
 // line and memory page with every pixel.
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
 #include "view3d/frame.h"
+#include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_pm/zu_pm.h"
+#include "zu_vl/vl_workers.h"
 #include "zu_vl/zu_vl.h"
 
 namespace {
@@ -87,6 +91,7 @@ constexpr int keptSprites = 128;
 
 struct KeptSprite {
     int page = -1;
+    bool inBatch = false;  // a sprite waiting in the batch uses these texels
     const uint8_t* bytes = nullptr;
     uint32_t size = 0;
     uint64_t sum = 0;
@@ -107,6 +112,12 @@ uint64_t PageSum(const uint8_t* bytes, uint32_t size) {
     return h;
 }
 
+void FlushBatch();
+void DiscardBatch();
+// Pages decoded while their slot was taken by another page of the batch;
+// they live until the batch is drawn.
+std::vector<std::unique_ptr<SpriteTexels>> overflowTexels;
+
 const SpriteTexels& SpriteTexelsOf(int page) {
     if (!keptSprite) keptSprite = std::make_unique<KeptSprite[]>(keptSprites);
     const uint8_t* bytes = PM_GetPage(page);
@@ -114,6 +125,13 @@ const SpriteTexels& SpriteTexelsOf(int page) {
     const uint64_t sum = PageSum(bytes, size);
     KeptSprite& slot = keptSprite[static_cast<size_t>(page) % keptSprites];
     if (slot.page != page || slot.bytes != bytes || slot.size != size || slot.sum != sum) {
+        if (slot.inBatch) {
+            // The slot's texels are still to be drawn: this page is decoded
+            // aside for the rest of the batch.
+            overflowTexels.push_back(std::make_unique<SpriteTexels>());
+            DecodeSprite(page, *overflowTexels.back());
+            return *overflowTexels.back();
+        }
         DecodeSprite(page, slot.texels);
         slot.page = page;
         slot.bytes = bytes;
@@ -122,6 +140,8 @@ const SpriteTexels& SpriteTexelsOf(int page) {
     }
     return slot.texels;
 }
+
+KeptSprite& SlotOf(int page) { return keptSprite[static_cast<size_t>(page) % keptSprites]; }
 
 // Where a sprite is placed on screen: x0 and top are the view position of
 // texel (0, 0), width the size of the 64 texels in device pixels.
@@ -135,25 +155,48 @@ struct Placement {
     int64_t Row(int n) const { return top + ((n * width) >> 6); }
 };
 
-// The texel column each screen column shows, -1 where none does or the
-// wall hides it; and one texel row as it appears on screen.
+// One sprite ready to be drawn: which texel column each screen column of
+// [first, last) shows (-1 where none does or the wall hides it).
+struct PlacedSprite {
+    const SpriteTexels* texels;
+    Placement placement;
+    int32_t first, last;
+    size_t columnsAt;  // its columns' texel numbers in placedColumns
+};
+
+// The sprites of a batch, drawn together in bands of rows; their column
+// texel numbers one after another.
+std::vector<PlacedSprite> batch;
+std::vector<int8_t> placedColumns;
+std::vector<int> batchSlots;
+
+// The scratch of one drawing thread: one texel row as it appears on
+// screen, as runs of opaque pixels.
 struct Run {
     int32_t start, end;
 };
-std::vector<int8_t> columnTexel;
-std::vector<uint8_t> rowValue;
-std::vector<Run> runs;
+struct RowScratch {
+    std::vector<uint8_t> value;
+    std::vector<Run> runs;
+};
+std::vector<RowScratch> rowScratch;
 
-// wallTest: a screen column is drawn only where the wall there is not
-// nearer than the sprite (its height not above `height`).
-void DrawPlaced(const SpriteTexels& s, const Placement& p, bool wallTest, int32_t height) {
-    const int32_t columns = viewColumns, rows = viewRows;
-    if (columns <= 0 || s.rightColumn < s.leftColumn) return;
-    const auto n = static_cast<size_t>(columns);
-    if (columnTexel.size() < n) {
-        columnTexel.resize(n);
-        rowValue.resize(n);
-    }
+// Rows per band when a batch is shared out over the drawing threads.
+constexpr int bandRows = 32;
+// Smaller batches are drawn on the calling thread.
+constexpr int64_t parallelPixels = 64 * 1024;
+int64_t batchPixels = 0;
+
+// Works out the screen columns a sprite covers. wallTest: a screen column
+// is drawn only where the wall there is not nearer than the sprite (its
+// height not above `height`). False when nothing is to be drawn.
+bool Place(const SpriteTexels& s, const Placement& p, bool wallTest, int32_t height,
+           PlacedSprite& out) {
+    const int32_t columns = viewColumns;
+    if (columns <= 0 || s.rightColumn < s.leftColumn) return false;
+    const size_t at = placedColumns.size();
+    placedColumns.resize(at + static_cast<size_t>(columns));
+    int8_t* texelOf = placedColumns.data() + at;
 
     // Screen columns, left to right; [first, last) is the span touched.
     int32_t first = columns, last = 0;
@@ -167,33 +210,47 @@ void DrawPlaced(const SpriteTexels& s, const Placement& p, bool wallTest, int32_
         if (left < first) first = static_cast<int32_t>(left);
         for (auto j = static_cast<int32_t>(left); j < right; ++j) {
             const bool hidden = wallTest && columnHeights[static_cast<size_t>(j)] > height;
-            columnTexel[static_cast<size_t>(j)] = static_cast<int8_t>(hidden ? -1 : i);
+            texelOf[j] = static_cast<int8_t>(hidden ? -1 : i);
         }
         last = static_cast<int32_t>(right);
     }
-    if (first >= last) return;
+    if (first >= last) {
+        placedColumns.resize(at);
+        return false;
+    }
+    out = {&s, p, first, last, at};
+    return true;
+}
 
+// Draws the rows [rowFrom, rowTo) of the view of one placed sprite.
+void DrawRows(const PlacedSprite& d, int64_t rowFrom, int64_t rowTo, RowScratch& scratch) {
+    const SpriteTexels& s = *d.texels;
+    const Placement& p = d.placement;
+    const int8_t* texelOf = placedColumns.data() + d.columnsAt;
+    if (scratch.value.size() < static_cast<size_t>(viewColumns))
+        scratch.value.resize(static_cast<size_t>(viewColumns));
     for (int k = 0; k < spriteSide; ++k) {
         int64_t from = p.Row(k);
         int64_t to = p.Row(k + 1);
-        if (from >= rows) break;
-        if (to <= 0 || to == from || !s.rowUsed[k]) continue;
-        if (from < 0) from = 0;
-        if (to > rows) to = rows;
+        if (from >= rowTo) break;
+        if (to <= rowFrom || to == from || !s.rowUsed[k]) continue;
+        if (from < rowFrom) from = rowFrom;
+        if (to > rowTo) to = rowTo;
 
         // The texel row on screen, as runs of opaque pixels.
+        std::vector<Run>& runs = scratch.runs;
         runs.clear();
-        for (int32_t j = first; j < last; ++j) {
-            const int i = columnTexel[static_cast<size_t>(j)];
+        uint8_t* value = scratch.value.data();
+        for (int32_t j = d.first; j < d.last; ++j) {
+            const int i = texelOf[j];
             if (i < 0 || !s.opaque[k][i]) continue;
-            rowValue[static_cast<size_t>(j)] = s.texel[k][i];
+            value[j] = s.texel[k][i];
             if (!runs.empty() && runs.back().end == j)
                 ++runs.back().end;
             else
                 runs.push_back({j, j + 1});
         }
         if (runs.empty()) continue;
-        const uint8_t* value = rowValue.data();
         for (int64_t r = from; r < to; ++r) {
             uint8_t* line = viewPixels + static_cast<ptrdiff_t>(r) * viewPitch;
             for (const Run& run : runs)
@@ -202,20 +259,124 @@ void DrawPlaced(const SpriteTexels& s, const Placement& p, bool wallTest, int32_
     }
 }
 
+// Draws the batch in order: in bands of rows over the drawing threads when
+// it is large, each band drawing every sprite's rows within it, so that a
+// pixel ends with the last sprite that covers it either way.
+void FlushBatch() {
+    if (!batch.empty()) {
+        const auto workers = static_cast<size_t>(VL_DrawThreads());
+        if (rowScratch.size() < workers) rowScratch.resize(workers);
+        const int rows = viewRows;
+        const int bands = batchPixels >= parallelPixels ? (rows + bandRows - 1) / bandRows : 1;
+        const int perBand = bands > 1 ? bandRows : rows;
+        VL_RunParallel(bands, [perBand, rows](int band, int worker) {
+            const int64_t from = int64_t{band} * perBand;
+            const int64_t to = from + perBand < rows ? from + perBand : rows;
+            for (const PlacedSprite& d : batch)
+                DrawRows(d, from, to, rowScratch[static_cast<size_t>(worker)]);
+        });
+    }
+    DiscardBatch();
+}
+
+void AddToBatch(int page, const Placement& p, bool wallTest, int32_t height) {
+    const SpriteTexels& texels = SpriteTexelsOf(page);
+    PlacedSprite placed;
+    if (!Place(texels, p, wallTest, height, placed)) return;
+    KeptSprite& slot = SlotOf(page);
+    if (!slot.inBatch) {
+        slot.inBatch = true;
+        batchSlots.push_back(page);
+    }
+    batch.push_back(placed);
+    const int64_t rows = std::min<int64_t>(p.width, viewRows);
+    batchPixels += int64_t{placed.last - placed.first} * std::max<int64_t>(rows, 0);
+}
+
+Placement ScaledPlacement(int cx, int h) {
+    const int64_t scale = h >> 3;
+    return {cx - scale, viewRows / 2 - scale, 2 * scale};
+}
+
+Placement ScreenPlacement(int cx, unsigned h) {
+    const int64_t half = h / 2;
+    return {cx - half, viewRows / 2 - half, int64_t{h & ~1u}};
+}
+
+int batchDepth = 0;
+bool batching() { return batchDepth > 0; }
+
+void DiscardBatch() {
+    for (int page : batchSlots) SlotOf(page).inBatch = false;
+    overflowTexels.clear();
+    batch.clear();
+    batchSlots.clear();
+    placedColumns.clear();
+    batchPixels = 0;
+}
+
 }  // namespace
+
+bool SpriteBatchPending() { return !batch.empty(); }
+
+void DropSpriteBatch() { DiscardBatch(); }
+
+// The same pixels as DrawRows, column by column: screen column j shows
+// texel column texelOf[j], each texel row k over the rows from Row(k) up to
+// Row(k + 1), clipped to the view.
+void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count) {
+    const int64_t rows = viewRows;
+    const int32_t endColumn = firstColumn + count;
+    int32_t rowAt[spriteSide + 1];
+    for (const PlacedSprite& d : batch) {
+        const int32_t from = std::max(d.first, firstColumn), to = std::min(d.last, endColumn);
+        if (from >= to) continue;
+        const SpriteTexels& s = *d.texels;
+        for (int k = 0; k <= spriteSide; ++k)
+            rowAt[k] = static_cast<int32_t>(std::clamp<int64_t>(d.placement.Row(k), 0, rows));
+        // Only the texel rows that cover a row of the view; a small sprite
+        // has few of them.
+        int shown[spriteSide];
+        int count = 0;
+        for (int k = 0; k < spriteSide; ++k)
+            if (rowAt[k] < rowAt[k + 1] && s.rowUsed[k]) shown[count++] = k;
+        if (count == 0) continue;
+        const int8_t* texelOf = placedColumns.data() + d.columnsAt;
+        for (int32_t j = from; j < to; ++j) {
+            const int i = texelOf[j];
+            if (i < 0) continue;
+            uint8_t* column = columns + static_cast<size_t>(j - firstColumn) * static_cast<size_t>(rows);
+            for (int n = 0; n < count; ++n) {
+                const int k = shown[n];
+                if (!s.opaque[k][i]) continue;
+                const int32_t a = rowAt[k];
+                FillRun(column + a, s.texel[k][i], static_cast<size_t>(rowAt[k + 1] - a));
+            }
+        }
+    }
+}
+
+SpriteBatch::SpriteBatch() : exceptions(std::uncaught_exceptions()) { ++batchDepth; }
+
+SpriteBatch::~SpriteBatch() {
+    --batchDepth;
+    // A fatal error thrown while the batch was filled leaves nothing behind.
+    if (std::uncaught_exceptions() > exceptions) {
+        DiscardBatch();
+        batchDepth = 0;
+    } else if (batchDepth == 0) {
+        FlushBatch();
+    }
+}
 
 void DrawScaledSprite(int cx, int sprite, int h, uint32_t /*flags*/) {
     const int page = SpritePageOf(sprite);
     if (static_cast<unsigned>(h) < 8) return;
-    const SpriteTexels& texels = SpriteTexelsOf(page);
-    const int64_t scale = h >> 3;
-    const Placement p{cx - scale, viewRows / 2 - scale, 2 * scale};
-    DrawPlaced(texels, p, true, h);
+    AddToBatch(page, ScaledPlacement(cx, h), true, h);
+    if (!batching()) FlushBatch();
 }
 
 void DrawScreenSprite(int cx, int sprite, unsigned h) {
-    const SpriteTexels& texels = SpriteTexelsOf(SpritePageOf(sprite));
-    const int64_t half = h / 2;
-    const Placement p{cx - half, viewRows / 2 - half, int64_t{h & ~1u}};
-    DrawPlaced(texels, p, false, 0);
+    AddToBatch(SpritePageOf(sprite), ScreenPlacement(cx, h), false, 0);
+    if (!batching()) FlushBatch();
 }

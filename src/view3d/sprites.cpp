@@ -128,6 +128,7 @@ void GatherActors() {
 // Draws the entries far to near: each pass takes the lowest height left
 // (the first of equal ones) and marks it drawn.
 void DrawGathered() {
+    SpriteBatch batch;
     constexpr int32_t drawn = std::numeric_limits<int32_t>::max();
     for (int pass = 0; pass < drawListCount; ++pass) {
         int32_t lowest = drawn;

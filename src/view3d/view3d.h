@@ -61,6 +61,10 @@ bool SetupFrame3D();
 // Draws the walls of one 3D frame: SetupFrame3D, CastWalls and the final
 // EmitColumn. Same result and same pixel-access contract as SetupFrame3D.
 bool DrawWalls3D();
+// The frame set-up and the casting of DrawWalls3D without drawing anything:
+// the seen tiles, the column heights and the strips are known, the view is
+// still to be drawn.
+bool CastWalls3D();
 
 // ---- the caster ----
 

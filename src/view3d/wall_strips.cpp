@@ -1,5 +1,6 @@
 // Wall heights and the scaled drawing of one wall strip.
 #include <cstddef>
+#include <cstring>
 
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
@@ -22,21 +23,29 @@ const uint8_t* WallPageTexels(int page) {
     return texels.data;
 }
 
-int32_t WallHeightAt(int32_t hitX, int32_t hitY) {
+int32_t ColumnHeightAt(int32_t hitX, int32_t hitY) {
     const int64_t dx = int64_t{hitX} - eyeX, dy = int64_t{hitY} - eyeY;
     int64_t depth = ((dx * headingCos + 0x8000) >> 16) - ((dy * headingSin + 0x8000) >> 16);
     if (depth < nearDistance) depth = nearDistance;
-    const auto height = static_cast<int32_t>(wallHeightFactor / (depth >> 8));
+    return static_cast<int32_t>(wallHeightFactor / (depth >> 8));
+}
+
+int32_t WallHeightAt(int32_t hitX, int32_t hitY) {
+    const int32_t height = ColumnHeightAt(hitX, hitY);
     if (height < smallestWallHeight) smallestWallHeight = height;
     return height;
 }
 
+namespace {
+
 // The strip is centred on the view's middle row and drawn from its bottom
 // texel up. Each row uses up 32 units and each texel supplies `half` units,
 // so the 64 texels cover 2 * half rows; the error term says when to move to
-// the next texel.
-void EmitColumn() {
-    const int32_t half = columnHeights[static_cast<size_t>(pendingColumn)] >> 3;
+// the next texel. Pitch 1 is a column of its own buffer.
+template <ptrdiff_t FixedPitch>
+void DrawStripWith(uint8_t* top, ptrdiff_t givenPitch, const uint8_t* texels, int32_t h) {
+    const ptrdiff_t pitch = FixedPitch ? FixedPitch : givenPitch;
+    const int32_t half = h >> 3;
     const int32_t step = half > 0 ? half : 100;
     const int32_t mid = viewRows / 2;
     const int32_t topRow = mid - half > 0 ? mid - half : 0;
@@ -61,12 +70,21 @@ void EmitColumn() {
         if (texel < 0) return;
     }
 
-    const uint8_t* texels = pendingTexels;
-    uint8_t* pixel = viewPixels + static_cast<ptrdiff_t>(bottomRow) * viewPitch + pendingColumn;
+    // The error is positive here. A texel lasts for the rows that take it
+    // to zero or below, ceil(error / 32) of them; the rows are written as
+    // one run per texel.
     uint8_t colour = texels[texel];
-    for (int32_t row = bottomRow; row >= topRow; --row, pixel -= viewPitch) {
-        *pixel = colour;
-        error -= 32;
+    for (int32_t row = bottomRow; row >= topRow;) {
+        int32_t n = (error + 31) / 32;
+        if (n > row - topRow + 1) n = row - topRow + 1;
+        uint8_t* pixel = top + static_cast<ptrdiff_t>(row) * pitch;
+        if (FixedPitch == 1) {
+            FillRun(pixel - (n - 1), colour, static_cast<size_t>(n));
+        } else {
+            for (int32_t i = 0; i < n; ++i, pixel -= pitch) *pixel = colour;
+        }
+        row -= n;
+        error -= 32 * n;
         if (error <= 0) {
             do {
                 error += step;
@@ -76,4 +94,18 @@ void EmitColumn() {
             colour = texels[texel];
         }
     }
+}
+
+}  // namespace
+
+void DrawStrip(uint8_t* top, ptrdiff_t pitch, const uint8_t* texels, int32_t h) {
+    if (pitch == 1)
+        DrawStripWith<1>(top, 1, texels, h);
+    else
+        DrawStripWith<0>(top, pitch, texels, h);
+}
+
+void EmitColumn() {
+    DrawStrip(viewPixels + pendingColumn, viewPitch, pendingTexels,
+              columnHeights[static_cast<size_t>(pendingColumn)]);
 }

@@ -11,6 +11,7 @@
 #include "options/options.h"
 #include "variants/variants.h"
 #include "zu_vl/vl_internal.h"
+#include "zu_vl/vl_workers.h"
 
 SDL_Renderer* mainRenderer = nullptr;
 SDL_Texture* screenTexture = nullptr;
@@ -33,6 +34,19 @@ uint32_t outputColours[256];
 namespace {
 
 PresentHook presentHook = nullptr;
+
+// Conversions of at least this many pixels are shared out, in bands of
+// this many rows.
+constexpr int64_t parallelConvertPixels = 256 * 1024;
+constexpr int convertBandRows = 32;
+
+// Whether the picture covers the renderer's whole output, so that nothing
+// of an earlier frame can show around it.
+bool PictureCoversOutput() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(mainRenderer, &w, &h) != 0) return false;
+    return outputSurface && w == outputSurface->w && h == static_cast<int>(presentedHeight);
+}
 
 // The library's own start-up failures end the program here, before the exit
 // path has anything to shut down.
@@ -109,19 +123,29 @@ void VL_ConvertToOutput(SDL_Surface* source, int x, int y, int w, int h) {
         return;
     }
     const uint32_t* colours = outputColours;
-    for (int row = box.y; row < box.y + box.h; ++row) {
-        const uint8_t* s = in + static_cast<size_t>(row) * source->pitch + box.x;
-        uint32_t* d = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(row) *
-                                                            outputSurface->pitch) + box.x;
-        int n = box.w, i = 0;
-        for (; i + 4 <= n; i += 4) {
-            d[i] = colours[s[i]];
-            d[i + 1] = colours[s[i + 1]];
-            d[i + 2] = colours[s[i + 2]];
-            d[i + 3] = colours[s[i + 3]];
+    const int inPitch = source->pitch, outPitch = outputSurface->pitch;
+    // Large rectangles are converted in bands of rows over the drawing
+    // threads; each band writes only its own rows.
+    const int bands = int64_t{box.w} * box.h >= parallelConvertPixels
+                          ? (box.h + convertBandRows - 1) / convertBandRows
+                          : 1;
+    const int perBand = bands > 1 ? convertBandRows : box.h;
+    VL_RunParallel(bands, [&](int band, int) {
+        const int first = box.y + band * perBand;
+        const int last = std::min(first + perBand, box.y + box.h);
+        for (int row = first; row < last; ++row) {
+            const uint8_t* s = in + static_cast<size_t>(row) * inPitch + box.x;
+            uint32_t* d = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(row) * outPitch) + box.x;
+            int n = box.w, i = 0;
+            for (; i + 4 <= n; i += 4) {
+                d[i] = colours[s[i]];
+                d[i + 1] = colours[s[i + 1]];
+                d[i + 2] = colours[s[i + 2]];
+                d[i + 3] = colours[s[i + 3]];
+            }
+            for (; i < n; ++i) d[i] = colours[s[i]];
         }
-        for (; i < n; ++i) d[i] = colours[s[i]];
-    }
+    });
     VL_EndPixelAccess(outputSurface);
     VL_EndPixelAccess(source);
 }
@@ -231,7 +255,7 @@ void VL_ShowFrame() {
 void VL_Present() {
     if (!mainRenderer || !screenTexture || !outputSurface) return;
     SDL_UpdateTexture(screenTexture, nullptr, outputSurface->pixels, outputSurface->pitch);
-    SDL_RenderClear(mainRenderer);
+    if (!PictureCoversOutput()) SDL_RenderClear(mainRenderer);
     SDL_RenderCopy(mainRenderer, screenTexture, nullptr, nullptr);
     SDL_RenderPresent(mainRenderer);
     if (presentHook) presentHook();
