@@ -53,11 +53,9 @@ fuzz::Bytes SeedInput(uint8_t control, uint8_t drawn, const GraphicsArchiveFiles
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
     fuzz::UseLayout(set.layout);
     std::vector<fuzz::Bytes> seeds;
-    const fuzz::Bytes &dict = set["vgadict"], &head = set["vgahead"], &graph = set["vgagraph"];
     SetFatalTrap(ThrowingTrap);
     try {
-        CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {head.data(), head.size()},
-                                  {graph.data(), graph.size()});
+        fuzz::OpenGraphicsOf(set);
         const GameVariant& v = CurrentVariant();
         const std::vector<std::vector<int>> groups = {
             {1, 2, 186},

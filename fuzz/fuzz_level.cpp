@@ -159,12 +159,10 @@ std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
     fuzz::UseLayout(set.layout);
     std::vector<fuzz::Bytes> seeds;
     const fuzz::Bytes &head = set["maphead"], &maps = set["gamemaps"];
-    const fuzz::Bytes &dict = set["vgadict"], &gHead = set["vgahead"], &graph = set["vgagraph"];
     SetFatalTrap(ThrowingTrap);
     try {
         CA_OpenMapsFromMemory({head.data(), head.size()}, {maps.data(), maps.size()}, true);
-        CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {gHead.data(), gHead.size()},
-                                  {graph.data(), graph.size()});
+        fuzz::OpenGraphicsOf(set);
         CA_LoadGraphic(firstDemoChunk);
         const ByteView demo = CA_GraphicView(firstDemoChunk);
         const DemoHeader header = Demo_ParseHeader(demo.data, demo.size);

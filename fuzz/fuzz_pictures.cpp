@@ -39,11 +39,9 @@ void Record(fuzz::Bytes& in, int logical, PicSize size, ByteView chunk) {
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
     fuzz::UseLayout(set.layout);
     std::vector<fuzz::Bytes> seeds;
-    const fuzz::Bytes &dict = set["vgadict"], &head = set["vgahead"], &graph = set["vgagraph"];
     SetFatalTrap(ThrowingTrap);
     try {
-        CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {head.data(), head.size()},
-                                  {graph.data(), graph.size()});
+        fuzz::OpenGraphicsOf(set);
         const GameVariant& v = CurrentVariant();
         const auto part = static_cast<uint8_t>((set.layout.variant * 3 + set.layout.name.size()) % 8);
         fuzz::Bytes in{static_cast<uint8_t>(set.layout.variant), static_cast<uint8_t>(part << 1)};

@@ -39,6 +39,7 @@
 #include "variants/variants.h"
 #include "view3d/frame.h"
 #include "view3d/view3d.h"
+#include "zu_ca/ca_graphics.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vl/vl_sdl.h"
@@ -60,6 +61,12 @@ struct DataSet {
         return it == files.end() ? none : it->second;
     }
 };
+
+// Opens the graphics archive of a data set from memory.
+inline void OpenGraphicsOf(const DataSet& set) {
+    const Bytes &dict = set["vgadict"], &head = set["vgahead"], &graph = set["vgagraph"];
+    CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {head.data(), head.size()}, {graph.data(), graph.size()});
+}
 
 inline Bytes ReadWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

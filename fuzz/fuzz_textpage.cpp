@@ -39,11 +39,9 @@ const PageOps ops = {Measure, DrawWord, DrawPicture, Size, Fill, Load, Show, Sle
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
     fuzz::UseLayout(set.layout);
     std::vector<fuzz::Bytes> seeds;
-    const fuzz::Bytes &dict = set["vgadict"], &head = set["vgahead"], &graph = set["vgagraph"];
     SetFatalTrap(ThrowingTrap);
     try {
-        CA_OpenGraphicsFromMemory({dict.data(), dict.size()}, {head.data(), head.size()},
-                                  {graph.data(), graph.size()});
+        fuzz::OpenGraphicsOf(set);
         for (int chunk : {helpTextChunk, firstEndTextChunk}) {
             CA_LoadGraphic(chunk);
             const ByteView text = CA_GraphicView(chunk);

@@ -49,9 +49,6 @@ PositionedSound positionedSounds[positionedChannelCount];
 
 namespace {
 
-// The eye sits this far behind the player's position, as in the 3D view.
-constexpr int64_t eyeOffset = 0x5700;
-
 int32_t RoundedProduct(int64_t a, int64_t b) {
     return static_cast<int32_t>((a * b + 0x8000) >> 16);
 }
