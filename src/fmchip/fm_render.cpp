@@ -275,29 +275,31 @@ void RunWave(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t
 // Two slots with feedback side by side. Each output depends on the two
 // before it, so a slot alone waits on its own chain of table lookups every
 // sample; two independent chains overlap.
-struct FeedbackLane {
+// What a slot run on its own carries through a block: its phase, its last
+// two outputs and the series they go into; written back by Store.
+struct SlotLane {
     FmSlot& s;
-    const int32_t* att;
     int16_t* series;
     const uint16_t* wave;
     const uint32_t* incs;
     int fbShift, fbMask;
-    int16_t out, prevOut, firstPrev;
+    int16_t out, prevOut;
+    const int16_t firstPrev;
     uint32_t phase;
-    uint32_t phaseOut = 0;
+    uint32_t phaseOut = 0;  // the phase that reached the wave at the last sample
 
-    FeedbackLane(FmSlot& slot, const Envelope& e, int16_t* outSeries)
-        : s(slot), att(e.att), series(outSeries), wave(slot.wave), incs(slot.phaseInc), fbShift(slot.fbShift),
+    SlotLane(FmSlot& slot, int16_t* outSeries)
+        : s(slot), series(outSeries), wave(slot.wave), incs(slot.phaseInc), fbShift(slot.fbShift),
           fbMask(slot.fbMask), out(slot.out), prevOut(slot.prevOut), firstPrev(slot.prevOut), phase(slot.phase) {
         series[0] = out;
     }
 
-    FM_INLINE void Step(const Clocks& k, int i, bool reset) {
-        phaseOut = phase >> 9;
-        phase = (reset ? 0 : phase) + incs[k.vibrato[i]];
-        const int m = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
-        const int16_t x = static_cast<int16_t>(wave[(phaseOut + m) & 0x3FF]);
-        const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(att[i]);
+    FM_INLINE int Feedback() const { return static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask); }
+
+    // The output of sample i, from the wave at phase p + m and attenuation a.
+    FM_INLINE void Emit(int i, uint32_t p, int m, int32_t a) {
+        const int16_t x = static_cast<int16_t>(wave[(p + m) & 0x3FF]);
+        const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(a);
         const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ (x >> 15);
         prevOut = out;
         out = static_cast<int16_t>(v);
@@ -311,6 +313,18 @@ struct FeedbackLane {
         s.out = out;
         s.phase = phase;
         s.phaseOut = static_cast<uint16_t>(phaseOut);
+    }
+};
+
+struct FeedbackLane : SlotLane {
+    const int32_t* att;
+
+    FeedbackLane(FmSlot& slot, const Envelope& e, int16_t* outSeries) : SlotLane(slot, outSeries), att(e.att) {}
+
+    FM_INLINE void Step(const Clocks& k, int i, bool reset) {
+        phaseOut = phase >> 9;
+        phase = (reset ? 0 : phase) + incs[k.vibrato[i]];
+        Emit(i, phaseOut, Feedback(), att[i]);
     }
 };
 
@@ -428,26 +442,14 @@ inline int HihatCymbalBit(const FmChip& chip) {
 // slot.
 // One of the three: its envelope is made for the whole block first, as for
 // any slot; only the phase that reaches the wave is the drum's own.
-struct PercussionLane {
-    FmSlot& s;
+struct PercussionLane : SlotLane {
     Envelope e;
     ModSource mod;
-    int16_t* series;
-    const uint16_t* wave;
-    const uint32_t* incs;
-    int fbShift, fbMask;
-    int16_t out, prevOut;
-    const int16_t firstPrev;
-    uint32_t phase;
-    uint32_t phaseOut = 0;  // the drum's phase of the last sample
 
     PercussionLane(FmChip& chip, FmSlot& slot, int n, const Clocks& k, const int16_t* zeros, int16_t* outSeries)
-        : s(slot), mod(ModulationOf(slot)), series(outSeries), wave(slot.wave), incs(slot.phaseInc),
-          fbShift(slot.fbShift), fbMask(slot.fbMask), out(slot.out), prevOut(slot.prevOut), firstPrev(slot.prevOut),
-          phase(slot.phase) {
+        : SlotLane(slot, outSeries), mod(ModulationOf(slot)) {
         RunEnvelope(slot, n, k, slot.tremolo == &chip.zero ? zeros : k.tremolo, slot.tremolo != &chip.zero, e);
         if (e.constant >= 0) std::fill(e.att, e.att + n, e.constant);
-        series[0] = out;
     }
 
     // The slot's own phase of sample i, stepping it on.
@@ -457,26 +459,13 @@ struct PercussionLane {
         return p;
     }
 
+    // Sample i at the drum's phase (the one that reaches the wave).
     FM_INLINE void Output(int i, uint32_t drumPhase, const SlotSeries* all) {
         phaseOut = drumPhase;
         int m = 0;
-        if (mod.kind == ModKind::feedback) m = static_cast<int16_t>(((prevOut + out) >> fbShift) & fbMask);
+        if (mod.kind == ModKind::feedback) m = Feedback();
         if (mod.kind == ModKind::slot) m = all[mod.slot][1 + i];
-        const int16_t x = static_cast<int16_t>(wave[(drumPhase + m) & 0x3FF]);
-        const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(e.att[i]);
-        const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ (x >> 15);
-        prevOut = out;
-        out = static_cast<int16_t>(v);
-        series[1 + i] = out;
-    }
-
-    void Store(int n) const {
-        const int16_t before = n >= 2 ? series[n - 2] : firstPrev;
-        s.feedback = static_cast<int16_t>(((before + series[n - 1]) >> fbShift) & fbMask);
-        s.prevOut = prevOut;
-        s.out = out;
-        s.phase = phase;
-        s.phaseOut = static_cast<uint16_t>(phaseOut);
+        Emit(i, drumPhase, m, e.att[i]);
     }
 };
 
