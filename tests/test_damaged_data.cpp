@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,11 +18,11 @@
 #include <vector>
 
 #include "fmchip/fmchip.h"
-#include "freedata/assemble.h"
 #include "freedata/layouts.h"
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
 #include "sound/sound.h"
+#include "support/free_data_set.h"
 #include "support/saved_state.h"
 #include "support/test_support.h"
 #include "text/text.h"
@@ -40,33 +39,13 @@ namespace {
 using Files = std::map<std::string, std::vector<uint8_t>>;
 
 // The free data set of a layout, kept in memory; each case writes its own
-// copy with one file changed. The set is made once per build of the
-// generator (every case is a process of its own) and kept in the build
-// directory, marked with the generator program's time stamp.
+// copy with one file changed.
 const Files& DataSetOf(const std::string& layout) {
     namespace fs = std::filesystem;
     static std::map<std::string, Files> cache;
     auto it = cache.find(layout);
     if (it != cache.end()) return it->second;
-    const fs::path root = fs::path(TOLVANE_TOOLS_DIR) / "test-freedata";
-    const fs::path dir = root / layout;
-    std::error_code ec;
-    const auto stamp = fs::last_write_time(test::ToolBinary("freedata"), ec);
-    const std::string built = std::to_string(stamp.time_since_epoch().count()) + "\n";
-    const std::vector<uint8_t> mark(built.begin(), built.end());
-    if (!fs::exists(dir / "done") || test::ReadFile(dir / "done") != mark) {
-        fs::remove_all(dir, ec);
-        // Written beside and renamed, so that a case running at the same
-        // time never reads half a set.
-        test::TempDir part;
-        EXPECT_EQ(WriteDataSet(*FindLayout(layout), part.str()), "");
-        test::WriteFile(part / "done", built);
-        fs::create_directories(root);
-        const fs::path mine = root / (layout + "." + std::to_string(::getpid()));
-        fs::copy(part.path(), mine);
-        fs::rename(mine, dir, ec);
-        if (ec) fs::remove_all(mine);
-    }
+    const fs::path dir = test::SharedFreeDataSet(layout);
     Files files;
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename() != "done")

@@ -339,8 +339,8 @@ SDL_AudioCVT DigiConversion() {
 }
 
 // Converts one sound into its mixer chunk; on failure the chunk stays empty
-// and `error` holds SDL's message. Touches nothing shared, so sounds can be
-// converted side by side.
+// and `error` holds the message to end with. Touches nothing shared, so
+// sounds can be converted side by side.
 bool ConvertSound(SDL_AudioCVT cvt, RawSound raw, Mix_Chunk& chunk, std::string& error) {
     const size_t bytes = static_cast<size_t>(raw.length) * static_cast<size_t>(cvt.len_mult);
     auto* buffer = static_cast<Uint8*>(std::calloc(bytes, 1));
@@ -352,7 +352,7 @@ bool ConvertSound(SDL_AudioCVT cvt, RawSound raw, Mix_Chunk& chunk, std::string&
     cvt.buf = buffer;
     cvt.len = static_cast<int>(raw.length);
     if (SDL_ConvertAudio(&cvt) < 0) {
-        error = SDL_GetError();
+        error = std::string("SDL_ConvertAudio: ") + SDL_GetError() + "\n";
         std::free(buffer);
         return false;
     }
@@ -363,10 +363,7 @@ bool ConvertSound(SDL_AudioCVT cvt, RawSound raw, Mix_Chunk& chunk, std::string&
     return true;
 }
 
-void FailConversion(const std::string& error) {
-    if (error == "Out of memory") ShutdownAndExit("Out of memory");
-    ShutdownAndExit("SDL_ConvertAudio: %s\n", error.c_str());
-}
+void FailConversion(const std::string& error) { ShutdownAndExit("%s", error.c_str()); }
 
 // Prepares the digitized sounds of `digis` in that order: the checks, and so
 // any fatal message, come in order on this thread; the conversions, most of
