@@ -69,7 +69,7 @@ void MarkSlot(int slot) {
 }
 
 void ClearSlotInside(int slot) {
-    VL_FillRect(slotLeft + 1, SlotY(slot) + 1, slotRight - slotLeft - 1, 10, CP_MenuBackground());
+    VL_FillRectScaled(slotLeft + 1, SlotY(slot) + 1, slotRight - slotLeft - 1, 10, CP_MenuBackground());
 }
 
 void EnterSlotScreens() {
