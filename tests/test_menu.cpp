@@ -14,6 +14,7 @@
 #include "input/key_names.h"
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
+#include "savegame/save_slots.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "playloop/playloop.h"
@@ -93,7 +94,7 @@ protected:
 
     static std::string DataSet(const std::string& name) { return test::SharedFreeDataSet(name); }
 
-    void Open(const std::string& ext) {
+    void Open(const std::string& ext, int scale = 1) {
         Close();
         ResetPathState();
         dataDir = DataSet(ext);
@@ -101,8 +102,8 @@ protected:
         graphicsHeaderReduction = 0;
         SetCurrentVariant(IdentifyVariant(ext));
         ApplyVariantSettings(ext, ext);
-        launchOptions.displayWidth = 320;
-        launchOptions.displayHeight = 200;
+        launchOptions.displayWidth = 320 * scale;
+        launchOptions.displayHeight = 200 * scale;
         launchOptions.configDir = config.str();
         VL_OpenDisplay();
         CA_OpenGraphics();
@@ -424,6 +425,28 @@ TEST_F(Menu, YesNoQuestionAnswers) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Drive(c.steps, [] { return CP_AskYesNo("Sure?\nReally?"); }), c.yes);
     }
+}
+
+// Naming an empty slot clears the slot's inside first: while the name is
+// edited nothing of "- empty -" is left beside it, at any screen scale.
+TEST_F(Menu, NamingAnEmptySlotClearsItsField) {
+    Open("hm6", 2);
+    saveSlotUsed[0] = false;
+    int leftover = -1;
+    Drive(Steps()
+              .Tap(SDLK_RETURN)
+              .Do([&] {
+                  // The slot's inside right of where the automatic name and
+                  // the edit cursor end, in screen pixels.
+                  leftover = 0;
+                  for (int y = 2 * 57; y < 2 * 65; ++y)
+                      for (int x = 2 * 150; x < 2 * 244; ++x)
+                          if (VL_ReadPixel(x, y) != CP_MenuBackground()) ++leftover;
+              })
+              .Tap(SDLK_ESCAPE)
+              .Tap(SDLK_ESCAPE),
+          [] { return CP_SaveMenu(false); });
+    EXPECT_EQ(leftover, 0);
 }
 
 TEST_F(Menu, NoticeIsCentredInTheWindowAndFramed) {
