@@ -14,6 +14,10 @@
 #include "sound/sound.h"
 #include "text/text.h"
 #include "variants/variants.h"
+#include "view3d/frame.h"
+#include "view3d/palette_flash.h"
+#include "view3d/raycast_internal.h"
+#include "view3d/view3d.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
 
@@ -92,6 +96,34 @@ TEST(Records, ResetsGiveStartValues) {
          [] { return loadedSoundMode == 0; }},
         {"page file", [] { digiList.push_back({1, 2}), digiCount = 1; }, PM_ReleasePageFile,
          [] { return digiList.empty() && digiCount == 0 && pmPageCount == 0; }},
+        {"view settings", [] { viewSizeStep = 12, borderColour = 43, crosshairOn = true; },
+         ResetViewSettings,
+         [] {
+             return viewSizeStep == 19 && borderColour == normalBorderColour && !crosshairOn &&
+                    !fpsCounterOn;
+         }},
+        {"view geometry", [] { viewColumns = 320, aimSpread = 32, wallHeightFactor = 9; },
+         ResetViewGeometry,
+         [] { return viewColumns == 0 && viewRows == 0 && aimSpread == 0 && wallHeightFactor == 0; }},
+        {"view eye", [] { eyeX = 5 << 16, viewFineAngle = 900, seenTiles[3][4] = 1; }, ResetViewEye,
+         [] { return eyeX == 0 && viewFineAngle == 0 && seenTiles[3][4] == 0; }},
+        {"view frame", [] { viewPixels = &seenTiles[0][0], viewPitch = 640; }, ResetViewFrame,
+         [] { return !viewPixels && viewPitch == 0 && smallestWallHeight == 0; }},
+        {"presentation", [] { dissolveInPending = true, fpsShown = 18, fpsTicsCounted = 3; },
+         ResetFramePresentation,
+         [] { return !dissolveInPending && fpsShown == 0 && fpsTicsCounted == 0; }},
+        {"draw list", [] { drawList[4].height = 80, drawListCount = 5; }, ResetDrawList,
+         [] { return drawListCount == 0 && drawList[4].height == 0; }},
+        // The flash palettes are built once at start-up and survive.
+        {"palette flash", [] { paletteShifted = 1, redPalettes[0][5].r = 60; }, ResetPaletteFlash,
+         [] { return paletteShifted == 0 && redPalettes[0][5].r == 60; }},
+        {"cast scratch",
+         [] { lastFaceKind = 2, pendingColumn = 7, stripTexels.resize(9), columnHits.resize(9); },
+         ResetCastScratch,
+         [] {
+             return lastFaceKind == -1 && lastTileCode == -1 && pendingColumn == 0 &&
+                    !pendingTexels && stripTexels.empty() && columnHits.empty();
+         }},
     };
     for (const Case& c : cases) {
         c.change();

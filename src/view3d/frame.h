@@ -13,12 +13,12 @@ struct ActorObj;
 
 // ---- settings and state of the play screen ----
 
-// Palette index of the play-screen border (changed only by the debug keys).
-extern int borderColour;
-inline constexpr int normalBorderColour = 127;
-// The crosshair setting, and the debug frames-per-second counter.
-extern bool crosshairOn;
-extern bool fpsCounterOn;
+// The settings are in viewSettings (level/view_state.h). The border colour
+// (normalBorderColour unless the debug keys changed it), the crosshair
+// setting and the debug frames-per-second counter:
+inline constexpr auto& borderColour = viewSettings.borderColour;
+inline constexpr auto& crosshairOn = viewSettings.crosshairOn;
+inline constexpr auto& fpsCounterOn = viewSettings.fpsCounterOn;
 
 // The status bar picture is statusBarPicture (variants/graphics_ids.h).
 inline constexpr int statusBarRows = 40;
@@ -34,9 +34,17 @@ struct DrawListEntry {
     uint32_t flags;  // the static's or the actor's flags (not used for drawing)
 };
 inline constexpr int drawListSize = 250;
-// At most drawListSize - 1 entries are filled per frame.
-extern std::array<DrawListEntry, drawListSize> drawList;
-extern int drawListCount;
+// The sprites of this frame; at most drawListSize - 1 entries are filled
+// per frame.
+struct DrawList {
+    std::array<DrawListEntry, drawListSize> drawList{};
+    int drawListCount = 0;
+};
+extern DrawList spriteDrawList;
+// Empties the draw list.
+void ResetDrawList();
+inline constexpr auto& drawList = spriteDrawList.drawList;
+inline constexpr auto& drawListCount = spriteDrawList.drawListCount;
 
 // Logical sprite of each weapon's idle frame; the attack frame is added.
 inline constexpr std::array<int, 4> weaponSprites = {514, 519, 524, 529};
@@ -79,6 +87,9 @@ private:
 bool SpriteBatchPending();
 void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count);
 void DropSpriteBatch();
+// Forgets the kept decoded sprites and the batch scratch (not while a
+// SpriteBatch lives).
+void ResetSpriteScratch();
 
 // ---- the frame ----
 
@@ -95,11 +106,11 @@ bool ComposeFrame3D();
 // presentation; skipped when the frame buffer gives no pixel access.
 void RenderFrame3D();
 
-// The frames-per-second counter: frames and tics counted since the value
-// shown was last worked out.
-extern int32_t fpsFramesCounted;
-extern int32_t fpsTicsCounted;
-extern int32_t fpsShown;
+// The frames-per-second counter (in framePresentation, level/view_state.h):
+// frames and tics counted since the value shown was last worked out.
+inline constexpr auto& fpsFramesCounted = framePresentation.fpsFramesCounted;
+inline constexpr auto& fpsTicsCounted = framePresentation.fpsTicsCounted;
+inline constexpr auto& fpsShown = framePresentation.fpsShown;
 
 // ---- view size and the play screen ----
 

@@ -11,16 +11,11 @@
 #include "view3d/view3d.h"
 #include "zu_vl/zu_vl.h"
 
-int32_t eyeX, eyeY;
-int eyeTileX, eyeTileY;
-int standTileX, standTileY;
-int32_t headingSin, headingCos;
-int viewFineAngle;
-uint8_t* viewPixels;
-int viewPitch;
-int32_t smallestWallHeight;
+ViewEye viewEye;
+ViewFrame viewFrame;
 
-int32_t distanceEast, distanceWest, distanceSouth, distanceNorth;
+void ResetViewEye() { viewEye = ViewEye{}; }
+void ResetViewFrame() { viewFrame = ViewFrame{}; }
 
 namespace {
 

@@ -5,9 +5,13 @@
 #include "actors/actors.h"
 #include "view3d/palette_flash.h"
 
-uint8_t paletteShifted = 0;
-Palette redPalettes[redPaletteCount];
-Palette whitePalettes[whitePaletteCount];
+PaletteFlash paletteFlash;
+
+void ResetPaletteFlash() {
+    // The flash palettes follow the base palette and are built once at
+    // start-up; they stay as they are.
+    paletteFlash.paletteShifted = PaletteFlash{}.paletteShifted;
+}
 
 namespace {
 // Moves a component towards target by k / divisor of the way (truncated

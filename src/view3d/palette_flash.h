@@ -9,9 +9,19 @@
 
 inline constexpr int redPaletteCount = 6;
 inline constexpr int whitePaletteCount = 3;
-extern uint8_t paletteShifted;
-extern Palette redPalettes[redPaletteCount];
-extern Palette whitePalettes[whitePaletteCount];
+// The flash palettes, and whether the palette shown is one of them.
+struct PaletteFlash {
+    uint8_t paletteShifted = 0;
+    Palette redPalettes[redPaletteCount] = {};
+    Palette whitePalettes[whitePaletteCount] = {};
+};
+extern PaletteFlash paletteFlash;
+// Puts paletteShifted back to its start value; the flash palettes, built
+// from the base palette at start-up, are kept.
+void ResetPaletteFlash();
+inline constexpr auto& paletteShifted = paletteFlash.paletteShifted;
+inline constexpr auto& redPalettes = paletteFlash.redPalettes;
+inline constexpr auto& whitePalettes = paletteFlash.whitePalettes;
 
 // Builds the flash palettes from basePalette (once, at start-up).
 void BuildFlashPalettes();

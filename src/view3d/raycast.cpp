@@ -22,11 +22,9 @@
 #include "zu_vl/vl_workers.h"
 #include "zu_vl/zu_vl.h"
 
-int lastFaceKind = -1;
-int lastFaceLine;
-int lastTileCode = -1;
-int32_t lastTexelOffset;
-std::vector<const uint8_t*> stripTexels;
+CastScratch castScratch;
+
+void ResetCastScratch() { castScratch = CastScratch{}; }
 
 namespace {
 
@@ -38,18 +36,6 @@ constexpr uint8_t doorBit = 0x80;
 constexpr int32_t mapLimit = 0x3FFFFF;  // the last Fixed16 coordinate inside the map
 // Columns cast by one piece of work.
 constexpr int castBand = 64;
-
-// What a column's ray met.
-struct ColumnHit {
-    int32_t texel;   // texel column offset (a multiple of 64)
-    int32_t height;  // the wall's height at the hit point
-    int page;        // the page a strip starting here takes
-    int tileCode;
-    int line;        // grid row or column of a wall face
-    int kind;        // FaceKind
-    bool doorSide;   // a face beside a door, which never continues a strip
-};
-std::vector<ColumnHit> columnHits;
 
 // The ray of the column being cast.
 struct Ray {

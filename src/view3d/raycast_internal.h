@@ -7,27 +7,58 @@
 #include <cstring>
 #include <vector>
 
-// Distances from the eye to the grid lines around it, set by the frame
-// set-up.
-extern int32_t distanceEast, distanceWest, distanceSouth, distanceNorth;
+// What a column's ray met.
+struct ColumnHit {
+    int32_t texel;   // texel column offset (a multiple of 64)
+    int32_t height;  // the wall's height at the hit point
+    int page;        // the page a strip starting here takes
+    int tileCode;
+    int line;        // grid row or column of a wall face
+    int kind;        // -1 none, 0 horizontal-line face, 1 vertical-line face, 2 door
+    bool doorSide;   // a face beside a door, which never continues a strip
+};
+
+// The caster's state; lives only within one frame.
+struct CastScratch {
+    // Distances from the eye to the grid lines around it, set by the frame
+    // set-up.
+    int32_t distanceEast = 0, distanceWest = 0, distanceSouth = 0, distanceNorth = 0;
+    // The strip being drawn.
+    int pendingColumn = 0;
+    const uint8_t* pendingTexels = nullptr;  // the strip's 64 texels
+    // The face of the column before.
+    int lastFaceKind = -1;  // -1 none yet, 0 horizontal-line face, 1 vertical-line face, 2 door
+    int lastFaceLine = 0;
+    int lastTileCode = -1;
+    int32_t lastTexelOffset = 0;
+    // The texels of each column's strip this frame (its height is in
+    // columnHeights), left by CastAndResolveWalls.
+    std::vector<const uint8_t*> stripTexels;
+    // What each column's ray met this frame.
+    std::vector<ColumnHit> columnHits;
+};
+extern CastScratch castScratch;
+// Puts castScratch back to its start values.
+void ResetCastScratch();
+
+inline constexpr auto& distanceEast = castScratch.distanceEast;
+inline constexpr auto& distanceWest = castScratch.distanceWest;
+inline constexpr auto& distanceSouth = castScratch.distanceSouth;
+inline constexpr auto& distanceNorth = castScratch.distanceNorth;
+inline constexpr auto& pendingColumn = castScratch.pendingColumn;
+inline constexpr auto& pendingTexels = castScratch.pendingTexels;
+inline constexpr auto& lastFaceKind = castScratch.lastFaceKind;
+inline constexpr auto& lastFaceLine = castScratch.lastFaceLine;
+inline constexpr auto& lastTileCode = castScratch.lastTileCode;
+inline constexpr auto& lastTexelOffset = castScratch.lastTexelOffset;
+inline constexpr auto& stripTexels = castScratch.stripTexels;
+inline constexpr auto& columnHits = castScratch.columnHits;
 
 // The step from a door tile's entry line to its middle plane: half the
 // ray's slope, halved arithmetically (rounding toward minus infinity, so a
 // ray going the negative way meets the plane where the original caster's
 // shift put it).
 constexpr int32_t DoorHalfStep(int32_t slope) { return slope >> 1; }
-
-// Column state of the caster; lives only within one frame.
-extern int pendingColumn;
-extern const uint8_t* pendingTexels;  // the strip's 64 texels
-extern int lastFaceKind;  // -1 none yet, 0 horizontal-line face, 1 vertical-line face, 2 door
-extern int lastFaceLine;
-extern int lastTileCode;
-extern int32_t lastTexelOffset;
-
-// The texels of each column's strip this frame (its height is in
-// columnHeights), left by CastAndResolveWalls.
-extern std::vector<const uint8_t*> stripTexels;
 
 // Casts every view column and decides its strip (stripTexels and
 // columnHeights), leaving the last column's strip pending; draws nothing.
@@ -45,6 +76,9 @@ void DrawStrip(uint8_t* top, ptrdiff_t pitch, const uint8_t* texels, int32_t h);
 // bands of columns over the drawing threads; with `sprites`, also the
 // sprites waiting in the sprite batch, over the walls.
 void DrawWallBands(uint8_t ceiling, bool sprites = false);
+// Releases the column buffers of the drawing threads that DrawWallBands
+// keeps from frame to frame.
+void ResetWallBandScratch();
 
 // Fills n bytes with v. The runs of a column are mostly short, where a
 // call of memset costs more than the stores.

@@ -10,10 +10,9 @@
 #include "view3d/view3d.h"
 #include "zu_vl/zu_vl.h"
 
-bool dissolveInPending = false;
-int32_t fpsFramesCounted = 0;
-int32_t fpsTicsCounted = 0;
-int32_t fpsShown = 0;
+FramePresentation framePresentation;
+
+void ResetFramePresentation() { framePresentation = FramePresentation{}; }
 
 namespace {
 

@@ -97,7 +97,17 @@ struct KeptSprite {
     uint64_t sum = 0;
     SpriteTexels texels;
 };
-std::unique_ptr<KeptSprite[]> keptSprite;
+
+// The kept sprites (made at the first use), and the pages decoded while
+// their slot was taken by another page of the batch, which live until the
+// batch is drawn.
+struct SpriteCache {
+    std::unique_ptr<KeptSprite[]> keptSprite;
+    std::vector<std::unique_ptr<SpriteTexels>> overflowTexels;
+};
+SpriteCache spriteCache;
+constexpr auto& keptSprite = spriteCache.keptSprite;
+constexpr auto& overflowTexels = spriteCache.overflowTexels;
 
 uint64_t PageSum(const uint8_t* bytes, uint32_t size) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
@@ -114,9 +124,6 @@ uint64_t PageSum(const uint8_t* bytes, uint32_t size) {
 
 void FlushBatch();
 void DiscardBatch();
-// Pages decoded while their slot was taken by another page of the batch;
-// they live until the batch is drawn.
-std::vector<std::unique_ptr<SpriteTexels>> overflowTexels;
 
 const SpriteTexels& SpriteTexelsOf(int page) {
     if (!keptSprite) keptSprite = std::make_unique<KeptSprite[]>(keptSprites);
@@ -164,12 +171,6 @@ struct PlacedSprite {
     size_t columnsAt;  // its columns' texel numbers in placedColumns
 };
 
-// The sprites of a batch, drawn together in bands of rows; their column
-// texel numbers one after another.
-std::vector<PlacedSprite> batch;
-std::vector<int8_t> placedColumns;
-std::vector<int> batchSlots;
-
 // The scratch of one drawing thread: one texel row as it appears on
 // screen, as runs of opaque pixels.
 struct Run {
@@ -179,13 +180,29 @@ struct RowScratch {
     std::vector<uint8_t> value;
     std::vector<Run> runs;
 };
-std::vector<RowScratch> rowScratch;
+
+struct SpriteBatchState {
+    // The sprites of a batch, drawn together in bands of rows; their column
+    // texel numbers one after another; the pages whose kept slot they use.
+    std::vector<PlacedSprite> batch;
+    std::vector<int8_t> placedColumns;
+    std::vector<int> batchSlots;
+    std::vector<RowScratch> rowScratch;  // one per drawing thread
+    int64_t batchPixels = 0;  // the pixels the batch covers, about
+    int batchDepth = 0;       // SpriteBatch objects alive
+};
+SpriteBatchState spriteBatch;
+constexpr auto& batch = spriteBatch.batch;
+constexpr auto& placedColumns = spriteBatch.placedColumns;
+constexpr auto& batchSlots = spriteBatch.batchSlots;
+constexpr auto& rowScratch = spriteBatch.rowScratch;
+constexpr auto& batchPixels = spriteBatch.batchPixels;
+constexpr auto& batchDepth = spriteBatch.batchDepth;
 
 // Rows per band when a batch is shared out over the drawing threads.
 constexpr int bandRows = 32;
 // Smaller batches are drawn on the calling thread.
 constexpr int64_t parallelPixels = 64 * 1024;
-int64_t batchPixels = 0;
 
 // Works out the screen columns a sprite covers. wallTest: a screen column
 // is drawn only where the wall there is not nearer than the sprite (its
@@ -303,7 +320,6 @@ Placement ScreenPlacement(int cx, unsigned h) {
     return {cx - half, viewRows / 2 - half, int64_t{h & ~1u}};
 }
 
-int batchDepth = 0;
 bool batching() { return batchDepth > 0; }
 
 void DiscardBatch() {
@@ -320,6 +336,11 @@ void DiscardBatch() {
 bool SpriteBatchPending() { return !batch.empty(); }
 
 void DropSpriteBatch() { DiscardBatch(); }
+
+void ResetSpriteScratch() {
+    spriteCache = SpriteCache{};
+    spriteBatch = SpriteBatchState{};
+}
 
 // The same pixels as DrawRows, column by column: screen column j shows
 // texel column texelOf[j], each texel row k over the rows from Row(k) up to

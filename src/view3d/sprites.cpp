@@ -12,8 +12,9 @@
 #include "view3d/frame.h"
 #include "view3d/view3d.h"
 
-std::array<DrawListEntry, drawListSize> drawList;
-int drawListCount = 0;
+DrawList spriteDrawList;
+
+void ResetDrawList() { spriteDrawList = DrawList{}; }
 
 namespace {
 

@@ -24,13 +24,14 @@ void BuildWallPageTables();
 inline constexpr int32_t nearDistance = 0x5800;
 inline constexpr uint8_t floorColour = 0x19;
 
-extern int viewColumns;       // multiple of 16
-extern int viewRows;          // even
-extern int viewLeft;          // device position of the view's top-left pixel
-extern int viewTop;
-extern int viewOffset;  // viewTop rows and viewLeft bytes into the frame buffer
-extern int32_t projectionScale;
-extern int32_t wallHeightFactor;
+// (viewGeometry is in level/view_state.h.)
+inline constexpr auto& viewColumns = viewGeometry.viewColumns;
+inline constexpr auto& viewRows = viewGeometry.viewRows;
+inline constexpr auto& viewLeft = viewGeometry.viewLeft;
+inline constexpr auto& viewTop = viewGeometry.viewTop;
+inline constexpr auto& viewOffset = viewGeometry.viewOffset;
+inline constexpr auto& projectionScale = viewGeometry.projectionScale;
+inline constexpr auto& wallHeightFactor = viewGeometry.wallHeightFactor;
 
 // Sets the view size (device pixels, rounded down to 16 columns and an even
 // number of rows, and never larger than the frame buffer) and the per-column
@@ -39,12 +40,25 @@ bool SetViewGeometry(unsigned width, unsigned height);
 
 // ---- per-frame values (frame set-up) ----
 
-extern int eyeTileX, eyeTileY;
-extern int standTileX, standTileY;
-extern int viewFineAngle;     // facing in tenths of a degree
-extern uint8_t* viewPixels;   // frame-buffer address of the view's top-left pixel
-extern int viewPitch;         // bytes from one row of the view to the next
-extern int32_t smallestWallHeight;
+// What the frame set-up leaves for drawing the frame.
+struct ViewFrame {
+    uint8_t* viewPixels = nullptr;  // frame-buffer address of the view's top-left pixel
+    int viewPitch = 0;              // bytes from one row of the view to the next
+    int32_t smallestWallHeight = 0;
+};
+extern ViewFrame viewFrame;
+// Puts viewFrame back to its start values.
+void ResetViewFrame();
+
+inline constexpr auto& viewPixels = viewFrame.viewPixels;
+inline constexpr auto& viewPitch = viewFrame.viewPitch;
+inline constexpr auto& smallestWallHeight = viewFrame.smallestWallHeight;
+// (The eye is in viewEye, level/view_state.h.)
+inline constexpr auto& eyeTileX = viewEye.eyeTileX;
+inline constexpr auto& eyeTileY = viewEye.eyeTileY;
+inline constexpr auto& standTileX = viewEye.standTileX;
+inline constexpr auto& standTileY = viewEye.standTileY;
+inline constexpr auto& viewFineAngle = viewEye.viewFineAngle;
 
 // Palette index of the ceiling on the level being played.
 uint8_t CeilingColour();

@@ -10,10 +10,9 @@
 #include "zu_vh/zu_vh.h"
 #include "zu_vl/zu_vl.h"
 
-int viewSizeStep = 19;
-int borderColour = normalBorderColour;
-bool crosshairOn = false;
-bool fpsCounterOn = false;
+ViewSettings viewSettings;
+
+void ResetViewSettings() { viewSettings = ViewSettings{}; }
 
 namespace {
 

@@ -6,15 +6,9 @@
 #include "view3d/view3d.h"
 #include "zu_vl/zu_vl.h"
 
-int viewColumns;
-int viewRows;
-int viewCentreColumn;
-int aimSpread;
-int viewLeft;
-int viewTop;
-int viewOffset;
-int32_t projectionScale;
-int32_t wallHeightFactor;
+ViewGeometry viewGeometry;
+
+void ResetViewGeometry() { viewGeometry = ViewGeometry{}; }
 
 namespace {
 

@@ -33,7 +33,12 @@ struct BandBuffer {
     std::unique_ptr<uint8_t[]> bytes;
     size_t size = 0;
 };
-std::vector<BandBuffer> bandBuffers;
+// The column buffer of each drawing thread, grown as the view needs.
+struct WallBandScratch {
+    std::vector<BandBuffer> bandBuffers;
+};
+WallBandScratch wallBandScratch;
+constexpr auto& bandBuffers = wallBandScratch.bandBuffers;
 
 uint8_t* BandBufferOf(int worker, size_t size) {
     BandBuffer& b = bandBuffers[static_cast<size_t>(worker)];
@@ -121,6 +126,8 @@ void DrawBand(int band, int worker, uint8_t ceiling, bool sprites) {
 }
 
 }  // namespace
+
+void ResetWallBandScratch() { wallBandScratch = WallBandScratch{}; }
 
 void DrawWallBands(uint8_t ceiling, bool sprites) {
     if (viewColumns <= 0 || viewRows <= 0) return;

@@ -7,9 +7,6 @@
 #include "zu_pm/zu_pm.h"
 #include "zu_vl/zu_vl.h"
 
-int pendingColumn;
-const uint8_t* pendingTexels;
-
 namespace {
 
 // Stands in for a wall page that holds fewer bytes than a wall needs.
