@@ -117,6 +117,8 @@ TEST(Records, ResetsGiveStartValues) {
         // The flash palettes are built once at start-up and survive.
         {"palette flash", [] { paletteShifted = 1, redPalettes[0][5].r = 60; }, ResetPaletteFlash,
          [] { return paletteShifted == 0 && redPalettes[0][5].r == 60; }},
+        {"wall pages", [] { BuildWallPageTables(); }, ResetWallPageTables,
+         [] { return eastWestPages[1] == 0 && northSouthPages[63] == 0; }},
         {"cast scratch",
          [] { lastFaceKind = 2, pendingColumn = 7, stripTexels.resize(9), columnHits.resize(9); },
          ResetCastScratch,

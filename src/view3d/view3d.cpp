@@ -1,7 +1,8 @@
 #include "view3d/view3d.h"
 
-uint16_t northSouthPages[64];
-uint16_t eastWestPages[64];
+WallPageTables wallPageTables;
+
+void ResetWallPageTables() { wallPageTables = WallPageTables{}; }
 
 void BuildWallPageTables() {
     northSouthPages[0] = 0;

@@ -12,10 +12,18 @@
 // (seenTiles, the eye and its heading, and the aiming columns are in
 // level/view_state.h.)
 
-// Wall code -> page of its north/south and east/west faces.
-extern uint16_t northSouthPages[64];
-extern uint16_t eastWestPages[64];
+// Wall code -> page of its north/south and east/west faces; empty until
+// BuildWallPageTables fills them at start-up.
+struct WallPageTables {
+    uint16_t northSouthPages[64] = {};
+    uint16_t eastWestPages[64] = {};
+};
+extern WallPageTables wallPageTables;
 void BuildWallPageTables();
+// Empties the tables, as before BuildWallPageTables.
+void ResetWallPageTables();
+inline constexpr auto& northSouthPages = wallPageTables.northSouthPages;
+inline constexpr auto& eastWestPages = wallPageTables.eastWestPages;
 
 // ---- view geometry (SetViewGeometry) ----
 
