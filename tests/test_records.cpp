@@ -3,14 +3,18 @@
 // records that point into themselves point into the module's own copy.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "input/input.h"
+#include "menu/menu.h"
 #include "paths/paths.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
+#include "screens/screens.h"
+#include "screens/text_pages.h"
 #include "sound/sound.h"
 #include "text/text.h"
 #include "variants/variants.h"
@@ -93,6 +97,41 @@ TEST(Records, ResetsGiveStartValues) {
          [] { return loadedSoundMode == 0; }},
         {"page file", [] { digiList.push_back({1, 2}), digiCount = 1; }, PM_ReleasePageFile,
          [] { return digiList.empty() && digiCount == 0 && pmPageCount == 0; }},
+        {"menu panel", [] { lastMenuPick = 3, musicToggle = 0, controlPanelOpen = true; },
+         CP_ResetPanelState,
+         [] {
+             return lastMenuPick == -1 && musicToggle == 1 && !controlPanelOpen &&
+                    highlightOnEntry && !leaveMenus && currentMenuSong == 0;
+         }},
+        {"menu screen",
+         [] { menuScreen.markedSlot = 4, menuScreen.activeItems = keyboardMenuItems; },
+         CP_ResetScreenState,
+         [] {
+             return menuScreen.markedSlot == -1 && !menuScreen.activeItems &&
+                    !menuScreen.activeRows && menuScreen.lastMovedItem == -1;
+         }},
+        {"menu tables",
+         [] {
+             CP_MarkGameRunning();
+             mainMenuItems[mainSaveGame].state = itemEnabled;
+             soundMenuLayout.current = 5, episodeMenuItems[2].state = itemEnabled;
+             menuTables.slotMenuLayout.current = 7, keyboardMenuItems[1].state = itemEnabled;
+         },
+         CP_ResetMenuTables,
+         [] {
+             const MenuItem& scores = mainMenuItems[mainViewScores];
+             return std::string(scores.text) == "View Scores" && scores.routine == CP_ShowScores &&
+                    mainMenuItems[mainSaveGame].state == itemDisabled &&
+                    soundMenuLayout.current == 0 && episodeMenuItems[2].state == itemAbsent &&
+                    std::string(episodeMenuItems[2].text) == "Episode 2\nOperation: Ironhand" &&
+                    menuTables.slotMenuLayout.current == 0 &&
+                    keyboardMenuItems[1].state == itemDisabled && controlMenuLayout.current == -1;
+         }},
+        {"breathing", [] { breathing.breatheOut = true, breathing.breatheDelay = 35; },
+         Scr_ResetBreathing,
+         [] { return !breathing.breatheOut && breathing.breatheDelay == 10; }},
+        {"text pages", [] { pageState.position = 9, pageState.pageStarts = {0, 5}; },
+         Scr_ResetPageState, [] { return pageState.position == 0 && pageState.pageStarts.empty(); }},
         {"display settings",
          [] { outputBits = 16, pixelScale = 5, presentedHeight = 1200, frameBufferPitch = 64; },
          VL_ResetDisplaySettings,
