@@ -41,9 +41,10 @@ struct DisplaySettings {
     int frameBufferPitch = 0;
 };
 extern DisplaySettings displaySettings;
-// Puts displaySettings back to its start values. While a frame buffer is
-// open, frameBufferPitch stays that of the frame buffer, so rows are never
-// addressed with a pitch the buffer does not have.
+// Puts displaySettings back to its start values, which the next
+// VL_OpenDisplay replaces. While a frame buffer is open, frameBufferPitch
+// stays that of the frame buffer, so rows are never addressed with a pitch
+// the buffer does not have.
 void VL_ResetDisplaySettings();
 
 inline constexpr auto& outputBits = displaySettings.outputBits;
