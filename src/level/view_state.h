@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-// Tiles a ray passed through this frame, indexed [x][y].
-extern uint8_t seenTiles[64][64];
+#include "level/level_state.h"  // seenTiles, with the level's other grids
 
 // The eye sits this far behind the player.
 inline constexpr int32_t eyeOffset = 0x5700;

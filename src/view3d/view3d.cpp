@@ -1,6 +1,5 @@
 #include "view3d/view3d.h"
 
-uint8_t seenTiles[64][64];
 uint16_t northSouthPages[64];
 uint16_t eastWestPages[64];
 
