@@ -3,19 +3,29 @@
 // records that point into themselves point into the module's own copy.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "actors/actors.h"
+#include "config/config.h"
 #include "doors/doors.h"
+#include "hm_game/hm_game.h"
 #include "input/input.h"
+#include "level/door_state.h"
+#include "level/frame_state.h"
+#include "options/options.h"
 #include "paths/paths.h"
+#include "platform/clock.h"
+#include "platform/random.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
+#include "savegame/save_slots.h"
 #include "sound/sound.h"
 #include "text/text.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
+#include "zu_vh/vh_latches.h"
 
 namespace {
 
@@ -41,6 +51,20 @@ TEST(Records, SelfPointersNameTheModuleCopy) {
     ResetStatics();
     EXPECT_EQ(laststatobj, &staticSlots.staticList[0]);
     EXPECT_EQ(staticList[3].sprite, 0);
+}
+
+// A static keeps the address of its tile's seenTiles byte; clearing the
+// level's grids must leave that address naming the grid the view marks.
+TEST(Records, StaticsSeeTheGridsAfterReset) {
+    ResetStatics();
+    PlaceStatic(5, 6, 0);
+    uint8_t* const cell = staticList[0].seenCell;
+    ResetLevelGrids();
+    EXPECT_EQ(cell, &levelGrids.seenTiles[5][6]);
+    seenTiles[5][6] = 1;
+    EXPECT_EQ(*staticList[0].seenCell, 1);
+    ResetLevelGrids();
+    ResetStatics();
 }
 
 TEST(Records, ResetsGiveStartValues) {
@@ -92,6 +116,66 @@ TEST(Records, ResetsGiveStartValues) {
          [] { return loadedSoundMode == 0; }},
         {"page file", [] { digiList.push_back({1, 2}), digiCount = 1; }, PM_ReleasePageFile,
          [] { return digiList.empty() && digiCount == 0 && pmPageCount == 0; }},
+        {"level grids",
+         [] {
+             tileGrid[3][4] = 5, occupantGrid[1][1] = 9, areaLinks[1][2] = 1;
+             playerAreas[5] = true, seenTiles[2][2] = 1;
+         },
+         ResetLevelGrids,
+         [] {
+             return tileGrid[3][4] == 0 && occupantGrid[1][1] == 0 && areaLinks[1][2] == 0 &&
+                    !playerAreas[5] && seenTiles[2][2] == 0;
+         }},
+        {"campaign progress", [] { gameProgress.score = 5, levelTallies[3].seconds = 7; },
+         ResetCampaignProgress,
+         [] { return gameProgress.score == 0 && levelTallies[3].seconds == 0; }},
+        {"play flags",
+         [] {
+             newGameRequested = playingDemo = carryOverPending = true;
+             playOutcome = 2, musicPositionToSave = 9;
+         },
+         ResetPlayFlags,
+         [] {
+             return !newGameRequested && !playingDemo && !carryOverPending && playOutcome == 0 &&
+                    musicPositionToSave == 0;
+         }},
+        {"doors", [] { doorCount = 3, doorList[2].doorAction = DA_Closing, doorOpenness[1] = 5; },
+         ResetDoorRecords,
+         [] { return doorCount == 0 && doorList[2].doorAction == DA_Open && doorOpenness[1] == 0; }},
+        {"frame state",
+         [] { frameTics = 4, buttonsDown[BTN_Fire] = 1, damageFlashTics = 3, idleFaceTics = 9; },
+         ResetFrameState,
+         [] {
+             return frameTics == 1 && buttonsDown[BTN_Fire] == 0 && damageFlashTics == 0 &&
+                    idleFaceTics == 0;
+         }},
+        {"run setting", [] { alwaysRun = true; }, ResetRunSetting, [] { return !alwaysRun; }},
+        {"demo frames", [] { demoBuffer = &tileGrid[0][0], demoPosition = 7, demoEnd = 10; },
+         Demo_ResetFrames, [] { return !demoBuffer && demoPosition == 0 && demoEnd == 0; }},
+        {"sound places", [] { positionedSounds[3] = {true, 1, 2}; }, Level_ResetSoundPlaces,
+         [] { return !positionedSounds[3].active && positionedSounds[3].x == 0; }},
+        {"campaign", [] { restartAfterDeath = true, savedMusicPosition = 5; },
+         Game_ResetCampaignState, [] { return !restartAfterDeath && savedMusicPosition == 0; }},
+        {"save slots", [] { saveSlotUsed[2] = true, saveSlotNames[2][0] = 'A'; }, Save_ResetSlots,
+         [] { return !saveSlotUsed[2] && saveSlotNames[2][0] == 0; }},
+        {"high scores", [] { highScores[0].score = 1, highScores[6].name[0] = 'x'; },
+         Config_DefaultHighScores,
+         [] {
+             return highScores[0].score == 10000 &&
+                    std::strcmp(highScores[6].name, "Piet Ambergast") == 0;
+         }},
+        {"launch options", [] { launchOptions.warpLevel = 3, launchOptions.configDir = "x"; },
+         ResetLaunchOptions,
+         [] {
+             return launchOptions.warpLevel == -1 && launchOptions.configDir.empty() &&
+                    launchOptions.displayWidth == 640;
+         }},
+        {"random", [] { randomIndex = 77; }, US_ResetRandom, [] { return randomIndex == 0; }},
+        // The sleeper of the virtual clock moves its time; the real one does not.
+        {"clock", [] { virtual_clock::Install(5000); }, SYS_ResetClock,
+         [] { return SYS_Sleep(1), virtual_clock::Now() == 0; }},
+        {"latches", [] { pictureSurfaces.assign(3, nullptr); }, VH_FreeLatches,
+         [] { return pictureSurfaces.empty() && !tileSurface; }},
     };
     for (const Case& c : cases) {
         c.change();
