@@ -9,6 +9,7 @@
 #include "actors/actors.h"
 #include "config/config.h"
 #include "doors/doors.h"
+#include "enemies/state_table.h"
 #include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "level/door_state.h"
@@ -176,6 +177,8 @@ TEST(Records, ResetsGiveStartValues) {
          [] { return SYS_Sleep(1), virtual_clock::Now() == 0; }},
         {"latches", [] { pictureSurfaces.assign(3, nullptr); }, VH_FreeLatches,
          [] { return pictureSurfaces.empty() && !tileSurface; }},
+        {"state table", [] { stateTable[5].duration = 999; }, RestoreStateTable,
+         [] { return stateTable[5].duration == stateTableDefaults[5].duration; }},
     };
     for (const Case& c : cases) {
         c.change();
