@@ -54,20 +54,6 @@ TEST(Records, SelfPointersNameTheModuleCopy) {
     EXPECT_EQ(staticList[3].sprite, 0);
 }
 
-// A static keeps the address of its tile's seenTiles byte; clearing the
-// level's grids must leave that address naming the grid the view marks.
-TEST(Records, StaticsSeeTheGridsAfterReset) {
-    ResetStatics();
-    PlaceStatic(5, 6, 0);
-    uint8_t* const cell = staticList[0].seenCell;
-    ResetLevelGrids();
-    EXPECT_EQ(cell, &levelGrids.seenTiles[5][6]);
-    seenTiles[5][6] = 1;
-    EXPECT_EQ(*staticList[0].seenCell, 1);
-    ResetLevelGrids();
-    ResetStatics();
-}
-
 TEST(Records, ResetsGiveStartValues) {
     // Each case changes some fields away from their start values, resets,
     // and checks them back.
@@ -120,12 +106,12 @@ TEST(Records, ResetsGiveStartValues) {
         {"level grids",
          [] {
              tileGrid[3][4] = 5, occupantGrid[1][1] = 9, areaLinks[1][2] = 1;
-             playerAreas[5] = true, seenTiles[2][2] = 1;
+             playerAreas[5] = true;
          },
          ResetLevelGrids,
          [] {
              return tileGrid[3][4] == 0 && occupantGrid[1][1] == 0 && areaLinks[1][2] == 0 &&
-                    !playerAreas[5] && seenTiles[2][2] == 0;
+                    !playerAreas[5];
          }},
         {"campaign progress", [] { gameProgress.score = 5, levelTallies[3].seconds = 7; },
          ResetCampaignProgress,

@@ -104,8 +104,8 @@ inline constexpr auto& playOutcome = playFlags.playOutcome;
 inline constexpr int areaCount = 37;
 
 // The grids of the level in play, indexed [x][y]. The level set-up fills
-// them, the game world works on them and saved games keep all but
-// seenTiles.
+// them, the game world works on them and saved games keep them. (The tiles
+// the view saw are the view's, in level/view_state.h.)
 struct LevelGrids {
     // 0 open; 1..106 a solid tile's wall code; 64 the moving wall;
     // 0x40 | code a wall beside a door; 0x80 | index a door.
@@ -118,20 +118,15 @@ struct LevelGrids {
     uint8_t areaLinks[areaCount][areaCount] = {};
     // The areas joined to the player's through open doors.
     bool playerAreas[areaCount] = {};
-    // Tiles a ray passed through this frame (the view module clears and
-    // marks them each frame; a static keeps the address of its tile's byte).
-    uint8_t seenTiles[mapSide][mapSide] = {};
 };
 extern LevelGrids levelGrids;
-// Clears every grid. The grids stay where they are, so the addresses the
-// statics keep into seenTiles stay valid.
+// Clears every grid.
 void ResetLevelGrids();
 
 inline constexpr auto& tileGrid = levelGrids.tileGrid;
 inline constexpr auto& occupantGrid = levelGrids.occupantGrid;
 inline constexpr auto& areaLinks = levelGrids.areaLinks;
 inline constexpr auto& playerAreas = levelGrids.playerAreas;
-inline constexpr auto& seenTiles = levelGrids.seenTiles;
 
 // The area code (107 or more) an ambush tile at (x, y) takes from its
 // neighbours, in the order left, below, above, right; 106 when none has

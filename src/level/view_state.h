@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "level/level_state.h"  // seenTiles, with the level's other grids
+// Tiles a ray passed through this frame, indexed [x][y].
+extern uint8_t seenTiles[64][64];
 
 // The eye sits this far behind the player.
 inline constexpr int32_t eyeOffset = 0x5700;

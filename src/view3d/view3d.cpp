@@ -1,5 +1,6 @@
 #include "view3d/view3d.h"
 
+uint8_t seenTiles[64][64];
 uint16_t northSouthPages[64];
 uint16_t eastWestPages[64];
 
