@@ -119,11 +119,9 @@ protected:
         newGameRequested = false;
         savedGameLoaded = false;
         playOutcome = 0;
-        lastMenuPick = -1;
-        highlightOnEntry = true;
-        mainMenuLayout.current = 0;
-        episodeMenuLayout.current = 0;
-        difficultyMenuLayout.current = 2;
+        CP_ResetPanelState();
+        CP_ResetScreenState();
+        CP_ResetMenuTables();
         episodeAvailable = {true, true, true, true, true, true};
         opened = true;
         test::DrainEvents();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "actors/actors.h"
@@ -14,6 +15,7 @@
 #include "input/input.h"
 #include "level/door_state.h"
 #include "level/frame_state.h"
+#include "menu/menu.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "platform/clock.h"
@@ -21,6 +23,8 @@
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "savegame/save_slots.h"
+#include "screens/screens.h"
+#include "screens/text_pages.h"
 #include "sound/sound.h"
 #include "text/text.h"
 #include "variants/variants.h"
@@ -165,6 +169,41 @@ TEST(Records, ResetsGiveStartValues) {
          [] { return pictureSurfaces.empty() && !tileSurface; }},
         {"state table", [] { stateTable[5].duration = 999; }, RestoreStateTable,
          [] { return stateTable[5].duration == stateTableDefaults[5].duration; }},
+        {"menu panel", [] { lastMenuPick = 3, musicToggle = 0, controlPanelOpen = true; },
+         CP_ResetPanelState,
+         [] {
+             return lastMenuPick == -1 && musicToggle == 1 && !controlPanelOpen &&
+                    highlightOnEntry && !leaveMenus && currentMenuSong == 0;
+         }},
+        {"menu screen",
+         [] { menuScreen.markedSlot = 4, menuScreen.activeItems = keyboardMenuItems; },
+         CP_ResetScreenState,
+         [] {
+             return menuScreen.markedSlot == -1 && !menuScreen.activeItems &&
+                    !menuScreen.activeRows && menuScreen.lastMovedItem == -1;
+         }},
+        {"menu tables",
+         [] {
+             CP_MarkGameRunning();
+             mainMenuItems[mainSaveGame].state = itemEnabled;
+             soundMenuLayout.current = 5, episodeMenuItems[2].state = itemEnabled;
+             menuTables.slotMenuLayout.current = 7, keyboardMenuItems[1].state = itemEnabled;
+         },
+         CP_ResetMenuTables,
+         [] {
+             const MenuItem& scores = mainMenuItems[mainViewScores];
+             return std::string(scores.text) == "View Scores" && scores.routine == CP_ShowScores &&
+                    mainMenuItems[mainSaveGame].state == itemDisabled &&
+                    soundMenuLayout.current == 0 && episodeMenuItems[2].state == itemAbsent &&
+                    std::string(episodeMenuItems[2].text) == "Episode 2\nOperation: Ironhand" &&
+                    menuTables.slotMenuLayout.current == 0 &&
+                    keyboardMenuItems[1].state == itemDisabled && controlMenuLayout.current == -1;
+         }},
+        {"breathing", [] { breathing.breatheOut = true, breathing.breatheDelay = 35; },
+         Scr_ResetBreathing,
+         [] { return !breathing.breatheOut && breathing.breatheDelay == 10; }},
+        {"text pages", [] { pageState.position = 9, pageState.pageStarts = {0, 5}; },
+         Scr_ResetPageState, [] { return pageState.position == 0 && pageState.pageStarts.empty(); }},
     };
     for (const Case& c : cases) {
         c.change();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "input/input.h"  // CursorSample
+#include "savegame/savegame.h"  // saveSlotCount
 
 // ---- menu records ----
 
@@ -44,13 +45,45 @@ inline constexpr int menuLinePitch = 13;
 
 // ---- shared state ----
 
-extern int lastMenuPick;
-extern bool highlightOnEntry;
-extern int musicToggle;     // 1 while the menu music plays, flipped by Pause
-extern bool leaveMenus;     // a routine started or loaded a game, or asked to leave
-extern bool quickSlotReady;  // a game was loaded or saved through the menus
-extern bool controlPanelOpen;
-extern int currentMenuSong;  // logical song last started by CP_PlayMenuSong
+// What the control panel keeps from one opening to the next.
+struct MenuPanelState {
+    int lastMenuPick = -1;
+    bool highlightOnEntry = true;
+    int musicToggle = 1;          // 1 while the menu music plays, flipped by Pause
+    bool leaveMenus = false;      // a routine started or loaded a game, or asked to leave
+    bool quickSlotReady = false;  // a game was loaded or saved through the menus
+    bool controlPanelOpen = false;
+    int currentMenuSong = 0;  // logical song last started by CP_PlayMenuSong
+};
+extern MenuPanelState menuPanel;
+// Puts menuPanel back to its start values.
+void CP_ResetPanelState();
+
+inline constexpr auto& lastMenuPick = menuPanel.lastMenuPick;
+inline constexpr auto& highlightOnEntry = menuPanel.highlightOnEntry;
+inline constexpr auto& musicToggle = menuPanel.musicToggle;
+inline constexpr auto& leaveMenus = menuPanel.leaveMenus;
+inline constexpr auto& quickSlotReady = menuPanel.quickSlotReady;
+inline constexpr auto& controlPanelOpen = menuPanel.controlPanelOpen;
+inline constexpr auto& currentMenuSong = menuPanel.currentMenuSong;
+
+namespace menu_detail {
+struct BindRowSpec;
+}
+
+// What the screen open now keeps while it runs: the marked slot of the
+// load and save menus, and the rows of the customize screen being edited.
+// Each screen sets these on entry; nothing outlives it.
+struct MenuScreenState {
+    int markedSlot = -1;
+    const menu_detail::BindRowSpec* activeRows = nullptr;
+    int activeRowCount = 0;
+    MenuItem* activeItems = nullptr;  // the open customize screen's items
+    int lastMovedItem = -1;
+};
+extern MenuScreenState menuScreen;
+// Puts menuScreen back to its start values.
+void CP_ResetScreenState();
 
 // ---- colours and fades ----
 
@@ -100,12 +133,6 @@ inline constexpr int mainMenuAmount = 9;
 inline constexpr int mainViewScores = 6;
 inline constexpr int mainBackTo = 7;
 inline constexpr int mainSaveGame = 4;
-extern MenuLayout mainMenuLayout;
-extern MenuItem mainMenuItems[mainMenuAmount];
-extern MenuLayout episodeMenuLayout;
-extern MenuItem episodeMenuItems[11];
-extern MenuLayout difficultyMenuLayout;
-extern MenuItem difficultyMenuItems[4];
 
 // Opens the control panel: key 0 from the title loop, or the key that
 // opened it during play (Escape, F1..F10).
@@ -137,14 +164,6 @@ void CP_CustomizeKeys(int);
 void CP_CustomizeButtons(int);
 const char* CP_KeyName(int32_t code);
 
-extern MenuLayout soundMenuLayout;
-extern MenuItem soundMenuItems[12];
-extern MenuLayout controlMenuLayout;
-extern MenuItem controlMenuItems[7];
-extern MenuLayout keyboardMenuLayout;
-extern MenuItem keyboardMenuItems[9];
-extern MenuLayout buttonsMenuLayout;
-extern MenuItem buttonsMenuItems[9];
 // Sets the sound menu's item states from the devices present.
 void CP_ApplySoundItemStates();
 
@@ -163,3 +182,110 @@ bool CP_SaveMenu(bool quick);
 // its name.
 bool CP_LastSlotUsed();
 const char* CP_LastSlotName();
+
+// ---- the menus' layouts and items ----
+
+// Every menu's layout and items. The game changes them while it runs (the
+// cursor, which items are enabled, the texts of "Back to Game" and "End
+// Game"); the member initialisers are their start contents, and
+// CP_ResetMenuTables puts those back.
+struct MenuTables {
+    // The rows of a customize screen: value rows with label rows between.
+    static constexpr MenuItem valueRow = {itemEnabled, "", nullptr};
+    static constexpr MenuItem labelRow = {itemDisabled, "", nullptr};
+    static constexpr MenuItem slotRow = {itemEnabled, "", nullptr};
+
+    MenuLayout mainMenuLayout = {76, 55, mainMenuAmount, 0, 24};
+    MenuItem mainMenuItems[mainMenuAmount] = {
+        {itemEnabled, "New Game", CP_ChooseCampaign},
+        {itemEnabled, "Sound", CP_SoundMenu},
+        {itemEnabled, "Control", CP_ControlMenu},
+        {itemEnabled, "Load Game", CP_LoadGame},
+        {itemDisabled, "Save Game", CP_SaveGame},
+        {itemEnabled, "Change View", CP_ViewSizeMenu},
+        {itemEnabled, "View Scores", CP_ShowScores},
+        {itemEnabled, "Back to Demo", nullptr},
+        {itemEnabled, "Quit", nullptr},
+    };
+
+    MenuLayout episodeMenuLayout = {10, 23, 11, 0, 88};
+    MenuItem episodeMenuItems[11] = {
+        {itemEnabled, "Episode 1\nFlight from the Keep", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemAbsent, "Episode 2\nOperation: Ironhand", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemAbsent, "Episode 3\nThe Last Stand", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemAbsent, "Episode 4\nA Hidden Vault", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemAbsent, "Episode 5\nPath of the Zealot", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemAbsent, "Episode 6\nFinal Reckoning", nullptr},
+    };
+
+    MenuLayout difficultyMenuLayout = {50, 100, 4, 2, 24};
+    MenuItem difficultyMenuItems[4] = {
+        {itemEnabled, "Can I play, Daddy?", nullptr},
+        {itemEnabled, "Don't hurt me.", nullptr},
+        {itemEnabled, "Bring 'em on!", nullptr},
+        {itemEnabled, "I am Death incarnate!", nullptr},
+    };
+
+    MenuLayout soundMenuLayout = {48, 20, 12, 0, 52};
+    MenuItem soundMenuItems[12] = {
+        {itemEnabled, "None", nullptr},
+        {itemEnabled, "PC Speaker", nullptr},
+        {itemEnabled, "AdLib/Sound Blaster", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemEnabled, "None", nullptr},
+        {itemDisabled, "Disney Sound Source", nullptr},
+        {itemEnabled, "Sound Blaster", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemDisabled, "", nullptr},
+        {itemEnabled, "None", nullptr},
+        {itemEnabled, "AdLib/Sound Blaster", nullptr},
+    };
+
+    MenuLayout controlMenuLayout = {24, 86, 7, -1, 56};
+    MenuItem controlMenuItems[7] = {
+        {itemEnabled, "Mouse Enabled", nullptr},
+        {itemEnabled, "Mouse Sensitivity", CP_SensitivityMenu},
+        {itemEnabled, "Joystick Enabled", nullptr},
+        {itemEnabled, "Customize Keyboard", CP_CustomizeKeys},
+        {itemEnabled, "Customize Mouse/JS", CP_CustomizeButtons},
+        {itemEnabled, "Always Run", nullptr},
+        {itemEnabled, "Crosshair", nullptr},
+    };
+
+    MenuLayout keyboardMenuLayout = {8, 74, 9, -1, 0};
+    MenuItem keyboardMenuItems[9] = {valueRow, labelRow, valueRow, labelRow, valueRow,
+                                     labelRow, valueRow, labelRow, valueRow};
+    MenuLayout buttonsMenuLayout = {8, 74, 9, -1, 0};
+    MenuItem buttonsMenuItems[9] = {valueRow, labelRow, labelRow, valueRow, labelRow,
+                                    valueRow, labelRow, valueRow, labelRow};
+
+    // The load and save menus' slots; their names are printed from the
+    // slot list, not from the items.
+    MenuLayout slotMenuLayout = {85, 55, saveSlotCount, 0, 24};
+    MenuItem slotMenuItems[saveSlotCount] = {slotRow, slotRow, slotRow, slotRow, slotRow,
+                                             slotRow, slotRow, slotRow, slotRow, slotRow};
+};
+extern MenuTables menuTables;
+// Puts every menu's layout and items back to their start contents.
+void CP_ResetMenuTables();
+
+inline constexpr auto& mainMenuLayout = menuTables.mainMenuLayout;
+inline constexpr auto& mainMenuItems = menuTables.mainMenuItems;
+inline constexpr auto& episodeMenuLayout = menuTables.episodeMenuLayout;
+inline constexpr auto& episodeMenuItems = menuTables.episodeMenuItems;
+inline constexpr auto& difficultyMenuLayout = menuTables.difficultyMenuLayout;
+inline constexpr auto& difficultyMenuItems = menuTables.difficultyMenuItems;
+inline constexpr auto& soundMenuLayout = menuTables.soundMenuLayout;
+inline constexpr auto& soundMenuItems = menuTables.soundMenuItems;
+inline constexpr auto& controlMenuLayout = menuTables.controlMenuLayout;
+inline constexpr auto& controlMenuItems = menuTables.controlMenuItems;
+inline constexpr auto& keyboardMenuLayout = menuTables.keyboardMenuLayout;
+inline constexpr auto& keyboardMenuItems = menuTables.keyboardMenuItems;
+inline constexpr auto& buttonsMenuLayout = menuTables.buttonsMenuLayout;
+inline constexpr auto& buttonsMenuItems = menuTables.buttonsMenuItems;

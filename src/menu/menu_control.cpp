@@ -18,17 +18,6 @@
 
 using namespace menu_detail;
 
-MenuLayout controlMenuLayout = {24, 86, 7, -1, 56};
-MenuItem controlMenuItems[7] = {
-    {itemEnabled, "Mouse Enabled", nullptr},
-    {itemEnabled, "Mouse Sensitivity", CP_SensitivityMenu},
-    {itemEnabled, "Joystick Enabled", nullptr},
-    {itemEnabled, "Customize Keyboard", CP_CustomizeKeys},
-    {itemEnabled, "Customize Mouse/JS", CP_CustomizeButtons},
-    {itemEnabled, "Always Run", nullptr},
-    {itemEnabled, "Crosshair", nullptr},
-};
-
 namespace {
 
 bool SecondGame() { return CurrentVariant().isSecondGame; }

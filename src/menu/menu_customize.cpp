@@ -20,21 +20,6 @@
 
 using namespace menu_detail;
 
-namespace {
-
-// A value row's items: label rows between them are disabled.
-constexpr MenuItem valueRow = {itemEnabled, "", nullptr};
-constexpr MenuItem labelRow = {itemDisabled, "", nullptr};
-
-}  // namespace
-
-MenuLayout keyboardMenuLayout = {8, 74, 9, -1, 0};
-MenuItem keyboardMenuItems[9] = {valueRow, labelRow, valueRow, labelRow, valueRow,
-                                 labelRow, valueRow, labelRow, valueRow};
-MenuLayout buttonsMenuLayout = {8, 74, 9, -1, 0};
-MenuItem buttonsMenuItems[9] = {valueRow, labelRow, labelRow, valueRow, labelRow,
-                                valueRow, labelRow, valueRow, labelRow};
-
 const char* CP_KeyName(int32_t code) { return IN_KeyName(code); }
 
 namespace menu_detail {
@@ -118,10 +103,10 @@ void BindKey(const BindRowSpec& row, int column, int32_t key) {
 
 namespace {
 
-const BindRowSpec* activeRows = nullptr;
-int activeRowCount = 0;
-MenuItem* activeItems = nullptr;
-int lastMovedItem = -1;
+inline constexpr auto& activeRows = menuScreen.activeRows;
+inline constexpr auto& activeRowCount = menuScreen.activeRowCount;
+inline constexpr auto& activeItems = menuScreen.activeItems;
+inline constexpr auto& lastMovedItem = menuScreen.lastMovedItem;
 
 bool SecondGame() { return CurrentVariant().isSecondGame; }
 

@@ -20,13 +20,13 @@
 #include "zu_vl/zu_vl.h"
 #include "variants/graphics_ids.h"
 
-int lastMenuPick = -1;
-bool highlightOnEntry = true;
-int musicToggle = 1;
-bool leaveMenus = false;
-bool quickSlotReady = false;
-bool controlPanelOpen = false;
-int currentMenuSong = 0;
+constinit MenuPanelState menuPanel;
+constinit MenuScreenState menuScreen;
+constinit MenuTables menuTables;
+
+void CP_ResetPanelState() { menuPanel = MenuPanelState{}; }
+void CP_ResetScreenState() { menuScreen = MenuScreenState{}; }
+void CP_ResetMenuTables() { menuTables = MenuTables{}; }
 
 namespace {
 

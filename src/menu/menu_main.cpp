@@ -25,19 +25,6 @@
 
 using namespace menu_detail;
 
-MenuLayout mainMenuLayout = {76, 55, mainMenuAmount, 0, 24};
-MenuItem mainMenuItems[mainMenuAmount] = {
-    {itemEnabled, "New Game", CP_ChooseCampaign},
-    {itemEnabled, "Sound", CP_SoundMenu},
-    {itemEnabled, "Control", CP_ControlMenu},
-    {itemEnabled, "Load Game", CP_LoadGame},
-    {itemDisabled, "Save Game", CP_SaveGame},
-    {itemEnabled, "Change View", CP_ViewSizeMenu},
-    {itemEnabled, "View Scores", CP_ShowScores},
-    {itemEnabled, "Back to Demo", nullptr},
-    {itemEnabled, "Quit", nullptr},
-};
-
 namespace {
 
 constexpr const char* endGameQuestion =

@@ -13,29 +13,6 @@
 
 using namespace menu_detail;
 
-MenuLayout episodeMenuLayout = {10, 23, 11, 0, 88};
-MenuItem episodeMenuItems[11] = {
-    {itemEnabled, "Episode 1\nFlight from the Keep", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemAbsent, "Episode 2\nOperation: Ironhand", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemAbsent, "Episode 3\nThe Last Stand", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemAbsent, "Episode 4\nA Hidden Vault", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemAbsent, "Episode 5\nPath of the Zealot", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemAbsent, "Episode 6\nFinal Reckoning", nullptr},
-};
-
-MenuLayout difficultyMenuLayout = {50, 100, 4, 2, 24};
-MenuItem difficultyMenuItems[4] = {
-    {itemEnabled, "Can I play, Daddy?", nullptr},
-    {itemEnabled, "Don't hurt me.", nullptr},
-    {itemEnabled, "Bring 'em on!", nullptr},
-    {itemEnabled, "I am Death incarnate!", nullptr},
-};
-
 namespace {
 
 constexpr const char* eraseQuestion =

@@ -40,14 +40,9 @@ constexpr int slotTextTop = 56;
 constexpr char emptySlotText[] = "      - empty -";
 constexpr char saveFailedMessage[] = "Unable to save the game!\nThe slot keeps what it held.";
 
-MenuLayout slotMenuLayout{85, 55, saveSlotCount, 0, 24};
-MenuItem slotMenuItems[saveSlotCount] = {
-    {itemEnabled, "", nullptr}, {itemEnabled, "", nullptr}, {itemEnabled, "", nullptr},
-    {itemEnabled, "", nullptr}, {itemEnabled, "", nullptr}, {itemEnabled, "", nullptr},
-    {itemEnabled, "", nullptr}, {itemEnabled, "", nullptr}, {itemEnabled, "", nullptr},
-    {itemEnabled, "", nullptr},
-};
-int markedSlot = -1;
+inline constexpr auto& slotMenuLayout = menuTables.slotMenuLayout;
+inline constexpr auto& slotMenuItems = menuTables.slotMenuItems;
+inline constexpr auto& markedSlot = menuScreen.markedSlot;
 
 bool SecondGame() { return CurrentVariant().isSecondGame; }
 

@@ -11,22 +11,6 @@
 
 using namespace menu_detail;
 
-MenuLayout soundMenuLayout = {48, 20, 12, 0, 52};
-MenuItem soundMenuItems[12] = {
-    {itemEnabled, "None", nullptr},
-    {itemEnabled, "PC Speaker", nullptr},
-    {itemEnabled, "AdLib/Sound Blaster", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemEnabled, "None", nullptr},
-    {itemDisabled, "Disney Sound Source", nullptr},
-    {itemEnabled, "Sound Blaster", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemDisabled, "", nullptr},
-    {itemEnabled, "None", nullptr},
-    {itemEnabled, "AdLib/Sound Blaster", nullptr},
-};
-
 namespace {
 
 bool SecondGame() { return CurrentVariant().isSecondGame; }

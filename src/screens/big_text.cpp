@@ -31,11 +31,15 @@ BigGlyph GlyphOf(char c) {
     }
 }
 
-uint32_t breatheLast = 0;
-uint32_t breatheDelay = 10;  // the first switch comes sooner
-bool breatheOut = false;
+inline constexpr auto& breatheLast = breathing.breatheLast;
+inline constexpr auto& breatheDelay = breathing.breatheDelay;
+inline constexpr auto& breatheOut = breathing.breatheOut;
 
 }  // namespace
+
+BreathingState breathing;
+
+void Scr_ResetBreathing() { breathing = BreathingState{}; }
 
 void DrawBigText(int x, int y, const char* text) {
     int px = 8 * x, py = 8 * y;

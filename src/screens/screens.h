@@ -27,6 +27,15 @@ void ShowPicturePage(int paletteChunk, int picture);
 void DrawBigText(int x, int y, const char* text);
 // One step of the tally's breathing player.
 void BreatheFace();
+// The breathing player's clock: which picture shows, and when it changed.
+struct BreathingState {
+    uint32_t breatheLast = 0;    // tic of the last change
+    uint32_t breatheDelay = 10;  // tics to the next change; the first comes sooner
+    bool breatheOut = false;     // the breathing-out picture shows
+};
+extern BreathingState breathing;
+// Puts breathing back to its start values.
+void Scr_ResetBreathing();
 
 // The par time of a level (index episode * 10 + level; levels 0..19 for the
 // second game) in minutes, and the text the tally shows for it.

@@ -27,6 +27,8 @@
 
 PageState pageState;
 
+void Scr_ResetPageState() { pageState = PageState{}; }
+
 namespace {
 
 constexpr int pageBackground = 17;

@@ -44,6 +44,8 @@ struct PageState {
     std::vector<size_t> pageStarts;  // where each page laid out so far began
 };
 extern PageState pageState;
+// Puts pageState back to its start values (no text, nothing laid out).
+void Scr_ResetPageState();
 
 // Counts the pages of the text, loads every picture it places and starts
 // reading it from the beginning. Ends the program when no ^E ends the text
