@@ -31,6 +31,7 @@
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vh/vh_latches.h"
+#include "zu_vl/zu_vl.h"
 
 namespace {
 
@@ -204,6 +205,29 @@ TEST(Records, ResetsGiveStartValues) {
          [] { return !breathing.breatheOut && breathing.breatheDelay == 10; }},
         {"text pages", [] { pageState.position = 9, pageState.pageStarts = {0, 5}; },
          Scr_ResetPageState, [] { return pageState.position == 0 && pageState.pageStarts.empty(); }},
+        {"display settings",
+         [] { outputBits = 16, pixelScale = 5, presentedHeight = 1200, frameBufferPitch = 64; },
+         VL_ResetDisplaySettings,
+         [] {
+             return outputBits == 32 && pixelScale == 2 && presentedHeight == 400 &&
+                    frameBufferPitch == 0;
+         }},
+        {"palettes",
+         [] {
+             basePalette[9].g = 7, livePalette[200].r = 3, paletteFadedOut = true;
+             paletteState.fadeStep[4].b = 1, paletteState.outputColours[17] = 0xFF00FF;
+         },
+         VL_ResetPalettes,
+         [] {
+             return basePalette[9].g == 0 && livePalette[200].r == 0 && livePalette[200].a == 255 &&
+                    !paletteFadedOut && paletteState.fadeStep[4].b == 0 &&
+                    paletteState.outputColours[17] == 0;
+         }},
+        {"column tables", [] { columnAngles.assign(8, 3), columnHeights.assign(8, 9); },
+         VL_ResetColumnTables, [] { return columnAngles.empty() && columnHeights.empty(); }},
+        {"dissolve", [] { dissolveState.columnBits = 10, dissolveRowBits = 9, dissolveMask = 0x12000; },
+         VL_ResetDissolve,
+         [] { return dissolveState.columnBits == 0 && dissolveRowBits == 0 && dissolveMask == 0; }},
     };
     for (const Case& c : cases) {
         c.change();

@@ -560,6 +560,40 @@ TEST_F(Display, ReadPixelReadsInsideAndZeroOutside) {
     EXPECT_EQ(VL_ReadPixel(0, -1), 0);
 }
 
+// The state resets leave the open display usable: the SDL objects stay,
+// the pitch and the column tables keep fitting the frame buffer, and the
+// output colours follow the reset (black) palette. Only closing the display
+// puts its objects back to nothing.
+TEST_F(Display, ResetsKeepTheOpenDevice) {
+    Open(960, 600);
+    const DisplayDevice open = displayDevice;
+    const int pitch = frameBuffer->pitch;
+    Clear(40);
+    VL_ResetDisplaySettings();
+    VL_ResetPalettes();
+    VL_ResetColumnTables();
+    VL_ResetDissolve();
+    EXPECT_EQ(mainRenderer, open.mainRenderer);
+    EXPECT_EQ(screenTexture, open.screenTexture);
+    EXPECT_EQ(outputSurface, open.outputSurface);
+    EXPECT_EQ(frameBuffer, open.frameBuffer);
+    EXPECT_EQ(frameBufferPitch, pitch);
+    EXPECT_EQ(pixelScale, 2u);
+    EXPECT_EQ(columnAngles.size(), 960u);
+    EXPECT_EQ(columnHeights.size(), 960u);
+    EXPECT_EQ(Rgb(VL_FromSdl(frameBuffer->format->palette->colors[40])), 0u);
+    VL_ShowFrame();
+    EXPECT_EQ(OutputAt(959, 599), Mapped(Colour{}));
+
+    VL_CloseDisplay();
+    EXPECT_EQ(mainRenderer, nullptr);
+    EXPECT_EQ(screenTexture, nullptr);
+    EXPECT_EQ(outputSurface, nullptr);
+    EXPECT_EQ(frameBuffer, nullptr);
+    EXPECT_EQ(frameBufferPitch, 0);
+    EXPECT_TRUE(columnHeights.empty());
+}
+
 TEST_F(Display, DrawingWithoutADisplayDoesNothing) {
     VL_CloseDisplay();
     VL_FillRect(0, 0, 10, 10, 1);

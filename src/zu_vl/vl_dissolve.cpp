@@ -25,7 +25,7 @@ int BitsFor(unsigned size) {
     return n;
 }
 
-int columnBits = 0;
+constexpr auto& columnBits = dissolveState.columnBits;
 
 // Shows the whole source at once, as the end of every dissolve.
 void ShowWholeSource(SDL_Surface* source) {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "zu_vl/zu_vl.h"
+
 // The output-format value of each palette index under livePalette; valid
 // for the 4-byte output formats, rebuilt whenever the palette is applied.
-extern uint32_t outputColours[256];
+inline constexpr auto& outputColours = paletteState.outputColours;
 
 // Rebuilds outputColours from livePalette for outputSurface's format.
 void VL_RebuildOutputColours();

@@ -80,8 +80,8 @@ constexpr PaletteTable firstTable = BuildPalette(false);
 constexpr PaletteTable secondTable = BuildPalette(true);
 
 // Start and step palettes of a fade.
-Palette fadeStart;
-Palette fadeStep;
+constexpr auto& fadeStart = paletteState.fadeStart;
+constexpr auto& fadeStep = paletteState.fadeStep;
 
 // Puts the step palette on screen: the frame buffer's colours, the output
 // colours and one converted, presented frame.

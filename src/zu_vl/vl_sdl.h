@@ -9,11 +9,24 @@
 #include "platform/window.h"
 #include "zu_vl/zu_vl.h"
 
-// mainWindow is in platform/window.h.
-extern SDL_Renderer* mainRenderer;
-extern SDL_Texture* screenTexture;
-extern SDL_Surface* outputSurface;
-extern SDL_Surface* frameBuffer;
+// What VL_OpenDisplay creates in the window (mainWindow, in
+// platform/window.h): the renderer, the streaming texture the output is
+// uploaded into, the output surface in the window's format and the 8-bit
+// frame buffer. Only VL_CloseDisplay releases them and puts the record back
+// to its start values (all null); the resets of the other display records
+// leave it as it is.
+struct DisplayDevice {
+    SDL_Renderer* mainRenderer = nullptr;
+    SDL_Texture* screenTexture = nullptr;
+    SDL_Surface* outputSurface = nullptr;
+    SDL_Surface* frameBuffer = nullptr;
+};
+extern DisplayDevice displayDevice;
+
+inline constexpr auto& mainRenderer = displayDevice.mainRenderer;
+inline constexpr auto& screenTexture = displayDevice.screenTexture;
+inline constexpr auto& outputSurface = displayDevice.outputSurface;
+inline constexpr auto& frameBuffer = displayDevice.frameBuffer;
 
 // The engine's colour as SDL's, and back.
 inline SDL_Color VL_ToSdl(Colour c) { return SDL_Color{c.r, c.g, c.b, c.a}; }

@@ -13,23 +13,11 @@
 #include "zu_vl/vl_internal.h"
 #include "zu_vl/vl_workers.h"
 
-SDL_Renderer* mainRenderer = nullptr;
-SDL_Texture* screenTexture = nullptr;
-SDL_Surface* outputSurface = nullptr;
-int outputBits = 32;
-SDL_Surface* frameBuffer = nullptr;
-int frameBufferPitch = 0;
-unsigned pixelScale = 2;
-Palette basePalette;
-Palette livePalette;
-bool paletteFadedOut = false;
-std::vector<int16_t> columnAngles;
-std::vector<int32_t> columnHeights;
-int dissolveRowBits = 0;
-uint32_t dissolveMask = 0;
-unsigned presentedHeight = 400;
-
-uint32_t outputColours[256];
+DisplayDevice displayDevice;
+DisplaySettings displaySettings;
+PaletteState paletteState;
+ColumnTables columnTables;
+DissolveState dissolveState;
 
 namespace {
 
@@ -56,6 +44,30 @@ bool PictureCoversOutput() {
 }
 
 }  // namespace
+
+void VL_ResetDisplaySettings() {
+    displaySettings = DisplaySettings{};
+    if (frameBuffer) frameBufferPitch = frameBuffer->pitch;
+}
+
+void VL_ResetPalettes() {
+    paletteState = PaletteState{};
+    VL_SyncFramePalette();
+    VL_RebuildOutputColours();
+}
+
+void VL_ResetColumnTables() {
+    columnTables = ColumnTables{};
+    if (!frameBuffer) return;
+    try {
+        columnAngles.assign(static_cast<size_t>(frameBuffer->w), 0);
+        columnHeights.assign(static_cast<size_t>(frameBuffer->w), 0);
+    } catch (const std::bad_alloc&) {
+        OutOfMemoryAt("src/zu_vl", __LINE__);
+    }
+}
+
+void VL_ResetDissolve() { dissolveState = DissolveState{}; }
 
 unsigned VL_ScaleFor(unsigned width, unsigned height) {
     return std::min(width / 320u, height / 200u);

@@ -28,21 +28,84 @@ struct FrameSize {
     int width = 0, height = 0;
 };
 
-extern int outputBits;
-extern int frameBufferPitch;
-extern unsigned pixelScale;
-extern Palette basePalette;
-extern Palette livePalette;
-extern bool paletteFadedOut;
-extern std::vector<int16_t> columnAngles;
-extern std::vector<int32_t> columnHeights;
-extern int dissolveRowBits;
-extern uint32_t dissolveMask;
+// How the picture is laid out on the output: the output's bits per pixel,
+// the integer scale of the 320x200 logical screen, the height the picture
+// is shown at (displayHeight, or 6/5 of it with aspect correction; the
+// window's minimum size and the renderer's logical size are displayWidth x
+// presentedHeight) and the distance in bytes between the frame buffer's
+// rows. VL_OpenDisplay sets them from the launch options and the window.
+struct DisplaySettings {
+    int outputBits = 32;
+    unsigned pixelScale = 2;
+    unsigned presentedHeight = 400;
+    int frameBufferPitch = 0;
+};
+extern DisplaySettings displaySettings;
+// Puts displaySettings back to its start values, which the next
+// VL_OpenDisplay replaces. While a frame buffer is open, frameBufferPitch
+// stays that of the frame buffer, so rows are never addressed with a pitch
+// the buffer does not have.
+void VL_ResetDisplaySettings();
 
-// The height the picture is shown at: displayHeight, or 6/5 of it with
-// aspect correction. The window's minimum size and the renderer's logical
-// size are displayWidth x presentedHeight.
-extern unsigned presentedHeight;
+inline constexpr auto& outputBits = displaySettings.outputBits;
+inline constexpr auto& pixelScale = displaySettings.pixelScale;
+inline constexpr auto& presentedHeight = displaySettings.presentedHeight;
+inline constexpr auto& frameBufferPitch = displaySettings.frameBufferPitch;
+
+// The palettes: the game's base palette, the one in force (livePalette,
+// what a shown frame is converted through), whether the last fade went to a
+// flat colour, a fade's start and step palettes, and the output-format
+// value of each index under livePalette (outputColours, see
+// vl_internal.h).
+struct PaletteState {
+    Palette basePalette;
+    Palette livePalette;
+    bool paletteFadedOut = false;
+    Palette fadeStart;
+    Palette fadeStep;
+    uint32_t outputColours[256] = {};
+};
+extern PaletteState paletteState;
+// Puts paletteState back to its start values (every colour black). While
+// the display is open, the frame buffer's own palette and outputColours
+// follow the reset livePalette.
+void VL_ResetPalettes();
+
+inline constexpr auto& basePalette = paletteState.basePalette;
+inline constexpr auto& livePalette = paletteState.livePalette;
+inline constexpr auto& paletteFadedOut = paletteState.paletteFadedOut;
+
+// One entry per device column of the frame buffer, for the ray caster: the
+// ray angle and the wall height of the column. Empty while no display is
+// open; VL_OpenDisplay sizes them to the display's width.
+struct ColumnTables {
+    std::vector<int16_t> columnAngles;
+    std::vector<int32_t> columnHeights;
+};
+extern ColumnTables columnTables;
+// Puts columnTables back to their start values: empty, or all zero at the
+// frame buffer's width while one is open (the ray caster indexes them by
+// column without a size check).
+void VL_ResetColumnTables();
+
+inline constexpr auto& columnAngles = columnTables.columnAngles;
+inline constexpr auto& columnHeights = columnTables.columnHeights;
+
+// The dissolve's sequence: a position is (column << dissolveRowBits) | row,
+// columnBits and dissolveRowBits wide, stepped by a shift with feedback
+// dissolveMask. VL_SetupDissolve sets them from the display size.
+struct DissolveState {
+    int columnBits = 0;
+    int dissolveRowBits = 0;
+    uint32_t dissolveMask = 0;
+};
+extern DissolveState dissolveState;
+// Puts dissolveState back to its start values; until VL_SetupDissolve runs
+// again, a dissolve shows its picture at once.
+void VL_ResetDissolve();
+
+inline constexpr auto& dissolveRowBits = dissolveState.dissolveRowBits;
+inline constexpr auto& dissolveMask = dissolveState.dissolveMask;
 
 // The standard palette of the first or the second game (256 entries).
 const Colour* VL_StandardPalette(bool secondGame);
