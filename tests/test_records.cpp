@@ -3,16 +3,26 @@
 // records that point into themselves point into the module's own copy.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "actors/actors.h"
+#include "config/config.h"
 #include "doors/doors.h"
+#include "enemies/state_table.h"
+#include "hm_game/hm_game.h"
 #include "input/input.h"
+#include "level/door_state.h"
+#include "level/frame_state.h"
 #include "menu/menu.h"
+#include "options/options.h"
 #include "paths/paths.h"
+#include "platform/clock.h"
+#include "platform/random.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
+#include "savegame/save_slots.h"
 #include "screens/screens.h"
 #include "screens/text_pages.h"
 #include "sound/sound.h"
@@ -24,6 +34,7 @@
 #include "view3d/view3d.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
+#include "zu_vh/vh_latches.h"
 #include "zu_vl/zu_vl.h"
 
 namespace {
@@ -101,6 +112,68 @@ TEST(Records, ResetsGiveStartValues) {
          [] { return loadedSoundMode == 0; }},
         {"page file", [] { digiList.push_back({1, 2}), digiCount = 1; }, PM_ReleasePageFile,
          [] { return digiList.empty() && digiCount == 0 && pmPageCount == 0; }},
+        {"level grids",
+         [] {
+             tileGrid[3][4] = 5, occupantGrid[1][1] = 9, areaLinks[1][2] = 1;
+             playerAreas[5] = true;
+         },
+         ResetLevelGrids,
+         [] {
+             return tileGrid[3][4] == 0 && occupantGrid[1][1] == 0 && areaLinks[1][2] == 0 &&
+                    !playerAreas[5];
+         }},
+        {"campaign progress", [] { gameProgress.score = 5, levelTallies[3].seconds = 7; },
+         ResetCampaignProgress,
+         [] { return gameProgress.score == 0 && levelTallies[3].seconds == 0; }},
+        {"play flags",
+         [] {
+             newGameRequested = playingDemo = carryOverPending = true;
+             playOutcome = 2, musicPositionToSave = 9;
+         },
+         ResetPlayFlags,
+         [] {
+             return !newGameRequested && !playingDemo && !carryOverPending && playOutcome == 0 &&
+                    musicPositionToSave == 0;
+         }},
+        {"doors", [] { doorCount = 3, doorList[2].doorAction = DA_Closing, doorOpenness[1] = 5; },
+         ResetDoorRecords,
+         [] { return doorCount == 0 && doorList[2].doorAction == DA_Open && doorOpenness[1] == 0; }},
+        {"frame state",
+         [] { frameTics = 4, buttonsDown[BTN_Fire] = 1, damageFlashTics = 3, idleFaceTics = 9; },
+         ResetFrameState,
+         [] {
+             return frameTics == 1 && buttonsDown[BTN_Fire] == 0 && damageFlashTics == 0 &&
+                    idleFaceTics == 0;
+         }},
+        {"run setting", [] { alwaysRun = true; }, ResetRunSetting, [] { return !alwaysRun; }},
+        {"demo frames", [] { demoBuffer = &tileGrid[0][0], demoPosition = 7, demoEnd = 10; },
+         Demo_ResetFrames, [] { return !demoBuffer && demoPosition == 0 && demoEnd == 0; }},
+        {"sound places", [] { positionedSounds[3] = {true, 1, 2}; }, Level_ResetSoundPlaces,
+         [] { return !positionedSounds[3].active && positionedSounds[3].x == 0; }},
+        {"campaign", [] { restartAfterDeath = true, savedMusicPosition = 5; },
+         Game_ResetCampaignState, [] { return !restartAfterDeath && savedMusicPosition == 0; }},
+        {"save slots", [] { saveSlotUsed[2] = true, saveSlotNames[2][0] = 'A'; }, Save_ResetSlots,
+         [] { return !saveSlotUsed[2] && saveSlotNames[2][0] == 0; }},
+        {"high scores", [] { highScores[0].score = 1, highScores[6].name[0] = 'x'; },
+         Config_DefaultHighScores,
+         [] {
+             return highScores[0].score == 10000 &&
+                    std::strcmp(highScores[6].name, "Piet Ambergast") == 0;
+         }},
+        {"launch options", [] { launchOptions.warpLevel = 3, launchOptions.configDir = "x"; },
+         ResetLaunchOptions,
+         [] {
+             return launchOptions.warpLevel == -1 && launchOptions.configDir.empty() &&
+                    launchOptions.displayWidth == 640;
+         }},
+        {"random", [] { randomIndex = 77; }, US_ResetRandom, [] { return randomIndex == 0; }},
+        // The sleeper of the virtual clock moves its time; the real one does not.
+        {"clock", [] { virtual_clock::Install(5000); }, SYS_ResetClock,
+         [] { return SYS_Sleep(1), virtual_clock::Now() == 0; }},
+        {"latches", [] { pictureSurfaces.assign(3, nullptr); }, VH_FreeLatches,
+         [] { return pictureSurfaces.empty() && !tileSurface; }},
+        {"state table", [] { stateTable[5].duration = 999; }, RestoreStateTable,
+         [] { return stateTable[5].duration == stateTableDefaults[5].duration; }},
         {"menu panel", [] { lastMenuPick = 3, musicToggle = 0, controlPanelOpen = true; },
          CP_ResetPanelState,
          [] {

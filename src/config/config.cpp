@@ -19,13 +19,6 @@
 
 namespace {
 
-constexpr HighScoreEntry defaultHighScores[highScoreCount] = {
-    {"zu software-'92", 10000, 1, 0}, {"Maren Holloway", 10000, 1, 0},
-    {"Tobiah Frent", 10000, 1, 0},    {"Ilse Varga", 10000, 1, 0},
-    {"Corwin Ashby", 10000, 1, 0},    {"Nadia Roux", 10000, 1, 0},
-    {"Piet Ambergast", 10000, 1, 0},
-};
-
 constexpr int defaultViewSize = 19;
 constexpr int defaultSensitivity = 5;
 
@@ -168,14 +161,9 @@ void Apply(const ConfigValues& v) {
 
 }  // namespace
 
-HighScoreEntry highScores[highScoreCount] = {
-    defaultHighScores[0], defaultHighScores[1], defaultHighScores[2], defaultHighScores[3],
-    defaultHighScores[4], defaultHighScores[5], defaultHighScores[6],
-};
+HighScoreTable highScoreTable;
 
-void Config_DefaultHighScores() {
-    std::copy(std::begin(defaultHighScores), std::end(defaultHighScores), highScores);
-}
+void Config_DefaultHighScores() { highScoreTable = HighScoreTable{}; }
 
 const char* Config_StatusText(ConfigStatus status) {
     switch (status) {

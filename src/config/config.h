@@ -26,8 +26,24 @@ struct HighScoreEntry {
     uint16_t episode;  // from 0
 };
 
-// Best first.
-extern HighScoreEntry highScores[highScoreCount];
+// The compiled-in table, best first.
+inline constexpr HighScoreEntry defaultHighScores[highScoreCount] = {
+    {"zu software-'92", 10000, 1, 0}, {"Maren Holloway", 10000, 1, 0},
+    {"Tobiah Frent", 10000, 1, 0},    {"Ilse Varga", 10000, 1, 0},
+    {"Corwin Ashby", 10000, 1, 0},    {"Nadia Roux", 10000, 1, 0},
+    {"Piet Ambergast", 10000, 1, 0},
+};
+
+// The high-score table of the session, which the settings file keeps.
+struct HighScoreTable {
+    // Best first.
+    HighScoreEntry highScores[highScoreCount] = {
+        defaultHighScores[0], defaultHighScores[1], defaultHighScores[2], defaultHighScores[3],
+        defaultHighScores[4], defaultHighScores[5], defaultHighScores[6],
+    };
+};
+extern HighScoreTable highScoreTable;
+inline constexpr auto& highScores = highScoreTable.highScores;
 // Puts the compiled-in table back.
 void Config_DefaultHighScores();
 

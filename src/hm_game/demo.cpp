@@ -97,8 +97,7 @@ int Demo_RunPlayback(int demo) {
     PlayLevelLoop();
     const int outcome = playOutcome;
 
-    demoBuffer = nullptr;
-    demoPosition = demoEnd = 0;
+    Demo_ResetFrames();
     CA_FreeGraphic(logical);
     playingDemo = false;
     StopLevelMusic();
@@ -217,6 +216,5 @@ void Demo_StoreCapture() {
         answer[0] <= '9')
         Demo_WriteCaptureFile(answer[0] - '0');
     std::free(demoBuffer);
-    demoBuffer = nullptr;
-    demoPosition = demoEnd = 0;
+    Demo_ResetFrames();
 }

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-bool restartAfterDeath = false;
-int32_t savedMusicPosition = 0;
+CampaignState campaignState;
+
+void Game_ResetCampaignState() { campaignState = CampaignState{}; }
 
 void Game_BeginNew(int difficulty, int episode) {
     std::memset(&gameProgress, 0, sizeof gameProgress);

@@ -24,11 +24,20 @@ void SetWarpStart(int episode, int levelIndex);
 // (normal exit) or 9 (secret exit).
 int Game_NextLevel(bool secondGame, int episode, int levelIndex, int outcome);
 
-// Set while a death restarts the level (the level then dissolves in instead
-// of showing the "get ready" screen).
-extern bool restartAfterDeath;
-// The song position a loaded game resumes its level music from.
-extern int32_t savedMusicPosition;
+// What the campaign loop keeps from one level to the next.
+struct CampaignState {
+    // Set while a death restarts the level (the level then dissolves in
+    // instead of showing the "get ready" screen).
+    bool restartAfterDeath = false;
+    // The song position a loaded game resumes its level music from.
+    int32_t savedMusicPosition = 0;
+};
+extern CampaignState campaignState;
+// No restart pending, music from the start.
+void Game_ResetCampaignState();
+
+inline constexpr auto& restartAfterDeath = campaignState.restartAfterDeath;
+inline constexpr auto& savedMusicPosition = campaignState.savedMusicPosition;
 
 // ---- level set-up ----
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-uint8_t* demoBuffer = nullptr;
-uint32_t demoPosition = 0;
-uint32_t demoEnd = 0;
+DemoFrames demoFrames;
+
+void Demo_ResetFrames() { demoFrames = DemoFrames{}; }
 
 DemoHeader Demo_ParseHeader(const uint8_t* data, size_t size) {
     if (!data || size < demoHeaderBytes) return {0, 0};

@@ -17,9 +17,20 @@ inline constexpr int builtInDemoCount = 4;
 // The demo being played or recorded: demoBuffer[demoPosition] is the next
 // frame; demoEnd is where playback stops (always a whole number of frames
 // after the header) or, while recording, the end of the buffer.
-extern uint8_t* demoBuffer;
-extern uint32_t demoPosition;
-extern uint32_t demoEnd;
+struct DemoFrames {
+    // A built-in demo's graphics chunk, or the recording buffer (which the
+    // recorder allocates and frees); null when no demo runs.
+    uint8_t* demoBuffer = nullptr;
+    uint32_t demoPosition = 0;
+    uint32_t demoEnd = 0;
+};
+extern DemoFrames demoFrames;
+// No demo: the buffer forgotten (not freed) and both positions 0.
+void Demo_ResetFrames();
+
+inline constexpr auto& demoBuffer = demoFrames.demoBuffer;
+inline constexpr auto& demoPosition = demoFrames.demoPosition;
+inline constexpr auto& demoEnd = demoFrames.demoEnd;
 
 // The next played-back frame; false (nothing read) at the end of the demo.
 bool Demo_ReadFrame(uint8_t* buttons, int8_t* turn, int8_t* move);

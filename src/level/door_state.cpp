@@ -1,8 +1,8 @@
 #include "level/door_state.h"
 
-DoorObj doorList[doorListSize];
-int16_t doorCount = 0;
-uint16_t doorOpenness[doorListSize];
+DoorRecords doorRecords;
+
+void ResetDoorRecords() { doorRecords = DoorRecords{}; }
 
 void RequestDoorOpen(int door) {
     if (door < 0 || door >= doorCount) return;

@@ -24,10 +24,21 @@ struct DoorObj {
 inline constexpr int doorRecordBytes = 10;
 inline constexpr int doorListSize = 64;
 
-extern DoorObj doorList[doorListSize];
-extern int16_t doorCount;
-// 0 closed .. 0xFFFF fully open, per door.
-extern uint16_t doorOpenness[doorListSize];
+// The doors of the level, as the level set-up found them and play moved
+// them; saved games keep all of it.
+struct DoorRecords {
+    DoorObj doorList[doorListSize] = {};
+    int16_t doorCount = 0;
+    // 0 closed .. 0xFFFF fully open, per door.
+    uint16_t doorOpenness[doorListSize] = {};
+};
+extern DoorRecords doorRecords;
+// No doors: every record and openness cleared.
+void ResetDoorRecords();
+
+inline constexpr auto& doorList = doorRecords.doorList;
+inline constexpr auto& doorCount = doorRecords.doorCount;
+inline constexpr auto& doorOpenness = doorRecords.doorOpenness;
 
 // Asks a door to open (an actor or the player walking into it); a door
 // already open stays open longer. Ignores a number that is not a door.

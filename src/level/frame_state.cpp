@@ -4,8 +4,11 @@
 
 #include "platform/clock.h"
 
-int32_t frameTics = 1;
-int32_t lastTicCount = 0;
+FrameState frameState;
+RunSetting runSetting;
+
+void ResetFrameState() { frameState = FrameState{}; }
+void ResetRunSetting() { runSetting = RunSetting{}; }
 
 void RetimeFrameClock() { lastTicCount = static_cast<int32_t>(ticClock()); }
 
@@ -26,18 +29,7 @@ void MeasureFrameTics() {
     frameTics = std::min(frameTics, maxFrameTics);
 }
 
-uint8_t buttonsDown[buttonCount] = {};
-uint8_t buttonsHeld[buttonCount] = {};
-int32_t turnInput = 0;
-int32_t moveInput = 0;
-bool alwaysRun = false;
-
 bool RunningThisFrame() { return (buttonsDown[BTN_Sprint] != 0) != alwaysRun; }
-
-int32_t damageFlashTics = 0;
-int32_t bonusFlashTics = 0;
 
 void FlashDamage(int amount) { damageFlashTics += amount; }
 void FlashBonus() { bonusFlashTics = bonusFlashLength; }
-
-int32_t idleFaceTics = 0;

@@ -7,10 +7,6 @@
 
 // ---- the frame clock ----
 
-// Tics the current frame covers: 1..10 in play, always 4 in demos.
-extern int32_t frameTics;
-// The tic count at which the previous frame was timed.
-extern int32_t lastTicCount;
 // Longest stretch of game time one frame may cover.
 inline constexpr int32_t maxFrameTics = 10;
 inline constexpr int32_t demoFrameTics = 4;
@@ -49,16 +45,16 @@ inline constexpr int buttonCount = 18;
 // A demo frame keeps buttons 0..7 (fire to the fourth weapon) as bits.
 inline constexpr int demoButtonCount = 8;
 
-// This frame's buttons, and last frame's.
-extern uint8_t buttonsDown[buttonCount];
-extern uint8_t buttonsHeld[buttonCount];
-// This frame's turning (positive turns right, clockwise seen from above) and
-// moving (negative is forward) amounts.
-extern int32_t turnInput;
-extern int32_t moveInput;
+// The always-run setting, which the player chooses and the settings file
+// keeps.
+struct RunSetting {
+    bool alwaysRun = false;
+};
+extern RunSetting runSetting;
+// Always-run off.
+void ResetRunSetting();
+inline constexpr auto& alwaysRun = runSetting.alwaysRun;
 
-// The always-run setting (the settings file keeps it).
-extern bool alwaysRun;
 // Whether the player runs this frame: the sprint button differs from the
 // always-run setting.
 bool RunningThisFrame();
@@ -67,11 +63,44 @@ bool RunningThisFrame();
 // The play loop turns them into the red and white palettes.
 
 inline constexpr int32_t bonusFlashLength = 18;
-extern int32_t damageFlashTics;
-extern int32_t bonusFlashTics;
 void FlashDamage(int amount);
 void FlashBonus();
 
-// Second game: tics since the player last moved.
-extern int32_t idleFaceTics;
 inline constexpr int32_t idleFaceDelay = 2100;
+
+// ---- the record ----
+
+// What the play loop hands the game world each frame, and the counters the
+// world hands back: the clock, the controls, the flashes and the face's
+// idle time.
+struct FrameState {
+    // Tics the current frame covers: 1..10 in play, always 4 in demos.
+    int32_t frameTics = 1;
+    // The tic count at which the previous frame was timed.
+    int32_t lastTicCount = 0;
+    // This frame's buttons, and last frame's.
+    uint8_t buttonsDown[buttonCount] = {};
+    uint8_t buttonsHeld[buttonCount] = {};
+    // This frame's turning (positive turns right, clockwise seen from
+    // above) and moving (negative is forward) amounts.
+    int32_t turnInput = 0;
+    int32_t moveInput = 0;
+    int32_t damageFlashTics = 0;
+    int32_t bonusFlashTics = 0;
+    // Second game: tics since the player last moved.
+    int32_t idleFaceTics = 0;
+};
+extern FrameState frameState;
+// Puts frameState back to its start values: one tic per frame, nothing
+// pressed, no flash.
+void ResetFrameState();
+
+inline constexpr auto& frameTics = frameState.frameTics;
+inline constexpr auto& lastTicCount = frameState.lastTicCount;
+inline constexpr auto& buttonsDown = frameState.buttonsDown;
+inline constexpr auto& buttonsHeld = frameState.buttonsHeld;
+inline constexpr auto& turnInput = frameState.turnInput;
+inline constexpr auto& moveInput = frameState.moveInput;
+inline constexpr auto& damageFlashTics = frameState.damageFlashTics;
+inline constexpr auto& bonusFlashTics = frameState.bonusFlashTics;
+inline constexpr auto& idleFaceTics = frameState.idleFaceTics;

@@ -45,7 +45,9 @@ const uint8_t attenuationB[attenuationRows][attenuationColumns] = {
     {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8},
 };
 
-PositionedSound positionedSounds[positionedChannelCount];
+SoundPlaces soundPlaces;
+
+void Level_ResetSoundPlaces() { soundPlaces = SoundPlaces{}; }
 
 namespace {
 

@@ -44,8 +44,17 @@ void Level_ForgetSoundChannel(int channel);
 
 inline constexpr int positionedChannelCount = 8;
 struct PositionedSound {
-    bool active;
-    int32_t x;
-    int32_t y;
+    bool active = false;
+    int32_t x = 0;
+    int32_t y = 0;
 };
-extern PositionedSound positionedSounds[positionedChannelCount];
+// Where each sound channel's positioned sound was placed, so that it can be
+// re-placed as the listener moves.
+struct SoundPlaces {
+    PositionedSound positionedSounds[positionedChannelCount] = {};
+};
+extern SoundPlaces soundPlaces;
+// Forgets every channel's position.
+void Level_ResetSoundPlaces();
+
+inline constexpr auto& positionedSounds = soundPlaces.positionedSounds;

@@ -2,25 +2,13 @@
 
 #include "level/object_codes.h"
 
-GameProgress gameProgress{};
-LevelTally levelTallies[levelTallyCount]{};
-int32_t musicPositionToSave = 0;
-int32_t carryOverX = 0;
-int32_t carryOverY = 0;
-int32_t carryOverAngle = 0;
-bool carryOverPending = false;
+CampaignProgress campaignProgress;
+PlayFlags playFlags;
+LevelGrids levelGrids;
 
-bool levelInPlay = false;
-bool recordingDemo = false;
-bool playingDemo = false;
-int playOutcome = 0;
-
-uint8_t tileGrid[mapSide][mapSide];
-uintptr_t occupantGrid[mapSide][mapSide];
-uint8_t areaLinks[areaCount][areaCount];
-bool playerAreas[areaCount];
-bool newGameRequested = false;
-bool savedGameLoaded = false;
+void ResetCampaignProgress() { campaignProgress = CampaignProgress{}; }
+void ResetPlayFlags() { playFlags = PlayFlags{}; }
+void ResetLevelGrids() { levelGrids = LevelGrids{}; }
 
 uint16_t Level_AmbushAreaCode(int x, int y) {
     static constexpr int stepX[4] = {-1, 0, 0, 1};

@@ -37,54 +37,96 @@ struct GameProgress {
 };
 inline constexpr int gameProgressBytes = 71;
 
-extern GameProgress gameProgress;
-
 // The tally of each level finished in this game (kill, secret and treasure
 // ratios in percent, time in seconds), summed up after the last level.
 struct LevelTally {
-    int32_t killRatio;
-    int32_t secretRatio;
-    int32_t treasureRatio;
-    int32_t seconds;
+    int32_t killRatio = 0;
+    int32_t secretRatio = 0;
+    int32_t treasureRatio = 0;
+    int32_t seconds = 0;
 };
 inline constexpr int levelTallyCount = 20;
-extern LevelTally levelTallies[levelTallyCount];
 
-// The position of the level song a save records: where play left the song
-// when the control panel halted it.
-extern int32_t musicPositionToSave;
+// The progress of the game being played: what a saved game keeps of the
+// campaign besides the level itself.
+struct CampaignProgress {
+    GameProgress gameProgress{};
+    LevelTally levelTallies[levelTallyCount] = {};
+};
+extern CampaignProgress campaignProgress;
+// Puts campaignProgress back to its start values (everything zero).
+void ResetCampaignProgress();
 
-// The second game's move from the pick-up on level 20 to level 21; not saved.
-extern int32_t carryOverX;
-extern int32_t carryOverY;
-extern int32_t carryOverAngle;
-extern bool carryOverPending;
+inline constexpr auto& gameProgress = campaignProgress.gameProgress;
+inline constexpr auto& levelTallies = campaignProgress.levelTallies;
 
-// Campaign flags.
-extern bool newGameRequested;
-extern bool savedGameLoaded;
-extern bool levelInPlay;
-extern bool recordingDemo;
-extern bool playingDemo;
-// What ended the play loop: 1 level completed, 2 died, 6 victory, 7 aborted,
-// 9 secret exit; anything else restarts the level.
-extern int playOutcome;
+// What the campaign, the play loop and the saved games tell each other
+// between levels: why play began, how it ended, and what carries over.
+struct PlayFlags {
+    // The position of the level song a save records: where play left the
+    // song when the control panel halted it.
+    int32_t musicPositionToSave = 0;
+    // The second game's move from the pick-up on level 20 to level 21; not
+    // saved.
+    int32_t carryOverX = 0;
+    int32_t carryOverY = 0;
+    int32_t carryOverAngle = 0;
+    bool carryOverPending = false;
+    // Campaign flags.
+    bool newGameRequested = false;
+    bool savedGameLoaded = false;
+    bool levelInPlay = false;
+    bool recordingDemo = false;
+    bool playingDemo = false;
+    // What ended the play loop: 1 level completed, 2 died, 6 victory,
+    // 7 aborted, 9 secret exit; anything else restarts the level.
+    int playOutcome = 0;
+};
+extern PlayFlags playFlags;
+// Puts playFlags back to its start values (nothing requested, nothing in
+// play, no carry-over).
+void ResetPlayFlags();
+
+inline constexpr auto& musicPositionToSave = playFlags.musicPositionToSave;
+inline constexpr auto& carryOverX = playFlags.carryOverX;
+inline constexpr auto& carryOverY = playFlags.carryOverY;
+inline constexpr auto& carryOverAngle = playFlags.carryOverAngle;
+inline constexpr auto& carryOverPending = playFlags.carryOverPending;
+inline constexpr auto& newGameRequested = playFlags.newGameRequested;
+inline constexpr auto& savedGameLoaded = playFlags.savedGameLoaded;
+inline constexpr auto& levelInPlay = playFlags.levelInPlay;
+inline constexpr auto& recordingDemo = playFlags.recordingDemo;
+inline constexpr auto& playingDemo = playFlags.playingDemo;
+inline constexpr auto& playOutcome = playFlags.playOutcome;
 
 #include "zu_ca/ca_maps.h"  // mapSide
 
-// 0 open; 1..106 a solid tile's wall code; 64 the moving wall; 0x40 | code
-// a wall beside a door; 0x80 | index a door. Indexed [x][y].
-extern uint8_t tileGrid[mapSide][mapSide];
-// What occupies a tile, indexed [x][y]: 0 empty; 1..127 solid (a wall code,
-// 64 for a blocking static); 0x80 | index a door; a larger value is the
-// address of the ActorObj standing there.
-extern uintptr_t occupantGrid[mapSide][mapSide];
-
 inline constexpr int areaCount = 37;
-// Open doors between two floor areas, counted both ways.
-extern uint8_t areaLinks[areaCount][areaCount];
-// The areas joined to the player's through open doors.
-extern bool playerAreas[areaCount];
+
+// The grids of the level in play, indexed [x][y]. The level set-up fills
+// them, the game world works on them and saved games keep them. (The tiles
+// the view saw are the view's, in level/view_state.h.)
+struct LevelGrids {
+    // 0 open; 1..106 a solid tile's wall code; 64 the moving wall;
+    // 0x40 | code a wall beside a door; 0x80 | index a door.
+    uint8_t tileGrid[mapSide][mapSide] = {};
+    // What occupies a tile: 0 empty; 1..127 solid (a wall code, 64 for a
+    // blocking static); 0x80 | index a door; a larger value is the address
+    // of the ActorObj standing there.
+    uintptr_t occupantGrid[mapSide][mapSide] = {};
+    // Open doors between two floor areas, counted both ways.
+    uint8_t areaLinks[areaCount][areaCount] = {};
+    // The areas joined to the player's through open doors.
+    bool playerAreas[areaCount] = {};
+};
+extern LevelGrids levelGrids;
+// Clears every grid.
+void ResetLevelGrids();
+
+inline constexpr auto& tileGrid = levelGrids.tileGrid;
+inline constexpr auto& occupantGrid = levelGrids.occupantGrid;
+inline constexpr auto& areaLinks = levelGrids.areaLinks;
+inline constexpr auto& playerAreas = levelGrids.playerAreas;
 
 // The area code (107 or more) an ambush tile at (x, y) takes from its
 // neighbours, in the order left, below, above, right; 106 when none has

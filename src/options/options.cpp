@@ -10,6 +10,8 @@
 
 LaunchOptions launchOptions;
 
+void ResetLaunchOptions() { launchOptions = LaunchOptions{}; }
+
 int ParseNumber(const char* text) {
     if (!text) return 0;
     const char* p = text;

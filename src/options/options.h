@@ -33,6 +33,8 @@ struct LaunchOptions {
 };
 
 extern LaunchOptions launchOptions;
+// Puts launchOptions back to the values of a launch without options.
+void ResetLaunchOptions();
 
 // The longest directory "--configdir" accepts: its length plus 2 must fit
 // the 256-byte field of the settings record.

@@ -3,9 +3,17 @@
 #include <SDL.h>
 
 namespace {
-ClockSource clockSource = nullptr;
-SleepHook sleepHook = nullptr;
-uint32_t virtualNow = 0;
+// The installed time source and sleeper (null: the real clock) and the time
+// of the virtual clock.
+struct ClockState {
+    ClockSource clockSource = nullptr;
+    SleepHook sleepHook = nullptr;
+    uint32_t virtualNow = 0;
+};
+ClockState clockState;
+inline constexpr auto& clockSource = clockState.clockSource;
+inline constexpr auto& sleepHook = clockState.sleepHook;
+inline constexpr auto& virtualNow = clockState.virtualNow;
 
 uint32_t VirtualSource() { return virtualNow; }
 void VirtualSleep(uint32_t ms) { virtualNow += ms; }
@@ -27,6 +35,8 @@ void SYS_Sleep(uint32_t ms) {
 }
 
 void SYS_SetSleepHook(SleepHook hook) { sleepHook = hook; }
+
+void SYS_ResetClock() { clockState = ClockState{}; }
 
 namespace virtual_clock {
 void Install(uint32_t startMs) {

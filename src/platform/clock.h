@@ -18,6 +18,8 @@ void SYS_SetClockSource(ClockSource source);
 using SleepHook = void (*)(uint32_t ms);
 void SYS_Sleep(uint32_t ms);
 void SYS_SetSleepHook(SleepHook hook);
+// The real clock and sleeper again, and the virtual clock back at 0.
+void SYS_ResetClock();
 
 // The 70 Hz game clock: milliseconds * 7 / 100, wrapping in 32 bits.
 inline uint32_t TicsFromMilliseconds(uint32_t ms) { return ms * 7u / 100u; }

@@ -3,7 +3,9 @@
 
 #include "platform/clock.h"
 
-int randomIndex = 0;
+RandomState randomState;
+
+void US_ResetRandom() { randomState = RandomState{}; }
 
 // Recorded demos replay only with exactly these values, stepped in order.
 const uint8_t randomTable[256] = {

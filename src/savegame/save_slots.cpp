@@ -10,8 +10,9 @@
 #include "paths/paths.h"
 #include "variants/variants.h"
 
-bool saveSlotUsed[saveSlotCount];
-char saveSlotNames[saveSlotCount][saveNameBytes];
+SaveSlots saveSlots;
+
+void Save_ResetSlots() { saveSlots = SaveSlots{}; }
 
 namespace {
 

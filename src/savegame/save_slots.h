@@ -6,9 +6,18 @@
 
 #include "savegame/savegame.h"
 
-extern bool saveSlotUsed[saveSlotCount];
-// Each at most 31 characters and a terminating zero.
-extern char saveSlotNames[saveSlotCount][saveNameBytes];
+// What the slot list shows of the ten slot files.
+struct SaveSlots {
+    bool saveSlotUsed[saveSlotCount] = {};
+    // Each at most 31 characters and a terminating zero.
+    char saveSlotNames[saveSlotCount][saveNameBytes] = {};
+};
+extern SaveSlots saveSlots;
+// Every slot empty and unnamed (until Save_ScanSlots looks at the files).
+void Save_ResetSlots();
+
+inline constexpr auto& saveSlotUsed = saveSlots.saveSlotUsed;
+inline constexpr auto& saveSlotNames = saveSlots.saveSlotNames;
 
 // "savegam?." with the slot digit and the edition's extension, in the
 // configuration directory when one is set, else the bare name.

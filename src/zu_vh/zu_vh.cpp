@@ -10,8 +10,7 @@
 #include "zu_ca/ca_graphics.h"
 #include "zu_vl/vl_sdl.h"
 
-SDL_Surface* tileSurface = nullptr;
-std::vector<SDL_Surface*> pictureSurfaces;
+LatchSurfaces latchSurfaces;
 
 namespace {
 
@@ -94,9 +93,8 @@ void VH_LoadLatches() {
 void VH_FreeLatches() {
     for (size_t i = 1; i < pictureSurfaces.size(); ++i)
         if (pictureSurfaces[i]) SDL_FreeSurface(pictureSurfaces[i]);
-    pictureSurfaces.clear();
     if (tileSurface) SDL_FreeSurface(tileSurface);
-    tileSurface = nullptr;
+    latchSurfaces = LatchSurfaces{};
 }
 
 SDL_Surface* VH_LatchOf(int logical) {
