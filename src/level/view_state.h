@@ -57,7 +57,8 @@ struct ViewEye {
     uint8_t seenTiles[64][64] = {};
 };
 extern ViewEye viewEye;
-// Puts viewEye back to its start values.
+// Puts viewEye back to its start values. The record stays where it is, so
+// the addresses the statics keep into seenTiles stay valid.
 void ResetViewEye();
 
 // What the presentation of the 3D frames carries from one frame to the next.
