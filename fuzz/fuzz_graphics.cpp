@@ -51,11 +51,7 @@ fuzz::Bytes SeedInput(uint8_t control, uint8_t drawn, const GraphicsArchiveFiles
 // of an input is Huffman-decoded bit by bit, so the cost of an input is
 // its size, and the fuzzer mixes the groups by crossing inputs over.
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
-    fuzz::UseLayout(set.layout);
-    std::vector<fuzz::Bytes> seeds;
-    SetFatalTrap(ThrowingTrap);
-    try {
-        fuzz::OpenGraphicsOf(set);
+    return fuzz::GraphicsSeeds(set, [&](std::vector<fuzz::Bytes>& seeds) {
         const GameVariant& v = CurrentVariant();
         const std::vector<std::vector<int>> groups = {
             {1, 2, 186},
@@ -81,12 +77,7 @@ std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
             }
             seeds.push_back(SeedInput(control, static_cast<uint8_t>(group.back()), b.Build()));
         }
-    } catch (const Fatal&) {
-    } catch (const std::exception&) {
-    }
-    CA_CloseGraphics();
-    SetFatalTrap(nullptr);
-    return seeds;
+    });
 }
 
 }  // namespace

@@ -37,11 +37,7 @@ void Record(fuzz::Bytes& in, int logical, PicSize size, ByteView chunk) {
 }
 
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
-    fuzz::UseLayout(set.layout);
-    std::vector<fuzz::Bytes> seeds;
-    SetFatalTrap(ThrowingTrap);
-    try {
-        fuzz::OpenGraphicsOf(set);
+    return fuzz::GraphicsSeeds(set, [&](std::vector<fuzz::Bytes>& seeds) {
         const GameVariant& v = CurrentVariant();
         const auto part = static_cast<uint8_t>((set.layout.variant * 3 + set.layout.name.size()) % 8);
         fuzz::Bytes in{static_cast<uint8_t>(set.layout.variant), static_cast<uint8_t>(part << 1)};
@@ -54,11 +50,7 @@ std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
             Record(in, logical, PictureSize(logical), chunk);
         }
         seeds.push_back(in);
-    } catch (const Fatal&) {
-    }
-    CA_CloseGraphics();
-    SetFatalTrap(nullptr);
-    return seeds;
+    });
 }
 
 void Install(const uint8_t* data, size_t size) {

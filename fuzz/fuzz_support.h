@@ -33,6 +33,7 @@
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
 #include "platform/clock.h"
+#include "platform/fatal.h"
 #include "platform/trig.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
@@ -108,6 +109,25 @@ inline void UseLayout(const LayoutInfo& layout) {
     fileExtension = layout.fileExt;
     graphicsExtension = audioExtension = layout.baseExt;
     graphicsHeaderReduction = layout.headerReduction;
+}
+
+// Seeds taken from a data set's graphics archive: opens it from memory
+// with fatal errors thrown, lets collect add seeds, and keeps what was
+// gathered when the engine refuses a chunk on the way.
+template <class Collect>
+std::vector<Bytes> GraphicsSeeds(const DataSet& set, Collect&& collect) {
+    UseLayout(set.layout);
+    std::vector<Bytes> seeds;
+    SetFatalTrap(ThrowingTrap);
+    try {
+        OpenGraphicsOf(set);
+        collect(seeds);
+    } catch (const Fatal&) {
+    } catch (const std::exception&) {
+    }
+    CA_CloseGraphics();
+    SetFatalTrap(nullptr);
+    return seeds;
 }
 
 // Writes the seeds that make(set) gives for every layout's data set, when

@@ -37,21 +37,13 @@ void Sleep(uint32_t) {}
 const PageOps ops = {Measure, DrawWord, DrawPicture, Size, Fill, Load, Show, Sleep};
 
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
-    fuzz::UseLayout(set.layout);
-    std::vector<fuzz::Bytes> seeds;
-    SetFatalTrap(ThrowingTrap);
-    try {
-        fuzz::OpenGraphicsOf(set);
+    return fuzz::GraphicsSeeds(set, [&](std::vector<fuzz::Bytes>& seeds) {
         for (int chunk : {helpTextChunk, firstEndTextChunk}) {
             CA_LoadGraphic(chunk);
             const ByteView text = CA_GraphicView(chunk);
             if (text.data) seeds.emplace_back(text.data, text.data + text.size);
         }
-    } catch (const Fatal&) {
-    }
-    CA_CloseGraphics();
-    SetFatalTrap(nullptr);
-    return seeds;
+    });
 }
 
 }  // namespace
