@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/build_set.h"
 #include "data/data_set.h"
 #include "data/decode.h"
 #include "data/outputs.h"
@@ -67,6 +68,7 @@ struct Exporter {
     int skipped = 0;
 
     void Export() {
+        Edition();
         PageHeader();
         if (Wanted("walls")) Walls();
         if (Wanted("sprites")) Sprites();
@@ -105,6 +107,15 @@ struct Exporter {
     void Item(const std::string& item, F&& f) {
         std::string problem;
         if (!GuardedReopen(set, f, &problem)) Skipped(item, problem);
+    }
+
+    // Which layout the files come from, for build.
+    void Edition() {
+        const std::string layout = LayoutOfDataSet(set.variant, set.baseExt, set.fileExt);
+        const std::string path = out + "/edition.json";
+        Wrote(WriteText(path, "{\n  \"layout\": " + JsonString(layout) + ",\n  \"edition\": " +
+                                  JsonString(gameVariants[set.variant].displayName) + "\n}\n"),
+              path);
     }
 
     // What the game cannot play is said once, and what can be exported
@@ -183,6 +194,12 @@ struct Exporter {
             for (size_t i = 0; i < image.pixels.size(); ++i)
                 rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = image.pixels[i] ? 255 : 0;
             Wrote(WriteBytes(stem + ".png", EncodePng(image.width, image.height, rgb.data())), stem + ".png");
+            // The glyphs' height and widths, which the sheet alone cannot
+            // tell (a glyph may end in blank columns); build reads them back.
+            const uint8_t* chunk = graphicsChunks[l];
+            std::string json = "{\n  \"height\": " + std::to_string(image.height / 16 - 1) + ",\n  \"widths\": [";
+            for (int c = 0; c < 256; ++c) json += (c ? (c % 16 ? ", " : ",\n    ") : "\n    ") + std::to_string(chunk[514 + c]);
+            Wrote(WriteText(stem + ".json", json + "\n  ]\n}\n"), stem + ".json");
         });
     }
 
