@@ -1020,6 +1020,12 @@ BuildReport BuildDataSet(const BuildOptions& opts) {
     std::string fault;
     if (!Guarded([&] { ReadContent(&b.content, &b.problems, "base " + baseDir); }, &fault))
         b.problems.push_back({"base " + baseDir, fault});
+    // The engine's table of offsets holds every chunk of the edition; the
+    // header file may hold fewer (the rest absent), and so does the new one.
+    if (const auto head = FindFileAnyCase(JoinPath(baseDir, "vgahead." + base.baseExt))) {
+        const auto offsets = static_cast<int>(fs::file_size(*head, ec) / 3);
+        if (!ec && offsets >= 2 && offsets < b.content.graphicsOffsets) b.content.graphicsOffsets = offsets;
+    }
     if (b.problems.empty() && !Guarded([&] { b.Read(); }, &fault)) b.problems.push_back({opts.in, fault});
     CloseArchives();
     if (!b.problems.empty()) {
