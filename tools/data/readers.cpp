@@ -167,8 +167,8 @@ std::vector<uint8_t> ToUnsigned8(const WavSound& sound, int rate) {
 
 const Json* Json::Get(std::string_view key) const {
     if (type != Type::Object) return nullptr;
-    for (const auto& [k, v] : members)
-        if (k == key) return &v;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key) return &values[i];
     return nullptr;
 }
 
@@ -285,8 +285,9 @@ struct JsonParser {
                 Space();
                 if (at >= text.size() || text[at] != ':') return Fail("expected ':' after \"" + key + "\"");
                 ++at;
-                out->members.emplace_back(std::move(key), Json{});
-                if (!Value(&out->members.back().second, depth + 1)) return false;
+                out->keys.push_back(std::move(key));
+                out->values.emplace_back();
+                if (!Value(&out->values.back(), depth + 1)) return false;
                 Space();
                 if (at < text.size() && text[at] == ',') {
                     ++at;

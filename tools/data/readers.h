@@ -47,7 +47,9 @@ struct Json {
     double number = 0;
     std::string text;  // a string's bytes (escapes below U+0100 as single bytes)
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    // An object's members: keys[i] names values[i].
+    std::vector<std::string> keys;
+    std::vector<Json> values;
 
     // A member of an object, or null when there is none or this is no object.
     const Json* Get(std::string_view key) const;
