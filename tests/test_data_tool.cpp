@@ -249,7 +249,8 @@ TEST(DataTool, ExportIsTheSameEachTimeAndHonoursOnly) {
     std::vector<std::string> kinds;
     for (const auto& entry : fs::directory_iterator(a.path())) kinds.push_back(entry.path().filename());
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"maps", "pictures"}));
+    // edition.json names the layout whatever is exported.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"edition.json", "maps", "pictures"}));
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(a.path())) {
         if (!entry.is_regular_file()) continue;
