@@ -74,6 +74,80 @@ TEST(DataTool, DamagedCopiesAreListedNotCrashedOn) {
     }
 }
 
+void PutWord(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t Word(const std::vector<uint8_t>& bytes, size_t at) {
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+// The offset of the page file's last page: the index of digitized sounds.
+size_t IndexPageOffset(const std::vector<uint8_t>& vswap) {
+    const size_t count = Word(vswap, 0);
+    const size_t at = 6 + 4 * (count - 1);
+    return vswap[at] | vswap[at + 1] << 8 | vswap[at + 2] << 16 | size_t{vswap[at + 3]} << 24;
+}
+
+// Files the game cannot play though every read of them stays in bounds:
+// check names what is wrong, and export goes on past it to the end, saying
+// that it skipped something in its exit status.
+TEST(DataTool, UnplayableHeadersAreReportedAndExportGoesOn) {
+    test::TempDir clean;
+    WriteSet("hm1", clean);
+    struct Case {
+        const char* name;
+        const char* file;
+        void (*damage)(std::vector<uint8_t>&);
+        const char* problem;  // in check's output
+        bool exportSkips;
+    };
+    const Case cases[] = {
+        {"first sprite page past the page count", "vswap.hm1",
+         [](std::vector<uint8_t>& b) { PutWord(b, 2, static_cast<uint16_t>(Word(b, 0) + 5)); },
+         "first sprite page", true},
+        {"first sound page past the page count", "vswap.hm1",
+         [](std::vector<uint8_t>& b) { PutWord(b, 4, static_cast<uint16_t>(Word(b, 0) + 1)); },
+         "first sound page", true},
+        {"sound index entry past the index page", "vswap.hm1",
+         [](std::vector<uint8_t>& b) { PutWord(b, IndexPageOffset(b) + 4, 0xFFF0); },
+         "digitized sound 1: starts at sound page 65520", true},
+        {"sound index entry past the sound pages", "vswap.hm1",
+         [](std::vector<uint8_t>& b) {
+             // Below the index page, but counted from the first sound page
+             // it lands past it.
+             PutWord(b, IndexPageOffset(b) + 4, static_cast<uint16_t>(Word(b, 0) - 2));
+         },
+         "past the sound pages", true},
+        {"empty map header", "maphead.hm1", [](std::vector<uint8_t>& b) { b.clear(); },
+         "maphead.hm1: header: holds 0 bytes", false},
+        {"one-byte map header", "maphead.hm1", [](std::vector<uint8_t>& b) { b.resize(1); },
+         "maphead.hm1: header: holds 1 byte: no run marker", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir, out;
+        fs::copy(clean.path(), dir.path(), fs::copy_options::recursive);
+        std::vector<uint8_t> bytes = test::ReadFile(dir / c.file);
+        c.damage(bytes);
+        test::WriteFile(dir / c.file, bytes);
+
+        const auto check = test::RunProcess(Tool(), {"check", dir.str()});
+        EXPECT_EQ(check.status, 1) << check.out << check.err;
+        EXPECT_NE(check.out.find(c.problem), std::string::npos) << check.out;
+
+        const auto exported = test::RunProcess(
+            Tool(), {"export", dir.str(), out.str(), "--only", "walls,sprites,maps,sounds,texts"}, "", {}, "", 300);
+        EXPECT_EQ(exported.status, c.exportSkips ? 1 : 0) << exported.err;
+        if (c.exportSkips) {
+            EXPECT_NE(exported.err.find("skipped"), std::string::npos) << exported.err;
+        }
+        // It went on to the end: the text pages come last.
+        EXPECT_TRUE(fs::exists(out / "texts/text-197.txt")) << exported.err;
+    }
+}
+
 TEST(DataTool, InfoNamesTheEditionFilesAndMaps) {
     test::TempDir dir;
     WriteSet("cvd", dir);
@@ -175,7 +249,8 @@ TEST(DataTool, ExportIsTheSameEachTimeAndHonoursOnly) {
     std::vector<std::string> kinds;
     for (const auto& entry : fs::directory_iterator(a.path())) kinds.push_back(entry.path().filename());
     std::sort(kinds.begin(), kinds.end());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"maps", "pictures"}));
+    // edition.json names the layout whatever is exported.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"edition.json", "maps", "pictures"}));
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(a.path())) {
         if (!entry.is_regular_file()) continue;

@@ -50,6 +50,12 @@ void Quietly(void (*f)(const void*), const void* context);
 
 void InstallFaultTrap();
 
+// Guarded, for a tool that goes on after a fault: the engine closes its
+// archives on its way to a fatal exit, so they are opened again for what
+// follows (which throws DataFault when even that fails).
+template <typename F>
+bool GuardedReopen(const DataSet& set, F&& f, std::string* message);
+
 template <typename F>
 bool Guarded(F&& f, std::string* message) {
     InstallFaultTrap();
@@ -60,6 +66,13 @@ bool Guarded(F&& f, std::string* message) {
         if (message) *message = fault.message;
         return false;
     }
+}
+
+template <typename F>
+bool GuardedReopen(const DataSet& set, F&& f, std::string* message) {
+    if (Guarded(f, message)) return true;
+    OpenArchives(set);
+    return false;
 }
 
 }  // namespace data

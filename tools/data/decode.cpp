@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/bytes.h"
 #include "variants/variants.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
@@ -32,6 +33,16 @@ bool LoadedGraphic(int logical, const uint8_t** data, uint32_t* size, std::strin
 }
 
 }  // namespace
+
+// A chunk is there when it has an offset and a present chunk (or the end
+// offset) follows it, as the archive reader sees it.
+bool GraphicsChunkPresent(int chunk) {
+    if (chunk < 0 || chunk + 1 >= static_cast<int>(chunkOffset.size()) || chunkOffset[chunk] < 0)
+        return false;
+    for (size_t next = static_cast<size_t>(chunk) + 1; next < chunkOffset.size(); ++next)
+        if (chunkOffset[next] >= 0) return true;
+    return false;
+}
 
 ChunkKind KindOfGraphic(int logical) {
     if (logical == 0) return ChunkKind::SizeTable;
@@ -182,6 +193,45 @@ bool DecodeText(int logical, std::string* out, std::string* problem) {
         (first + 1 < out->size() && (*out)[first + 1] != 'P' && (*out)[first + 1] != 'p'))
         return Fail(problem, "not headed with ^P");
     return true;
+}
+
+std::vector<std::string> PageHeaderProblems() {
+    std::vector<std::string> problems;
+    const std::string pages = std::to_string(pmPageCount) + " pages";
+    if (pmFirstSpritePage >= pmPageCount)
+        problems.push_back("first sprite page " + std::to_string(pmFirstSpritePage) + " lies past its " + pages);
+    if (pmFirstSoundPage >= pmPageCount)
+        problems.push_back("first sound page " + std::to_string(pmFirstSoundPage) + " lies past its " + pages);
+    if (pmFirstSoundPage < pmFirstSpritePage)
+        problems.push_back("first sound page " + std::to_string(pmFirstSoundPage) + " comes before the first sprite page " +
+                           std::to_string(pmFirstSpritePage));
+    return problems;
+}
+
+int WallPagesEnd() { return std::min<int>(pmFirstSpritePage, pmPageCount); }
+
+int SpritePagesEnd() { return std::max(WallPagesEnd(), std::min<int>(pmFirstSoundPage, pmPageCount)); }
+
+std::vector<IndexProblem> DigiIndexProblems() {
+    std::vector<IndexProblem> problems;
+    if (pmPageCount == 0) return problems;
+    const int indexPage = pmPageCount - 1;
+    const ByteView index = PM_GetPageView(indexPage);
+    for (size_t i = 0; index.Holds(i, 4); i += 4) {
+        const int entry = static_cast<int>(i / 4);
+        const uint32_t start = ReadLE16(index.data + i);
+        const uint32_t length = ReadLE16(index.data + i + 2);
+        if (start >= static_cast<uint32_t>(indexPage)) {
+            problems.push_back({entry, "starts at sound page " + std::to_string(start) + ", past the index page " +
+                                           std::to_string(indexPage) + ": the game plays none from here on"});
+            break;
+        }
+        if (length != 0 && pmFirstSoundPage + start >= static_cast<uint32_t>(indexPage))
+            problems.push_back({entry, "starts at page " + std::to_string(pmFirstSoundPage + start) +
+                                           ", past the sound pages (" + std::to_string(pmFirstSoundPage) + " to " +
+                                           std::to_string(indexPage - 1) + ")"});
+    }
+    return problems;
 }
 
 bool DecodeDigiSound(int n, std::vector<uint8_t>* out, std::string* problem) {

@@ -22,6 +22,8 @@ struct IndexedImage {
 // What a logical graphics identifier holds in both games.
 enum class ChunkKind { SizeTable, Font, Picture, Tiles, TextPage, Demo, Other };
 ChunkKind KindOfGraphic(int logical);
+// Whether graphics chunk `chunk` (not a logical identifier) is in the archive.
+bool GraphicsChunkPresent(int chunk);
 const char* KindName(ChunkKind kind);
 
 // The picture of logical 3..182 from its loaded chunk and the size table.
@@ -37,6 +39,22 @@ bool DecodeWall(int page, IndexedImage* out, std::string* problem);
 bool DecodeSprite(int page, IndexedImage* out, std::string* problem);
 // The text of a text page chunk, up to its end mark or its end.
 bool DecodeText(int logical, std::string* out, std::string* problem);
+
+// What in the loaded page file's header the game cannot play: a first
+// sprite or sound page past the page count, sections out of order. Empty
+// when the header is sound.
+std::vector<std::string> PageHeaderProblems();
+// The ends of the wall and sprite sections, cut to the pages the file holds.
+int WallPagesEnd();
+int SpritePagesEnd();
+// Entries of the digitized-sound index the game cannot play, as (entry,
+// what is wrong): a start page past the index page (the list ends there)
+// or past the sound pages.
+struct IndexProblem {
+    int entry;
+    std::string what;
+};
+std::vector<IndexProblem> DigiIndexProblems();
 
 // The digitized sound n of the page file: unsigned 8-bit samples.
 bool DecodeDigiSound(int n, std::vector<uint8_t>* out, std::string* problem);

@@ -19,6 +19,7 @@ const Verb verbs[] = {
     {"check", "check DATA_DIR", data::CheckVerb},
     {"export", "export DATA_DIR OUT_DIR [--only walls,sprites,pictures,fonts,tiles,maps,sounds,songs,texts]",
      data::ExportVerb},
+    {"build", "build IN_DIR OUT_DIR [--layout NAME] [--base DIR] [--encode-all]", data::BuildVerb},
     {"render-song", "render-song DATA_DIR N OUT.wav [--seconds S] [--rate HZ]", data::RenderSongVerb},
     {"render-sound", "render-sound DATA_DIR N OUT.wav [--device adlib|speaker|digitized]", data::RenderSoundVerb},
 };

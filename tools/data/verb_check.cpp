@@ -17,16 +17,6 @@
 namespace data {
 namespace {
 
-// A chunk is there when it has an offset and a present chunk (or the end
-// offset) follows it, as the archive reader sees it.
-bool ChunkPresent(int chunk) {
-    if (chunk < 0 || chunk + 1 >= static_cast<int>(chunkOffset.size()) || chunkOffset[chunk] < 0)
-        return false;
-    for (size_t next = static_cast<size_t>(chunk) + 1; next < chunkOffset.size(); ++next)
-        if (chunkOffset[next] >= 0) return true;
-    return false;
-}
-
 // Areas are numbered from firstAreaCode; the level has room for 37.
 constexpr int lastAreaCode = firstAreaCode + 36;
 
@@ -46,16 +36,14 @@ struct Checker {
     template <typename F>
     void Run(const std::string& file, const std::string& item, F&& f) {
         std::string message;
-        if (Guarded(f, &message)) return;
-        Add(file, item, message);
-        OpenArchives(set);
+        if (!GuardedReopen(set, f, &message)) Add(file, item, message);
     }
 
     void Graphics() {
         const std::string file = FileName("vgagraph.", false);
         for (int l = 0; l < graphicsIds; ++l) {
             const int chunk = GraphicsChunkOf(l);
-            if (!ChunkPresent(chunk)) continue;
+            if (!GraphicsChunkPresent(chunk)) continue;
             const ChunkKind kind = KindOfGraphic(l);
             if (kind == ChunkKind::SizeTable) continue;  // read when the archive opened
             const std::string item = std::string(KindName(kind)) + " " + std::to_string(l) +
@@ -85,8 +73,9 @@ struct Checker {
 
     void Pages() {
         const std::string file = FileName("vswap.", true);
-        for (int p = 0; p < pmFirstSoundPage && p < pmPageCount; ++p) {
-            const bool wall = p < pmFirstSpritePage;
+        for (const std::string& problem : PageHeaderProblems()) Add(file, "header", problem);
+        for (int p = 0; p < SpritePagesEnd(); ++p) {
+            const bool wall = p < WallPagesEnd();
             if (!wall && PM_GetPageSize(p) == 0) continue;  // an empty sprite slot
             const std::string item = std::string(wall ? "wall page " : "sprite page ") + std::to_string(p);
             Run(file, item, [&] {
@@ -96,6 +85,8 @@ struct Checker {
                     Add(file, item, problem);
             });
         }
+        for (const IndexProblem& p : DigiIndexProblems())
+            Add(file, "digitized sound " + std::to_string(p.entry), p.what);
         for (size_t n = 0; n < digiList.size(); ++n) {
             const std::string item = "digitized sound " + std::to_string(n);
             Run(file, item, [&] {
@@ -122,6 +113,12 @@ struct Checker {
                 std::fclose(f);
             }
         }
+        // The first word is the run marker, then one offset a map: a header
+        // without a single offset gives the game no map to play.
+        if (head.size() < 6)
+            Add("maphead." + set.fileExt, "header",
+                "holds " + std::to_string(head.size()) + " byte" + (head.size() == 1 ? "" : "s") +
+                    (head.size() < 2 ? ": no run marker and no map" : ": no map"));
         for (int m = 0; m < mapCountMax; ++m) {
             const std::string item = "map " + std::to_string(m);
             if (!mapHeaders[m]) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/build_set.h"
 #include "data/data_set.h"
 #include "data/decode.h"
 #include "data/outputs.h"
@@ -64,6 +65,21 @@ struct Exporter {
     std::string out;
     std::set<std::string> only;
     int failures = 0;
+    int skipped = 0;
+
+    void Export() {
+        Edition();
+        PageHeader();
+        if (Wanted("walls")) Walls();
+        if (Wanted("sprites")) Sprites();
+        if (Wanted("pictures")) Pictures();
+        if (Wanted("fonts")) Fonts();
+        if (Wanted("tiles")) Tiles();
+        if (Wanted("maps")) Maps();
+        if (Wanted("sounds")) Sounds();
+        if (Wanted("songs")) Songs();
+        if (Wanted("texts")) Texts();
+    }
 
     bool Wanted(const char* kind) const { return only.empty() || only.count(kind); }
     std::string Dir(const char* kind) {
@@ -82,35 +98,67 @@ struct Exporter {
     }
     void Skipped(const std::string& item, const std::string& why) {
         std::fprintf(stderr, "tolvane-data: %s skipped: %s\n", item.c_str(), why.c_str());
+        ++skipped;
+    }
+
+    // Runs one item's export; a fatal error of the engine's readers skips
+    // the item, and the archives are opened again for the rest.
+    template <typename F>
+    void Item(const std::string& item, F&& f) {
+        std::string problem;
+        if (!GuardedReopen(set, f, &problem)) Skipped(item, problem);
+    }
+
+    // Which layout the files come from, for build.
+    void Edition() {
+        const std::string layout = LayoutOfDataSet(set.variant, set.baseExt, set.fileExt);
+        const std::string path = out + "/edition.json";
+        Wrote(WriteText(path, "{\n  \"layout\": " + JsonString(layout) + ",\n  \"edition\": " +
+                                  JsonString(gameVariants[set.variant].displayName) + "\n}\n"),
+              path);
+    }
+
+    // What the game cannot play is said once, and what can be exported
+    // still is.
+    void PageHeader() {
+        for (const std::string& problem : PageHeaderProblems()) {
+            std::fprintf(stderr, "tolvane-data: page file header: %s\n", problem.c_str());
+            ++skipped;
+        }
     }
 
     void Walls() {
         const std::string dir = Dir("walls");
-        Progress progress("walls", pmFirstSpritePage);
-        for (int p = 0; p < pmFirstSpritePage; ++p) {
+        const int end = WallPagesEnd();
+        Progress progress("walls", end);
+        for (int p = 0; p < end; ++p) {
             progress.Step(p + 1);
-            IndexedImage image;
-            std::string problem;
-            if (!DecodeWall(p, &image, &problem)) {
-                Skipped("wall page " + std::to_string(p), problem);
-                continue;
-            }
-            const std::string path = dir + "/wall-" + Number(p, 3) + ".png";
-            Wrote(WriteIndexedPng(path, image, false), path);
+            const std::string item = "wall page " + std::to_string(p);
+            Item(item, [&] {
+                IndexedImage image;
+                std::string problem;
+                if (!DecodeWall(p, &image, &problem)) return Skipped(item, problem);
+                const std::string path = dir + "/wall-" + Number(p, 3) + ".png";
+                Wrote(WriteIndexedPng(path, image, false), path);
+            });
         }
     }
 
     void Sprites() {
         const std::string dir = Dir("sprites");
-        Progress progress("sprites", pmFirstSoundPage - pmFirstSpritePage);
-        for (int p = pmFirstSpritePage; p < pmFirstSoundPage; ++p) {
-            progress.Step(p - pmFirstSpritePage + 1);
-            if (PM_GetPageSize(p) == 0) continue;
-            IndexedImage image;
-            std::string problem;
-            if (!DecodeSprite(p, &image, &problem)) Skipped("sprite page " + std::to_string(p), problem);
-            const std::string path = dir + "/sprite-" + Number(p - pmFirstSpritePage, 3) + ".png";
-            Wrote(WriteIndexedPng(path, image, true), path);
+        const int first = WallPagesEnd(), end = SpritePagesEnd();
+        Progress progress("sprites", end - first);
+        for (int p = first; p < end; ++p) {
+            progress.Step(p - first + 1);
+            const std::string item = "sprite page " + std::to_string(p);
+            Item(item, [&] {
+                if (PM_GetPageSize(p) == 0) return;
+                IndexedImage image;
+                std::string problem;
+                if (!DecodeSprite(p, &image, &problem)) Skipped(item, problem);
+                const std::string path = dir + "/sprite-" + Number(p - pmFirstSpritePage, 3) + ".png";
+                Wrote(WriteIndexedPng(path, image, true), path);
+            });
         }
     }
 
@@ -118,12 +166,12 @@ struct Exporter {
     void Graphics(const char* kind, ChunkKind want, const char* stem, Decode decode) {
         std::string dir;
         for (int l = 0; l < graphicsIds; ++l) {
-            if (KindOfGraphic(l) != want || GraphicsChunkOf(l) < 0) continue;
+            if (KindOfGraphic(l) != want || !GraphicsChunkPresent(GraphicsChunkOf(l))) continue;
             if (dir.empty()) dir = Dir(kind);
-            std::string problem;
-            if (!Guarded([&] { decode(l, dir + "/" + stem + "-" + Number(l, 3)); }, &problem))
-                Skipped(std::string(KindName(want)) + " " + std::to_string(l), problem);
-            CA_FreeGraphic(l);
+            Item(std::string(KindName(want)) + " " + std::to_string(l), [&] {
+                decode(l, dir + "/" + stem + "-" + Number(l, 3));
+                CA_FreeGraphic(l);
+            });
         }
     }
 
@@ -146,16 +194,23 @@ struct Exporter {
             for (size_t i = 0; i < image.pixels.size(); ++i)
                 rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = image.pixels[i] ? 255 : 0;
             Wrote(WriteBytes(stem + ".png", EncodePng(image.width, image.height, rgb.data())), stem + ".png");
+            // The glyphs' height and widths, which the sheet alone cannot
+            // tell (a glyph may end in blank columns); build reads them back.
+            const uint8_t* chunk = graphicsChunks[l];
+            std::string json = "{\n  \"height\": " + std::to_string(image.height / 16 - 1) + ",\n  \"widths\": [";
+            for (int c = 0; c < 256; ++c) json += (c ? (c % 16 ? ", " : ",\n    ") : "\n    ") + std::to_string(chunk[514 + c]);
+            Wrote(WriteText(stem + ".json", json + "\n  ]\n}\n"), stem + ".json");
         });
     }
 
     void Tiles() {
         const std::string dir = Dir("tiles");
-        std::string problem;
-        IndexedImage image;
-        if (!Guarded([&] { DecodeTiles(&image, &problem); }, &problem) || image.pixels.empty())
-            return Skipped("tiles", problem);
-        Wrote(WriteIndexedPng(dir + "/tiles.png", image, false), dir + "/tiles.png");
+        Item("tiles", [&] {
+            std::string problem;
+            IndexedImage image;
+            if (!DecodeTiles(&image, &problem)) return Skipped("tiles", problem);
+            Wrote(WriteIndexedPng(dir + "/tiles.png", image, false), dir + "/tiles.png");
+        });
     }
 
     void Texts() {
@@ -177,10 +232,11 @@ struct Exporter {
     std::vector<uint8_t> WallColours() {
         // The average colour of each wall code's lit side.
         std::vector<uint8_t> colours(3 * 256, 128);
-        for (int code = 1; code < firstDoorCode; ++code) {
+        for (int code = 1; code < firstDoorCode && (code - 1) * 2 < WallPagesEnd(); ++code) {
             IndexedImage wall;
             std::string problem;
-            if (!DecodeWall((code - 1) * 2, &wall, &problem)) continue;
+            if (!Guarded([&] { DecodeWall((code - 1) * 2, &wall, &problem); }, &problem) || wall.pixels.empty())
+                continue;
             unsigned sum[3] = {0, 0, 0};
             for (uint8_t p : wall.pixels) {
                 uint8_t rgb[3];
@@ -210,14 +266,12 @@ struct Exporter {
         for (int m = 0; m < mapCountMax; ++m) {
             if (!mapHeaders[m]) continue;
             progress.Step(++done);
-            std::string problem;
-            if (!Guarded([&] { CA_LoadMapPlanes(m); }, &problem)) {
-                Skipped("map " + std::to_string(m), problem);
-                continue;
-            }
-            const std::string stem = dir + "/map-" + Number(m, 2);
-            WritePlan(stem + ".png", wallColours);
-            WriteMapJson(m, stem + ".json");
+            Item("map " + std::to_string(m), [&] {
+                CA_LoadMapPlanes(m);
+                const std::string stem = dir + "/map-" + Number(m, 2);
+                WritePlan(stem + ".png", wallColours);
+                WriteMapJson(m, stem + ".json");
+            });
         }
     }
 
@@ -287,17 +341,18 @@ struct Exporter {
 
     void Sounds() {
         const std::string dir = Dir("sounds");
+        for (const IndexProblem& p : DigiIndexProblems()) Skipped("digitized sound " + std::to_string(p.entry), p.what);
         Progress progress("digitized sounds", static_cast<int>(digiList.size()));
         for (size_t n = 0; n < digiList.size(); ++n) {
             progress.Step(static_cast<int>(n) + 1);
-            std::vector<uint8_t> samples;
-            std::string problem;
-            if (!DecodeDigiSound(static_cast<int>(n), &samples, &problem)) {
-                Skipped("digitized sound " + std::to_string(n), problem);
-                continue;
-            }
-            const std::string path = dir + "/digi-" + Number(static_cast<int>(n), 3) + ".wav";
-            Wrote(WriteBytes(path, WavFile(1, digiRate, 8, samples.data(), samples.size())), path);
+            const std::string item = "digitized sound " + std::to_string(n);
+            Item(item, [&] {
+                std::vector<uint8_t> samples;
+                std::string problem;
+                if (!DecodeDigiSound(static_cast<int>(n), &samples, &problem)) return Skipped(item, problem);
+                const std::string path = dir + "/digi-" + Number(static_cast<int>(n), 3) + ".wav";
+                Wrote(WriteBytes(path, WavFile(1, digiRate, 8, samples.data(), samples.size())), path);
+            });
         }
         Effects(dir);
     }
@@ -310,8 +365,7 @@ struct Exporter {
             for (int base : {audioPcBase, audioFmBase}) {
                 const int logical = base + s;
                 if (AudioChunkOf(logical) < 0) continue;
-                std::string problem;
-                Guarded([&] {
+                Item(std::string(base == audioPcBase ? "PC-speaker effect " : "AdLib effect ") + std::to_string(s), [&] {
                     const uint32_t bytes = CA_FetchAudio(logical);
                     const uint8_t* chunk = CA_AudioChunk(logical);
                     if (bytes == 0 || !chunk) return;
@@ -327,7 +381,7 @@ struct Exporter {
                     const std::string wav = path.substr(0, path.size() - 4) + ".wav";
                     Wrote(WriteBytes(wav, WavFile(2, wavRate, 16, wave.data(), wave.size() / 2)), wav);
                     CA_DropAudio(logical);
-                }, &problem);
+                });
             }
     }
 
@@ -339,8 +393,7 @@ struct Exporter {
             const int logical = audioMusicBase + s;
             if (AudioChunkOf(logical) < 0) continue;
             const int song = n++;
-            std::string problem;
-            Guarded([&] {
+            Item("song " + std::to_string(song), [&] {
                 const uint32_t bytes = CA_FetchAudio(logical);
                 const uint8_t* chunk = CA_AudioChunk(logical);
                 if (bytes < 2 || !chunk) return;
@@ -357,7 +410,7 @@ struct Exporter {
                 const std::string wav = dir + "/song-" + Number(song, 2) + ".wav";
                 Wrote(WriteBytes(wav, WavFile(2, wavRate, 16, wave.data(), wave.size() / 2)), wav);
                 CA_DropAudio(logical);
-            }, &problem);
+            });
         }
     }
 };
@@ -410,17 +463,15 @@ int ExportVerb(const Args& args) {
         return 1;
     }
     Exporter e{set, TrimTrailingSeparators(positional[1]), only};
-    if (e.Wanted("walls")) e.Walls();
-    if (e.Wanted("sprites")) e.Sprites();
-    if (e.Wanted("pictures")) e.Pictures();
-    if (e.Wanted("fonts")) e.Fonts();
-    if (e.Wanted("tiles")) e.Tiles();
-    if (e.Wanted("maps")) e.Maps();
-    if (e.Wanted("sounds")) e.Sounds();
-    if (e.Wanted("songs")) e.Songs();
-    if (e.Wanted("texts")) e.Texts();
+    try {
+        e.Export();
+    } catch (const DataFault& fault) {
+        std::fprintf(stderr, "tolvane-data: %s: could not be opened again: %s\n", set.dir.c_str(), fault.message.c_str());
+        ++e.failures;
+    }
     CloseArchives();
-    return e.failures ? 1 : 0;
+    if (e.skipped) std::fprintf(stderr, "tolvane-data: %d item%s skipped\n", e.skipped, e.skipped == 1 ? "" : "s");
+    return e.failures || e.skipped ? 1 : 0;
 }
 
 }  // namespace data

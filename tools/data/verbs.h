@@ -12,6 +12,7 @@ using Args = std::vector<std::string>;
 int InfoVerb(const Args& args);
 int CheckVerb(const Args& args);
 int ExportVerb(const Args& args);
+int BuildVerb(const Args& args);
 // Songs and sounds rendered offline through the engine's sequencer and chip.
 int RenderSongVerb(const Args& args);
 int RenderSoundVerb(const Args& args);
