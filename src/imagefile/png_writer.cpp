@@ -14,6 +14,9 @@ namespace {
 
 // libpng reports errors by longjmp; warnings are of no use to the callers.
 void IgnoreWarning(png_structp, png_const_charp) {}
+// A damaged file is the caller's to report: the error only unwinds, without
+// libpng's own line on standard error.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -27,7 +30,7 @@ std::vector<uint8_t> Encode(int width, int height, const uint8_t* pixels, int ch
     if (rowBytes * static_cast<size_t>(height) > (size_t{1} << 30)) return {};
 
     std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -85,7 +88,7 @@ bool WritePngRgba(const std::string& path, int width, int height, const uint8_t*
 bool DecodePng(const uint8_t* data, size_t size, PngImage* out) {
     *out = {};
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     Reader reader{data, size, 0};
