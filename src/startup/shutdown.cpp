@@ -37,6 +37,11 @@ bool MessageBoxWanted() {
 
 void SetFatalTrap(FatalTrap trap) { fatalTrap = trap; }
 
+std::string FatalLine(const std::string& message) {
+    if (!message.empty() && message.back() == '\n') return message;
+    return message + "\n";
+}
+
 void ShutdownSubsystems() {
     US_StopUserServices();
     SD_CloseAudio();
@@ -75,7 +80,7 @@ void ShutdownAndExit(const char* format, ...) {
     if (fatalTrap) fatalTrap(status, message.c_str());
     if (status == 0) std::exit(0);
 
-    std::fputs(message.c_str(), stderr);
+    std::fputs(FatalLine(message).c_str(), stderr);
     std::fflush(stderr);
     std::fflush(stdout);
     if (MessageBoxWanted())
