@@ -5,13 +5,21 @@
 #include <filesystem>
 #include <string>
 
+#include <SDL.h>
+
+#include "options/options.h"
+#include "paths/paths.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/trig.h"
 #include "startup/startup.h"
 #include "support/free_data_set.h"
 #include "support/test_support.h"
+#include "variants/variants.h"
 #include "view3d/view3d.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_vh/vh_latches.h"
+#include "zu_vl/zu_vl.h"
 
 TEST(Startup, VersionPrintsBannerAndExitsZeroEvenAmidBadOptions) {
     auto r = test::RunProcess(test::TolvaneBinary(), {"--bogus", "--res", "1", "--version"});
@@ -121,4 +129,27 @@ TEST(StartupProcess, FatalErrorAfterTheAudioStepEndsTheProgram) {
         const std::string refused = std::string("Unable to open audio: Sample rate ") + c.rate;
         EXPECT_EQ(r.out.find(refused) == std::string::npos, c.audio) << r.out;
     }
+}
+
+// The latched pictures are the program's own surfaces: the exit path frees
+// them with the other subsystems, on a fatal error as on a normal quit.
+TEST(ShutdownAndExit, FreesTheLatches) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ResetPathState();
+    dataDir = test::SharedFreeDataSet("hm6");
+    fileExtension = graphicsExtension = audioExtension = "hm6";
+    SetCurrentVariant(IdentifyVariant("hm6"));
+    launchOptions.displayWidth = 320;
+    launchOptions.displayHeight = 200;
+    VL_OpenDisplay();
+    CA_OpenGraphics();
+    VH_LoadLatches();
+    ASSERT_NE(tileSurface, nullptr);
+    ASSERT_FALSE(pictureSurfaces.empty());
+    EXPECT_EQ(test::FatalMessageOf([] { ShutdownAndExit("stop"); }), "stop");
+    EXPECT_EQ(tileSurface, nullptr);
+    EXPECT_TRUE(pictureSurfaces.empty());
+    VL_CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

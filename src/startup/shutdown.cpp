@@ -15,6 +15,7 @@
 #include "text/text.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
+#include "zu_vh/zu_vh.h"
 
 namespace {
 FatalTrap fatalTrap = nullptr;
@@ -47,7 +48,9 @@ void ShutdownSubsystems() {
     SD_CloseAudio();
     PM_ReleasePageFile();
     IN_Close();
-    // The display holds nothing that must be released before exit.
+    // The display itself needs no release before exit; the latched
+    // pictures are the program's own surfaces.
+    VH_FreeLatches();
     CA_Shutdown();
 }
 
