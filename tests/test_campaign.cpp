@@ -75,8 +75,17 @@ TEST(BeginNew, ResetsTheRunningGame) {
     gameProgress.lives = 0;
     gameProgress.keys = 3;
     gameProgress.levelIndex = 7;
+    levelTallies[0] = {100, 50, 25, 90};
+    levelTallies[levelTallyCount - 1] = {1, 2, 3, 4};
     newGameRequested = false;
     Game_BeginNew(2, 4);
+    // A second game in the same run starts without the first one's tallies.
+    for (const LevelTally& t : levelTallies) {
+        EXPECT_EQ(t.killRatio, 0);
+        EXPECT_EQ(t.secretRatio, 0);
+        EXPECT_EQ(t.treasureRatio, 0);
+        EXPECT_EQ(t.seconds, 0);
+    }
     const GameProgress& g = gameProgress;
     EXPECT_TRUE(newGameRequested);
     EXPECT_EQ(g.difficulty, 2);

@@ -575,6 +575,31 @@ TEST_F(Menu, EndGameFromTheMenuAndFromF7) {
     mainMenuItems[mainSaveGame].state = itemDisabled;
 }
 
+// ---- after a game ----
+
+// The panel opened during play enabled "Save Game"; the game then ended by
+// itself (the last life lost). The menu of the title cycle has no game to
+// save and offers the scores again.
+TEST_F(Menu, AfterAGameOverSaveGameIsDisabledAgain) {
+    CP_MarkGameRunning();
+    levelInPlay = true;
+    gameProgress.lives = 3;
+    Drive(Steps().Tap(SDLK_ESCAPE).Tap(SDLK_n).Tap(SDLK_RETURN), [] {
+        CP_Enter(SDLK_ESCAPE);
+        return 0;
+    });
+    ASSERT_EQ(mainMenuItems[mainSaveGame].state, itemEnabled);
+    levelInPlay = false;
+    ASSERT_EQ(mainMenuLayout.current, mainBackTo);
+    Drive(Steps().Tap(SDLK_RETURN), [] {  // "Back to Demo"
+        CP_Enter(0);
+        return 0;
+    });
+    EXPECT_EQ(mainMenuItems[mainSaveGame].state, itemDisabled);
+    EXPECT_STREQ(mainMenuItems[mainViewScores].text, "View Scores");
+    EXPECT_NE(mainMenuItems[mainViewScores].routine, nullptr);
+}
+
 TEST_F(Menu, QuitWithYesEndsTheProgramNormallyAndWritesTheSettings) {
     const std::string message = test::FatalMessageOf([&] {
         Drive(Steps().Tap(SDLK_UP).Tap(SDLK_RETURN).Tap(SDLK_y), [] {

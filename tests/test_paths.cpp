@@ -523,7 +523,7 @@ TEST(PathsProcess, UncreatableConfigDirectoryEndsTheProgram) {
     const std::string dir = (root / "no" / "such").string();
     auto r = test::RunProcess(test::TolvaneBinary(), {"--configdir", dir}, root.str(), {}, "", 20);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "The configuration directory \"" + dir + "\" could not be created.");
+    EXPECT_EQ(r.err, "The configuration directory \"" + dir + "\" could not be created.\n");
 }
 
 // Where the settings go when the command line does not say. A directory
@@ -578,5 +578,5 @@ TEST(PathsProcess, OverlongProgramDirectoryIsRefusedAsConfigDirectory) {
     auto r = test::RunProcess(program.string(), {}, root.str(), {}, "", 20);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "The path of the config directory \"" + dir.substr(0, dir.size() - 1) +
-                         "\" is too long.");
+                         "\" is too long.\n");
 }

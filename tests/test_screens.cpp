@@ -12,15 +12,25 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "actors/routines.h"
 #include "imagefile/bmp_writer.h"
 #include "level/level_state.h"
+#include "menu/menu.h"
+#include "options/options.h"
+#include "paths/paths.h"
 #include "platform/clock.h"
 #include "playloop/playloop.h"
+#include "screens/screen_panel.h"
 #include "screens/screens.h"
 #include "screens/text_pages.h"
+#include "support/free_data_set.h"
 #include "support/test_support.h"
 #include "text/text.h"
+#include "variants/variants.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_vl/zu_vl.h"
 
 namespace {
 
@@ -192,6 +202,73 @@ TEST(HighScores, InsertionMovesTheRestDown) {
     InsertHighScore(t.e, -1, 1, 1, 0);
     EXPECT_EQ(t.e[6].score, 1);
 }
+
+// ---- the score board ----
+
+// The board of each game on the free data set, drawn over the control
+// panel's own backdrop and banner. Between the banner and the first row
+// (y 48..75) each column has its heading: the first game draws three
+// heading pictures there, the second game's title picture carries them.
+// Whatever the board adds in that band over the bare backdrop is heading.
+class ScoreBoard : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        const std::string ext = GetParam();
+        ResetPathState();
+        dataDir = test::SharedFreeDataSet(ext);
+        fileExtension = graphicsExtension = audioExtension = ext;
+        graphicsHeaderReduction = 0;
+        SetCurrentVariant(IdentifyVariant(ext));
+        ApplyVariantSettings(ext, ext);
+        launchOptions.displayWidth = 320;
+        launchOptions.displayHeight = 200;
+        VL_OpenDisplay();
+        CA_OpenGraphics();
+        SetScreenPanel(&panel);
+    }
+    void TearDown() override {
+        SetScreenPanel(nullptr);
+        CA_CloseGraphics();
+        VL_CloseDisplay();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    static std::vector<uint8_t> Band() {
+        std::vector<uint8_t> band;
+        for (int y = bandTop; y < bandBottom; ++y)
+            for (int x = 0; x < 320; ++x) band.push_back(VL_ReadPixel(x, y));
+        return band;
+    }
+    static constexpr int bandTop = 48, bandBottom = 76;
+    const ScreenPanel panel = {
+        [](int) { return 0; }, [] {}, CP_Backdrop, CP_Banner, [](const char*) {},
+        [] { return CursorSample{}; }, [](int) {}, [] {},
+    };
+};
+
+TEST_P(ScoreBoard, EveryColumnHasItsHeading) {
+    const bool second = CurrentVariant().isSecondGame;
+    if (second) Scr_LoadGroup(0);
+    Scr_Backdrop();
+    Scr_Banner(10);
+    if (second) Scr_ReleaseGroup(0);
+    const std::vector<uint8_t> bare = Band();
+    DrawScoreBoard();
+    const std::vector<uint8_t> board = Band();
+    struct Column {
+        const char* name;
+        int left, right;  // the columns' headings lie within these
+    };
+    for (const Column c : {Column{"name", 16, 112}, Column{"level", 128, 200}, Column{"score", 208, 300}}) {
+        int added = 0;
+        for (int y = 0; y < bandBottom - bandTop; ++y)
+            for (int x = c.left; x < c.right; ++x) added += board[y * 320 + x] != bare[y * 320 + x];
+        EXPECT_GE(added, 20) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGames, ScoreBoard, ::testing::Values("hm6", "cvd"));
 
 // ---- text pages ----
 

@@ -13,6 +13,7 @@
 
 #include "actors/actors.h"
 #include "hm_game/hm_game.h"
+#include "level/level_sound.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "sound/sound.h"
@@ -224,12 +225,69 @@ TEST_F(SoundManager, PositionsAndTheirLimits) {
 TEST_F(SoundManager, FinishedChannelsAreReportedOnce) {
     Devices(2, 2, 0);
     SD_TakeFinishedChannels();
+    SD_QueuePosition(3, 4);
     const int r = SD_PlaySound(27);
     ASSERT_EQ(r, 1);
     EXPECT_EQ(SD_TakeFinishedChannels() & 1, 0) << "the cut-off sound's end is not the new one's";
     for (int i = 0; i < 400 && Mix_Playing(0); ++i) SDL_Delay(5);
     EXPECT_EQ(SD_TakeFinishedChannels() & 1, 1);
     EXPECT_EQ(SD_TakeFinishedChannels(), 0);
+    // A sound that is not placed reports its channel at once: nothing may
+    // go on placing it where the channel's last placed sound was.
+    ASSERT_EQ(SD_PlaySound(25), 1);
+    EXPECT_EQ(SD_TakeFinishedChannels() & 1, 1);
+}
+
+// A placed sound on channel 0 (sound 27 is pinned there) is cut off, or has
+// just ended, when a sound pinned to the same channel starts. Only a placed
+// successor keeps the channel placed, at its own point.
+TEST_F(SoundManager, ChannelForgetsTheCutOffSoundsPlace) {
+    struct Case {
+        const char* name;
+        bool endsFirst;  // the first sound plays out before the second starts
+        void (*second)();
+        bool placedAfter;
+    };
+    const Case cases[] = {
+        {"world sound cuts it off", false, [] { Level_PlaySound(25); }, false},
+        {"menu sound cuts it off", false, [] { SD_PlaySound(25); }, false},
+        {"world sound after its end", true, [] { Level_PlaySound(25); }, false},
+        {"menu sound after its end", true, [] { SD_PlaySound(25); }, false},
+        {"placed sound cuts it off", false, [] { Level_PlaySoundAtTile(25, 40, 41); }, true},
+        {"placed sound after its end", true, [] { Level_PlaySoundAtTile(25, 40, 41); }, true},
+    };
+    Devices(2, 2, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SD_HaltDigitized();
+        for (int i = 0; i < 400 && Mix_Playing(0); ++i) SDL_Delay(5);
+        SD_TakeFinishedChannels();
+        Level_ResetSoundPlaces();
+        Level_PlaySoundAtTile(27, 3, 4);
+        ASSERT_TRUE(positionedSounds[0].active);
+        if (c.endsFirst) {
+            for (int i = 0; i < 400 && Mix_Playing(0); ++i) SDL_Delay(5);
+        }
+        c.second();
+        Level_UpdateSoundPositions();
+        if (!c.placedAfter) {
+            EXPECT_FALSE(positionedSounds[0].active);
+        } else if (positionedSounds[0].active) {
+            EXPECT_EQ(positionedSounds[0].x, (40 << 16) + 0x8000);
+        } else {
+            // Forgotten only because the placed successor has ended too.
+            EXPECT_FALSE(Mix_Playing(0));
+        }
+    }
+}
+
+TEST_F(SoundManager, WorldSoundForgetsThePlaceAtOnce) {
+    Devices(2, 2, 0);
+    Level_ResetSoundPlaces();
+    Level_PlaySoundAtTile(27, 3, 4);
+    ASSERT_TRUE(positionedSounds[0].active);
+    Level_PlaySound(25);
+    EXPECT_FALSE(positionedSounds[0].active);
 }
 
 TEST_F(SoundManager, DevicesOffPlayNothingEvenUncached) {

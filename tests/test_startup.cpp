@@ -2,12 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
+#include <SDL.h>
+
+#include "options/options.h"
+#include "paths/paths.h"
 #include "platform/clock.h"
 #include "platform/fatal.h"
 #include "platform/trig.h"
+#include "startup/startup.h"
+#include "support/free_data_set.h"
 #include "support/test_support.h"
+#include "variants/variants.h"
 #include "view3d/view3d.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_vh/vh_latches.h"
+#include "zu_vl/zu_vl.h"
 
 TEST(Startup, VersionPrintsBannerAndExitsZeroEvenAmidBadOptions) {
     auto r = test::RunProcess(test::TolvaneBinary(), {"--bogus", "--res", "1", "--version"});
@@ -76,4 +88,68 @@ TEST(ShutdownAndExit, FatalMessageIsFormattedAtAnyLength) {
     EXPECT_EQ(message, "start " + longText + " end 7");
     EXPECT_EQ(test::FatalMessageOf([] { OutOfMemoryAt("src/zu_ca", 550); }),
               "Out of memory at src/zu_ca:550");
+}
+
+TEST(ShutdownAndExit, StandardErrorLineEndsOnce) {
+    struct Case {
+        const char* message;
+        const char* line;
+    };
+    for (const Case c : {Case{"SD_SetPosition: Illegal position", "SD_SetPosition: Illegal position\n"},
+                         Case{"DigiList not initialized!\n", "DigiList not initialized!\n"},
+                         Case{"two\nlines", "two\nlines\n"}, Case{"\n", "\n"}}) {
+        EXPECT_EQ(FatalLine(c.message), c.line) << c.message;
+    }
+}
+
+// A start-up that dies after the audio step, on a data set whose graphics
+// header is empty: the message reaches standard error as a whole line and
+// the process ends, whatever sample rate was asked for. A rate of zero or
+// less opens no audio device (on the dummy driver such a device's thread
+// would sleep for ever between buffers, and the exit would wait for it).
+TEST(StartupProcess, FatalErrorAfterTheAudioStepEndsTheProgram) {
+    test::TempDir data;
+    for (const auto& file : std::filesystem::directory_iterator(test::SharedFreeDataSet("hm6")))
+        std::filesystem::copy(file.path(), data / file.path().filename().string());
+    test::WriteFile(data / "vgahead.hm6", std::vector<uint8_t>{});
+    test::TempDir config;
+    struct Case {
+        const char* rate;
+        bool audio;
+    };
+    for (const Case c : {Case{"44100", true}, Case{"-5", false}, Case{"0", false}}) {
+        SCOPED_TRACE(c.rate);
+        const auto r = test::RunProcess(test::TolvaneBinary(),
+                                        {"--samplerate", c.rate, "--nowait", "--configdir", config.str()},
+                                        data.str(), {}, "", 120);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.err.find("vgahead.hm6 does not match"), std::string::npos) << r.err;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.back(), '\n');
+        const std::string refused = std::string("Unable to open audio: Sample rate ") + c.rate;
+        EXPECT_EQ(r.out.find(refused) == std::string::npos, c.audio) << r.out;
+    }
+}
+
+// The latched pictures are the program's own surfaces: the exit path frees
+// them with the other subsystems, on a fatal error as on a normal quit.
+TEST(ShutdownAndExit, FreesTheLatches) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ResetPathState();
+    dataDir = test::SharedFreeDataSet("hm6");
+    fileExtension = graphicsExtension = audioExtension = "hm6";
+    SetCurrentVariant(IdentifyVariant("hm6"));
+    launchOptions.displayWidth = 320;
+    launchOptions.displayHeight = 200;
+    VL_OpenDisplay();
+    CA_OpenGraphics();
+    VH_LoadLatches();
+    ASSERT_NE(tileSurface, nullptr);
+    ASSERT_FALSE(pictureSurfaces.empty());
+    EXPECT_EQ(test::FatalMessageOf([] { ShutdownAndExit("stop"); }), "stop");
+    EXPECT_EQ(tileSurface, nullptr);
+    EXPECT_TRUE(pictureSurfaces.empty());
+    VL_CloseDisplay();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -37,10 +37,8 @@ TEST(TimeDemo, SameStateOnEveryRunAndLoop) {
     test::TempDir data;
     ASSERT_EQ(WriteDataSet(*layout, data.str()), "");
     test::TempDir config;
-    // The latched pictures live until the process ends, and the vector that
-    // holds them goes before the leak check does; under the sanitizer that
-    // would count as a leak of the whole run.
-    const std::map<std::string, std::string> env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+    // Under the sanitizer the runs are checked for leaks as well.
+    const std::map<std::string, std::string> env = {};
 
     const auto once = test::RunProcess(test::TolvaneBinary(),
                                        {"--timedemo", "--configdir", config.str()}, data.str(),

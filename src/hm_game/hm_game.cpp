@@ -8,6 +8,8 @@ void Game_ResetCampaignState() { campaignState = CampaignState{}; }
 
 void Game_BeginNew(int difficulty, int episode) {
     std::memset(&gameProgress, 0, sizeof gameProgress);
+    // The tallies belong to the game they were played in.
+    for (LevelTally& tally : levelTallies) tally = {};
     gameProgress.difficulty = static_cast<int16_t>(difficulty);
     gameProgress.episode = static_cast<int16_t>(episode);
     gameProgress.levelIndex = 0;

@@ -79,7 +79,10 @@ SoundAttenuation Level_SoundAttenuation(int32_t x, int32_t y) {
 WorldSoundTap worldSoundTap = nullptr;
 
 void Level_PlaySound(int sound) {
-    SD_PlaySound(sound);
+    // A sound heard alike on both sides owns its channel now: the place of
+    // the sound it cut off is forgotten at once.
+    const int started = SD_PlaySound(sound);
+    if (started >= 1 && started <= positionedChannelCount) Level_ForgetSoundChannel(started - 1);
     if (worldSoundTap) worldSoundTap(sound, false);
 }
 

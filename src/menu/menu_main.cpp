@@ -255,8 +255,12 @@ bool CP_FunctionKey(int32_t key) {
 void CP_Enter(int32_t key) {
     const bool inPlay = levelInPlay;
     // Outside play no game is running: a game that ended since the panel
-    // was last open gives its "End Game" entry back.
-    if (!inPlay) CP_RestoreViewScores();
+    // was last open gives its "End Game" entry back, and there is nothing
+    // to save.
+    if (!inPlay) {
+        CP_RestoreViewScores();
+        mainMenuItems[mainSaveGame].state = itemDisabled;
+    }
     if (inPlay) {
         if (CP_FunctionKey(key)) return;
         CP_PlayMenuSong(17);

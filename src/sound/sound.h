@@ -77,9 +77,10 @@ uint16_t SD_CurrentEffect();
 // Waits (in 5 ms steps) until no effect plays; returns at once without an
 // audio device.
 void SD_AwaitEffectEnd();
-// Mixer channels (bit per channel) whose sound has ended since the last
-// call. The audio thread reports them here; the level forgets their
-// positions on the game thread.
+// Mixer channels (bit per channel) whose placed sound is over since the
+// last call: its sound ended, or was cut off by a sound that was not placed
+// (a placed one takes the channel over). The audio thread reports ends here
+// too; the level forgets these channels' positions on the game thread.
 uint8_t SD_TakeFinishedChannels();
 
 // Starts song chunk `chunk` (logical song + 309) at a position in 16-bit

@@ -180,8 +180,12 @@ void SD_OpenAudio() {
         return;
     }
     int rate = launchOptions.sampleRate;
-    if (Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, ChunkSizeFor(rate), nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0) {
+    // A device at a rate of zero or less cannot play, and some drivers open
+    // one anyway: their audio thread then waits for ever between buffers,
+    // and so does the library's shutdown that joins it.
+    if (rate <= 0) SDL_SetError("Sample rate %i Hz is not positive", rate);
+    if (rate <= 0 || Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, ChunkSizeFor(rate), nullptr,
+                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0) {
         std::printf("Unable to open audio: %s\n", Mix_GetError());
         std::fflush(stdout);
         SDL_DestroyMutex(audioMutex);
@@ -451,11 +455,23 @@ int SD_PlayDigitized(int d, int left, int right) {
         std::printf("Unable to play sound: %s\n", Mix_GetError());
         return -1;
     }
-    // The sound this one cut off reported its end just now; the new one has
-    // not ended.
-    if (used >= 0 && used < mixerChannels) finishedChannels.fetch_and(static_cast<uint8_t>(~(1u << used)));
+    // Whatever was placed on this channel is over: the sound it had was cut
+    // off just now or ended before. A placed request takes the channel back
+    // at once (PlaceOnChannel); any other sound must not be re-placed there.
+    if (used >= 0 && used < mixerChannels) finishedChannels.fetch_or(static_cast<uint8_t>(1u << used));
     return used;
 }
+
+namespace {
+
+// A placed sound now plays on `channel`: the end reported for the sound it
+// replaced is not the new one's, and its caller records the new place.
+void PlaceOnChannel(int channel) {
+    if (channel >= 0 && channel < mixerChannels)
+        finishedChannels.fetch_and(static_cast<uint8_t>(~(1u << channel)));
+}
+
+}  // namespace
 
 int SD_PlaySound(int n) {
     const PendingPosition at = pending;
@@ -480,6 +496,7 @@ int SD_PlaySound(int n) {
             return 1;
         }
         const int channel = SD_PlayDigitized(soundToDigi[n], at.left, at.right);
+        if (at.positioned) PlaceOnChannel(channel);
         return channel >= 0 ? static_cast<uint8_t>(channel + 1) : 0;
     }
 

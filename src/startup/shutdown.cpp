@@ -15,6 +15,7 @@
 #include "text/text.h"
 #include "zu_ca/zu_ca.h"
 #include "zu_pm/zu_pm.h"
+#include "zu_vh/zu_vh.h"
 
 namespace {
 FatalTrap fatalTrap = nullptr;
@@ -37,12 +38,19 @@ bool MessageBoxWanted() {
 
 void SetFatalTrap(FatalTrap trap) { fatalTrap = trap; }
 
+std::string FatalLine(const std::string& message) {
+    if (!message.empty() && message.back() == '\n') return message;
+    return message + "\n";
+}
+
 void ShutdownSubsystems() {
     US_StopUserServices();
     SD_CloseAudio();
     PM_ReleasePageFile();
     IN_Close();
-    // The display holds nothing that must be released before exit.
+    // The display itself needs no release before exit; the latched
+    // pictures are the program's own surfaces.
+    VH_FreeLatches();
     CA_Shutdown();
 }
 
@@ -75,7 +83,7 @@ void ShutdownAndExit(const char* format, ...) {
     if (fatalTrap) fatalTrap(status, message.c_str());
     if (status == 0) std::exit(0);
 
-    std::fputs(message.c_str(), stderr);
+    std::fputs(FatalLine(message).c_str(), stderr);
     std::fflush(stderr);
     std::fflush(stdout);
     if (MessageBoxWanted())

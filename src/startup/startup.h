@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/fatal.h"
 #include "platform/trig.h"
@@ -13,6 +14,10 @@ inline constexpr const char* programTitle = "Tolvane 2026.11.21";
 // Runs the subsystems' shutdown steps in their order. Each step is safe when
 // its subsystem never started.
 void ShutdownSubsystems();
+
+// A fatal message as it goes to standard error: ending with a line end,
+// whether or not its text has one.
+std::string FatalLine(const std::string& message);
 
 void BootEngine();
 [[noreturn]] void RunFrontEnd();

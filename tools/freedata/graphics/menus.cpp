@@ -102,15 +102,32 @@ art::Canvas Title(const PaintContext& ctx, const std::string& text, int scale) {
     return c;
 }
 
+art::LetterStyle HeadingStyle(const Colours& col, int height) {
+    art::LetterStyle s;
+    s.gradient = {col.metal[15], col.metal[14], col.metal[13], col.metal[12],
+                  col.metal[11], col.metal[10], col.metal[9]};
+    if (height >= 9) s.outline = col.black;
+    s.bold = height >= 12;
+    return s;
+}
+
 art::Canvas Heading(const PaintContext& ctx, const std::string& text) {
     const Entry& e = ctx.entry;
     art::Canvas c = OnBackdrop(ctx.col, e.width, e.height, PlaceOf(e.id, ctx.second()));
-    art::LetterStyle s;
-    s.gradient = {ctx.col.metal[15], ctx.col.metal[14], ctx.col.metal[13], ctx.col.metal[12],
-                  ctx.col.metal[11], ctx.col.metal[10], ctx.col.metal[9]};
-    if (e.height >= 9) s.outline = ctx.col.black;
-    s.bold = e.height >= 12;
-    art::DrawLettersCentred(c, e.width / 2, (e.height - 7) / 2, text, s);
+    art::DrawLettersCentred(c, e.width / 2, (e.height - 7) / 2, text, HeadingStyle(ctx.col, e.height));
+    return c;
+}
+
+// The vault's score board has no heading pictures: its title carries the
+// column headings in its last rows, just above the first entry (row 76),
+// each ending where its column's figures end.
+art::Canvas ScoresTitleWithHeadings(const PaintContext& ctx) {
+    art::Canvas c = Title(ctx, "HIGH SCORES", 4);
+    const art::LetterStyle s = HeadingStyle(ctx.col, 9);
+    const int y = ctx.entry.height - 12;
+    art::DrawLetters(c, 16, y, "NAME", s);
+    art::DrawLetters(c, 194 - art::LetterTextWidth("LEVEL", s), y, "LEVEL", s);
+    art::DrawLetters(c, 292 - art::LetterTextWidth("SCORE", s), y, "SCORE", s);
     return c;
 }
 
@@ -500,7 +517,8 @@ art::Canvas PaintMenuPicture(const PaintContext& ctx) {
         case picHeadingLevel: return Heading(ctx, "LEVEL");
         case picHeadingName: return Heading(ctx, "NAME");
         case picHeadingScore: return Heading(ctx, "SCORE");
-        case picScoresTitle: return Title(ctx, "HIGH SCORES", second ? 4 : 3);
+        case picScoresTitle:
+            return second ? ScoresTitleWithHeadings(ctx) : Title(ctx, "HIGH SCORES", 3);
         default: break;
     }
     if (id >= picFirstDifficultyFace && id <= picSpareFace) return DifficultyFace(ctx);
