@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "options/extras.h"
 #include "options/options.h"
 #include "variants/variants.h"
 #include "zu_vl/vl_internal.h"
@@ -177,7 +178,9 @@ void VL_OpenDisplay() {
         DisplayFailure();
     }
 
-    presentedHeight = launchOptions.aspectCorrect ? height * 6u / 5u : height;
+    // Widescreen frames keep the classic screen's tall pixels at any size.
+    const bool aspectCorrect = launchOptions.aspectCorrect || extraSettings.widescreen;
+    presentedHeight = aspectCorrect ? height * 6u / 5u : height;
     SDL_SetWindowMinimumSize(mainWindow, w, static_cast<int>(presentedHeight));
 
     uint32_t format = SDL_GetWindowPixelFormat(mainWindow);
