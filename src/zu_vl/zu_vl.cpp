@@ -163,7 +163,23 @@ void VL_ConvertToOutput(SDL_Surface* source, int x, int y, int w, int h) {
     VL_EndPixelAccess(source);
 }
 
+namespace {
+
+// In widescreen, a full-screen frame is as wide as the desktop's shape
+// allows at its height, with the classic screen's tall pixels.
+void WidenForTheDesktop() {
+    if (!extraSettings.widescreen || !launchOptions.fullScreen) return;
+    SDL_Rect whole{};
+    if (SDL_GetDisplayBounds(0, &whole) != 0 || whole.w <= 0 || whole.h <= 0) return;
+    const double wide = launchOptions.displayHeight * 1.2 * whole.w / whole.h;
+    const auto columns = static_cast<unsigned>(wide) & ~15u;
+    if (columns > launchOptions.displayWidth) launchOptions.displayWidth = columns;
+}
+
+}  // namespace
+
 void VL_OpenDisplay() {
+    WidenForTheDesktop();
     const unsigned width = launchOptions.displayWidth, height = launchOptions.displayHeight;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const bool second = CurrentVariant().isSecondGame;
