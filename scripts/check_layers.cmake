@@ -10,7 +10,7 @@
 set(LAYER_1 platform options variants paths imagefile)
 set(LAYER_2 zu_pm zu_ca)
 set(LAYER_3 fmchip sound input zu_vl zu_vh text)
-set(LAYER_4 level actors doors enemies player view3d playloop sprites)
+set(LAYER_4 level actors doors enemies player view3d automap playloop sprites)
 set(LAYER_5 config screens hm_game savegame menu)
 set(LAYER_6 startup)
 set(WORLD_LAYER 4)

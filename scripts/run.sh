@@ -2,7 +2,8 @@
 # Builds Tolvane and starts it. Any arguments are passed to the game.
 # With data files of your own in the current directory, the game plays
 # them; otherwise it plays the free data set, written on first use into
-# build-release/freedata.
+# build-release/freedata: the first game's set, and the second game's
+# beside it, which `scripts/run.sh --game cvd` plays.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/scripts/common.sh"
@@ -36,7 +37,9 @@ if [ -x "$gen" ]; then
         echo "Writing the free data set into $data"
         rm -rf "$data"
         mkdir -p "$data"
+        # Both games' sets share the folder: their files differ by extension.
         "$gen" "$data"
+        "$gen" "$data" --layout cvd
         echo "$stamp" >"$data/.complete"
     fi
     cd "$data"

@@ -47,7 +47,7 @@ TEST_F(Installed, EverythingLandsInItsPlace) {
                              "share/applications/tolvane.desktop",
                              "share/icons/hicolor/128x128/apps/tolvane.png", "share/man/man6/tolvane.6",
                              "share/man/man6/tolvane-freedata.6", "share/man/man1/tolvane-data.1",
-                             "share/tolvane/freedata/vswap.hm6"})
+                             "share/tolvane/freedata/vswap.hm6", "share/tolvane/freedata/vswap.cvd"})
         EXPECT_TRUE(fs::exists(At(file))) << file;
     PngImage icon;
     ASSERT_TRUE(ReadPng(At("share/icons/hicolor/128x128/apps/tolvane.png").string(), &icon));
@@ -83,6 +83,20 @@ TEST_F(Installed, GamePlaysTheInstalledFreeData) {
     EXPECT_NE(game.out.find(expected), std::string::npos) << game.out << game.err;
     EXPECT_NE(game.out.find("Game layout:"), std::string::npos) << game.out;
     EXPECT_EQ(game.err.find("Can't open"), std::string::npos) << game.err;
+}
+
+// The second game's free data set is installed beside the first's and
+// plays with --game cvd.
+TEST_F(Installed, SecondGamePlaysWithTheGameOption) {
+    ASSERT_EQ(result_->status, 0);
+    test::TempDir home;
+    const auto game = test::RunProcess(
+        At("bin/tolvane").string(), {"--game", "cvd", "--timedemo", "--configdir", home.str()}, home.str(),
+        {{"HOME", home.str()}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}}, "", 60);
+    EXPECT_EQ(game.status, 0) << game.out << game.err;
+    const std::string expected =
+        "Data dir: " + At("share/tolvane/freedata").lexically_normal().string() + " (cvd)";
+    EXPECT_NE(game.out.find(expected), std::string::npos) << game.out;
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ void IN_HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: HandleMouseButton(e.button); break;
         case SDL_MOUSEWHEEL: HandleWheel(e.wheel); break;
-        default: break;
+        default: IN_HandleGamepadEvent(e); break;
     }
 }
 
@@ -156,6 +156,7 @@ void IN_Open() {
     if (inputOpen) return;
     IN_ForgetKeys();
     IN_OpenJoystick();
+    IN_OpenGamepads();
     IN_UpdateMouseGrab();
     mouseAvailable = true;
     inputOpen = true;
@@ -163,5 +164,6 @@ void IN_Open() {
 
 void IN_Close() {
     IN_CloseJoystick();
+    IN_CloseGamepads();
     inputOpen = false;
 }

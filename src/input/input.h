@@ -121,6 +121,23 @@ void IN_UpdateMouseGrab();
 void IN_SetPlaying(bool playing);
 void IN_SetControlPanelActive(bool active);
 
+// The game controller, as the controls read it in play: the buttons (bit b
+// for the controller's button b) and the axes, -32768..32767 (triggers
+// 0..32767). All zero with no controller or with the gamepad setting off.
+inline constexpr int gamepadA = 0, gamepadB = 1, gamepadX = 2, gamepadY = 3, gamepadBack = 4;
+inline constexpr int gamepadLeftShoulder = 9, gamepadRightShoulder = 10;
+inline constexpr int gamepadLeftX = 0, gamepadLeftY = 1, gamepadRightX = 2, gamepadRightY = 3;
+inline constexpr int gamepadTriggerLeft = 4, gamepadTriggerRight = 5, gamepadAxisCount = 6;
+struct GamepadSample {
+    bool connected = false;
+    uint32_t buttons = 0;
+    int16_t axes[gamepadAxisCount] = {};
+};
+extern GamepadSample gamepadSample;
+// Rumbles the controller (when it can and the rumble setting is on) at
+// strength 0..65535 for ms milliseconds.
+void IN_Rumble(uint16_t strength, uint32_t ms);
+
 // Switches between desktop full screen and a window. Does nothing without a
 // window.
 void IN_ToggleFullScreen();

@@ -73,15 +73,13 @@ void IN_ToggleFullScreen() {
         SDL_GetWindowSize(mainWindow, &w, &h);
         savedWindowWidth = static_cast<uint32_t>(w);
         savedWindowHeight = static_cast<uint32_t>(h);
-        SDL_SetWindowFullscreen(mainWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SYS_SetFullScreen(true, w, h);
     } else {
-        SDL_SetWindowFullscreen(mainWindow, 0);
         if (savedWindowWidth == 0 || savedWindowHeight == 0) {
             savedWindowWidth = launchOptions.displayWidth;
             savedWindowHeight = launchOptions.displayHeight;
         }
-        SDL_SetWindowSize(mainWindow, static_cast<int>(savedWindowWidth),
-                          static_cast<int>(savedWindowHeight));
+        SYS_SetFullScreen(false, static_cast<int>(savedWindowWidth), static_cast<int>(savedWindowHeight));
     }
     IN_UpdateMouseGrab();
 }

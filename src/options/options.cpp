@@ -3,6 +3,8 @@
 // follows once at the end.
 #include "options/options.h"
 
+#include "options/extras.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -173,10 +175,35 @@ std::string UsageText(int defaultSampleRate) {
     return std::string(usageHead) + std::to_string(defaultSampleRate) + usageTail;
 }
 
+namespace {
+
+// "--<key> <value>" for one of the extra settings; false when argv[i] names
+// none of them. Moves i past the value it takes.
+bool ParseExtraOption(int argc, char** argv, int& i, LaunchOptions& options, OptionParse& out) {
+    const std::string_view arg = argv[i];
+    if (arg.size() < 3 || arg.substr(0, 2) != "--" || !IsExtraSettingKey(arg.substr(2))) return false;
+    const std::string key(arg.substr(2));
+    if (i + 1 >= argc || !argv[i + 1]) {
+        Refuse(out, ("The " + key + " option is missing its value!\n").c_str());
+        return true;
+    }
+    const std::string value = argv[++i];
+    ExtraSettings trial;
+    std::string why;
+    if (ApplyExtraSetting(key, value, trial, why))
+        options.extraSettings.emplace_back(key, value);
+    else
+        Refuse(out, ("The " + key + " option " + why + "!\n").c_str());
+    return true;
+}
+
+}  // namespace
+
 OptionParse ParseOptions(int argc, char** argv, LaunchOptions& options) {
     OptionParse out;
     for (int i = 1; i < argc; ++i) {
         const OptionSpec* spec = argv[i] ? FindOption(argv[i]) : nullptr;
+        if (!spec && argv[i] && ParseExtraOption(argc, argv, i, options, out)) continue;
         if (!spec) {
             out.error = true;
             continue;

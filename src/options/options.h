@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct LaunchOptions {
     bool debugMode = false;
@@ -30,6 +32,10 @@ struct LaunchOptions {
     // (--timedemoloops <n>).
     bool timeDemo = false;
     int timeDemoLoops = 1;
+    // Beyond the usage text: "--<key> <value>" for each of the extra
+    // settings (options/extras.h), checked here and applied over the
+    // settings file when it is read.
+    std::vector<std::pair<std::string, std::string>> extraSettings;
 };
 
 extern LaunchOptions launchOptions;

@@ -241,11 +241,13 @@ void DiscoverDataFiles() {
             }
         }
         // An installed copy of the game carries the free data set beside it;
-        // it is played only when no data set of the player's own is found.
+        // it is played only when no data set of the player's own is found
+        // (of the game asked for, when one is).
         static std::string installedFreeData;
-        if (!chosenDir && !o.gameExtension && o.missionNumber <= 0) {
+        if (!chosenDir && o.missionNumber <= 0) {
             installedFreeData = InstalledFreeDataDir();
             for (const char* e : dataSetExtensions) {
+                if (o.gameExtension && *o.gameExtension != e) continue;
                 if (!installedFreeData.empty() && HasCompleteDataSet(installedFreeData, e, e)) {
                     chosenDir = &installedFreeData;
                     fileExt = baseExt = e;

@@ -12,6 +12,7 @@
 #include "input/key_codes.h"
 #include "level/demo_frames.h"
 #include "level/level_state.h"
+#include "options/extras.h"
 #include "playloop/controls_internal.h"
 #include "playloop/playloop.h"
 #include "platform/clock.h"
@@ -156,18 +157,27 @@ void ReadControls() {
             if (mask & (uint64_t{1} << i)) SetButton(joystickBindings[i]);
     }
 
+    ReadExtraButtons();
     const int32_t delta = frameTics * (RunningThisFrame() ? runPerTic : walkPerTic);
     if (IN_KeyDown(movementKeys[MOVE_Forward])) moveInput -= delta;
     if (IN_KeyDown(movementKeys[MOVE_Backward])) moveInput += delta;
     if (IN_KeyDown(movementKeys[MOVE_TurnLeft])) turnInput -= delta;
     if (IN_KeyDown(movementKeys[MOVE_TurnRight])) turnInput += delta;
 
+    // Raw mouse turning is added after the limit below, so that a fast
+    // turn is not cut short.
+    int32_t rawTurn = 0;
     if (mouseEnabled) {
         int dx = 0, dy = 0;
         mouseMotionReader(&dx, &dy);
-        turnInput += MouseTurnAmount(dx, mouseSensitivityX);
-        moveInput += MouseMoveAmount(dy, mouseSensitivityY);
+        if (extraSettings.rawMouse) {
+            rawTurn = RawMouseTurn(dx);
+        } else {
+            turnInput += MouseTurnAmount(dx, mouseSensitivityX);
+            moveInput += MouseMoveAmount(dy, mouseSensitivityY);
+        }
     }
+    ReadExtraMovement(delta);
 
     // The stick, and the movement buttons (which a key or a joystick button
     // may be bound to), move like the movement keys.
@@ -185,6 +195,12 @@ void ReadControls() {
     const int32_t limit = frameTics * maxInputPerTic;
     turnInput = std::clamp(turnInput, -limit, limit);
     moveInput = std::clamp(moveInput, -limit, limit);
+    // Raw turning may go ten times past the limit (half a turn in a tic at
+    // most); a recording keeps within what a demo frame holds, and sidestepping
+    // within the classic limit.
+    const int32_t rawLimit = recordingDemo || buttonsDown[BTN_Sidestep] ? limit : 10 * limit;
+    turnInput = std::clamp(turnInput + rawTurn, -rawLimit, rawLimit);
+    RumbleOnHits();
 
     if (recordingDemo) RecordDemoFrame();
 }

@@ -12,3 +12,14 @@ void SetMouseMotionReader(MouseMotionReader reader);
 // sensitivity of 0..9 (0: the axis is ignored).
 int32_t MouseTurnAmount(int dx, int32_t sensitivity);
 int32_t MouseMoveAmount(int dy, int32_t sensitivity);
+
+// The controls beyond the classic bindings (the extra settings): buttons
+// from the modern key layout and the game controller, read before the
+// movement; the controller's sticks, added to the movement of a frame worth
+// delta; the raw mouse turn for a motion of dx; and the rumble when the
+// player lost health since the last frame.
+void ReadExtraButtons();
+void ReadExtraMovement(int32_t delta);
+int32_t RawMouseTurn(int dx);
+void RumbleOnHits();
+void ResetExtraControls();

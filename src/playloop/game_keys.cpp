@@ -1,8 +1,10 @@
 // The in-game keys, looked at once a frame after drawing: the cheats, pause,
 // the control panel and the debug keys.
+#include "automap/automap.h"
 #include "input/input.h"
 #include "input/key_codes.h"
 #include "level/level_state.h"
+#include "options/extras.h"
 #include "playloop/game_keys_internal.h"
 #include "playloop/play_loop.h"
 #include "playloop/playloop.h"
@@ -79,7 +81,40 @@ void FullPanel() {
     RetimeFrameClock();
 }
 
+HelpPagesOpener openHelpPages = nullptr;
+
+// The keys beyond the classic game's, free in it: M the full-screen map, O
+// the map over the view, H the help pages.
+bool ExtraKey(int32_t key) {
+    if (extraSettings.automapKeys && key == keyLetter('m')) {
+        SD_HaltEffects();
+        Automap_ShowFull();
+        return true;
+    }
+    if (extraSettings.automapKeys && key == keyLetter('o')) {
+        automapState.overlayOn = !automapState.overlayOn;
+        lastKey = 0;
+        return true;
+    }
+    if (extraSettings.helpKey && key == keyLetter('h') && openHelpPages) {
+        const int32_t position = StopLevelMusic();
+        SD_HaltEffects();
+        VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
+        openHelpPages();
+        ResetPrintColours();
+        IN_ForgetKeys();
+        VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
+        if (viewSizeStep != 21) DrawPlayScreenAll();
+        ResumeLevelMusic(position);
+        RetimeFrameClock();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void SetHelpPagesOpener(HelpPagesOpener opener) { openHelpPages = opener; }
 
 void SetDefaultControlPanelOpener(ControlPanelOpener opener) {
     if (openControlPanel == defaultControlPanel) openControlPanel = opener;
@@ -99,6 +134,7 @@ void HandleGameKeys() {
         Pause();
         return;
     }
+    if (!IN_KeyDown(keyTab) && ExtraKey(lastKey)) return;
     if (DirectPanelKey(lastKey)) {
         DirectPanel();
         return;

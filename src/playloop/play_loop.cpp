@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actors/actors.h"
+#include "automap/automap.h"
 #include "doors/doors.h"
 #include "input/input.h"
 #include "level/level_sound.h"
@@ -31,6 +32,8 @@ constexpr uint32_t pacingStepMs = 8;
 
 void StartLevelState() {
     playOutcome = 0;
+    Automap_Reset();
+    SetComposedFrameHook(Automap_AfterCompose);
     RetimeFrameClock();
     turnRemainder = 0;
     faceTics = 0;

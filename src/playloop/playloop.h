@@ -96,3 +96,8 @@ inline constexpr int firstSongAudio = 309;
 // start-up installs it; until then the keys that open it do nothing.
 using ControlPanelOpener = void (*)(int32_t key);
 void SetDefaultControlPanelOpener(ControlPanelOpener opener);
+
+// Shows the help pages during play (the H key, when the extra settings
+// allow it); installed by the start-up like the control panel.
+using HelpPagesOpener = void (*)();
+void SetHelpPagesOpener(HelpPagesOpener opener);

@@ -91,6 +91,9 @@ void PageThroughText(const uint8_t* text, size_t length);
 void ShowHelpText();
 // The end text of the current episode (first game).
 void ShowEndText();
+// What the H key shows during play: the help text (first game) or a page
+// of the controls (second game, which has no help text).
+void ShowPlayHelp();
 
 // ---- debug windows ----
 

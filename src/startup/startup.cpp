@@ -12,6 +12,7 @@
 #include "hm_game/hm_game.h"
 #include "input/input.h"
 #include "menu/menu.h"
+#include "options/extras.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "platform/clock.h"
@@ -52,6 +53,7 @@ int TolvaneMain(int argc, char** argv) {
     ParseCommandLine(argc, argv);
     if (launchOptions.timeDemo) PrepareTimeDemo();
     DiscoverDataFiles();
+    LoadExtraSettings(launchOptions.configDir);
     StartupMark("data files");
     BootEngine();
     if (launchOptions.timeDemo) RunTimeDemo();
@@ -136,6 +138,7 @@ const ScreenPanel controlPanelForScreens = {
 void BootEngine() {
     // The control panel opens on the key that asked for it.
     SetDefaultControlPanelOpener([](int32_t key) { CP_Enter(key); });
+    SetHelpPagesOpener(ShowPlayHelp);
     SetScreenPanel(&controlPanelForScreens);
     // A machine without a working audio device still plays, silently: the
     // sound manager then reports that it could not open the device.

@@ -105,6 +105,11 @@ bool ComposeFrame3D();
 // One complete 3D frame (walls, sprites, weapon, marks) and its
 // presentation; skipped when the frame buffer gives no pixel access.
 void RenderFrame3D();
+// Called by RenderFrame3D after each frame is composed, before it is
+// shown (the automap notes what was seen and draws its overlay); nullptr
+// for none.
+using ComposedFrameHook = void (*)();
+void SetComposedFrameHook(ComposedFrameHook hook);
 
 // The frames-per-second counter (in framePresentation, level/view_state.h):
 // frames and tics counted since the value shown was last worked out.

@@ -83,10 +83,17 @@ bool ComposeFrame3D() {
     return true;
 }
 
+namespace {
+ComposedFrameHook composedFrameHook = nullptr;
+}  // namespace
+
+void SetComposedFrameHook(ComposedFrameHook hook) { composedFrameHook = hook; }
+
 void RenderFrame3D() {
     if (!ComposeFrame3D()) return;
     if (viewSizeStep == 21 && gameProgress.weaponInHand != -1 && IN_KeyDown(tabKey))
         OverlayStatusBar();
+    if (composedFrameHook) composedFrameHook();
     VL_UnlockFrame();
 
     if (dissolveInPending) {

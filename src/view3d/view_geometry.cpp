@@ -2,6 +2,7 @@
 // ray.
 #include <cmath>
 
+#include "options/extras.h"
 #include "options/options.h"
 #include "view3d/view3d.h"
 #include "zu_vl/zu_vl.h"
@@ -53,7 +54,16 @@ bool SetViewGeometry(unsigned width, unsigned height) {
     }
 
     const int half = viewColumns / 2;
-    projectionScale = static_cast<int32_t>(half * focalLength / 32768.0);
+    // The classic view keeps its field of view at any width, so a view
+    // wider than the 320-pixel screen shows the same angle magnified. In
+    // widescreen the projection stays that of the 320-pixel screen and the
+    // extra columns show more of the world at the sides.
+    const int classicColumns = static_cast<int>(320 * pixelScale) & ~15;
+    const int projectedColumns =
+        extraSettings.widescreen && classicColumns > 0 && viewColumns > classicColumns ? classicColumns
+                                                                                      : viewColumns;
+    const int projectedHalf = projectedColumns / 2;
+    projectionScale = static_cast<int32_t>(projectedHalf * focalLength / 32768.0);
     wallHeightFactor = static_cast<int32_t>((int64_t{projectionScale} * 65536) >> 6);
 
     if (columnAngles.size() < static_cast<size_t>(viewColumns))
@@ -61,7 +71,7 @@ bool SetViewGeometry(unsigned width, unsigned height) {
     if (columnHeights.size() < static_cast<size_t>(viewColumns))
         columnHeights.resize(static_cast<size_t>(viewColumns));
     for (int i = 0; i < half; ++i) {
-        const int q = static_cast<int>((int64_t{i} * 65536) / viewColumns);
+        const int q = static_cast<int>((int64_t{i} * 65536) / projectedColumns);
         const float r = static_cast<float>(std::atan(q / focalLength));
         const auto a = static_cast<int16_t>(r * 572.9578f);
         columnAngles[static_cast<size_t>(half - 1 - i)] = a;

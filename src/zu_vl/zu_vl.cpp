@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "options/extras.h"
 #include "options/options.h"
 #include "variants/variants.h"
 #include "zu_vl/vl_internal.h"
@@ -162,23 +163,45 @@ void VL_ConvertToOutput(SDL_Surface* source, int x, int y, int w, int h) {
     VL_EndPixelAccess(source);
 }
 
+namespace {
+
+// In widescreen, a full-screen frame is as wide as the desktop's shape
+// allows at its height, with the classic screen's tall pixels.
+void WidenForTheDesktop() {
+    if (!extraSettings.widescreen || !launchOptions.fullScreen) return;
+    SDL_Rect whole{};
+    if (SDL_GetDisplayBounds(0, &whole) != 0 || whole.w <= 0 || whole.h <= 0) return;
+    const double wide = launchOptions.displayHeight * 1.2 * whole.w / whole.h;
+    const auto columns = static_cast<unsigned>(wide) & ~15u;
+    if (columns > launchOptions.displayWidth) launchOptions.displayWidth = columns;
+}
+
+}  // namespace
+
 void VL_OpenDisplay() {
+    WidenForTheDesktop();
     const unsigned width = launchOptions.displayWidth, height = launchOptions.displayHeight;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     const bool second = CurrentVariant().isSecondGame;
     std::memcpy(basePalette, VL_StandardPalette(second), sizeof basePalette);
 
+    // Widescreen frames keep the classic screen's tall pixels at any size.
+    const bool aspectCorrect = launchOptions.aspectCorrect || extraSettings.widescreen;
+    presentedHeight = aspectCorrect ? height * 6u / 5u : height;
+
     uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (launchOptions.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    mainWindow = SDL_CreateWindow(second ? "Cindervault" : "Harrowmark 3D",
-                                  SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const WindowPlace place = SYS_WindowPlace(w, static_cast<int>(presentedHeight), launchOptions.fullScreen);
+    mainWindow = SDL_CreateWindow(second ? "Cindervault" : "Harrowmark 3D", place.x, place.y,
+                                  place.width, place.height, flags);
     if (!mainWindow) {
         std::printf("Unable to create %ux%u window: %s\n", width, height, SDL_GetError());
         DisplayFailure();
     }
-
-    presentedHeight = launchOptions.aspectCorrect ? height * 6u / 5u : height;
-    SDL_SetWindowMinimumSize(mainWindow, w, static_cast<int>(presentedHeight));
+    // The picture's own size is the smallest the window may become, unless
+    // that does not fit the desktop: then the window fitted to it is.
+    SDL_SetWindowMinimumSize(mainWindow, std::min(w, place.fittedWidth),
+                             std::min(static_cast<int>(presentedHeight), place.fittedHeight));
 
     uint32_t format = SDL_GetWindowPixelFormat(mainWindow);
     // A window that reports no usable format still gets a 32-bit picture.
