@@ -152,8 +152,16 @@ TEST_F(Config, ShortForeignAndDamagedFiles) {
         {"empty", [](auto& b) { b.clear(); }, ConfigStatus::TooShort, {}},
         {"one byte", [](auto& b) { b.resize(1); }, ConfigStatus::TooShort, {}},
         {"wrong signature", [](auto& b) { b[0] = 0xFE; b[1] = 0xFA; }, ConfigStatus::Foreign, {}},
-        {"signature only", [](auto& b) { b.resize(2); }, ConfigStatus::TooShort, {}},
-        {"cut inside the sensitivity", [](auto& b) { b.resize(723); }, ConfigStatus::TooShort, {}},
+        {"signature only", [](auto& b) { b.resize(2); }, ConfigStatus::Partial,
+         [&defaults] { EXPECT_EQ(Config_Serialise(), defaults) << "every field keeps its default"; }},
+        {"cut inside the sensitivity", [](auto& b) { b.resize(723); }, ConfigStatus::Partial,
+         [] {
+             EXPECT_EQ(viewSize, 12);
+             EXPECT_EQ(mouseSensitivityX, 5) << "the field the file ends inside keeps its default";
+             EXPECT_EQ(mouseSensitivityY, 5);
+             EXPECT_EQ(buttonKeys[BTN_Fire], 'f');
+             EXPECT_STREQ(highScores[3].name, "Somebody Else");
+         }},
         {"without the last three fields", [](auto& b) { b.resize(724); }, ConfigStatus::Read,
          [] {
              EXPECT_EQ(mouseSensitivityY, 3) << "the vertical sensitivity follows the horizontal";
@@ -204,7 +212,7 @@ TEST_F(Config, ShortForeignAndDamagedFiles) {
         std::vector<uint8_t> b = good;
         c.damage(b);
         EXPECT_EQ(Config_Parse(b.data(), b.size()), c.status);
-        if (c.status != ConfigStatus::Read) {
+        if (c.status != ConfigStatus::Read && c.status != ConfigStatus::Partial) {
             EXPECT_EQ(Config_Serialise(), defaults) << "nothing was changed";
         }
         if (c.check) c.check();
@@ -243,7 +251,9 @@ TEST_F(Config, LoadReportsWhyItUsesTheDefaults) {
     std::vector<uint8_t> foreign(730, 0x20);
     const Case cases[] = {
         {"missing", {}, "Config file not found, using the defaults\n"},
-        {"short", {0xFA, 0xFE, 1, 2, 3}, "Config file too short, using the defaults\n"},
+        {"short", {0xFA, 0xFE, 1, 2, 3},
+         "Config file ends early, the settings it lacks keep their defaults\n"},
+        {"one byte", {0xFA}, "Config file too short, using the defaults\n"},
         {"foreign", foreign, "Config file not a settings file, using the defaults\n"},
     };
     const std::string path = (dir.path() / "tolvane.cfg").string();

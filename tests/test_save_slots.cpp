@@ -146,9 +146,12 @@ TEST_F(SaveSlots, WrittenSlotIsScannedAndLoads) {
     EXPECT_FALSE(savedGameLoaded);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], saveUnsupportedMessage);
-    // A missing slot file is not read at all.
+    // A slot file that is gone loads nothing and says so.
+    savedGameLoaded = true;
     EXPECT_FALSE(Save_ReadSlot(1, 0, 0));
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_FALSE(savedGameLoaded);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1], saveUnreadableMessage);
 }
 
 TEST_F(SaveSlots, FailedSaveSaysWhyAndKeepsTheOldFile) {
