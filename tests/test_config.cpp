@@ -19,6 +19,8 @@
 #include "playloop/playloop.h"
 #include "sound/sound.h"
 #include "platform/fatal.h"
+#include "screens/screens.h"
+#include "support/free_data_screen.h"
 #include "support/test_support.h"
 #include "view3d/frame.h"
 
@@ -506,6 +508,56 @@ TEST_F(Config, NotAFileOrALink) {
     Config_Load();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(Config_Serialise(), expected);
+}
+
+// Whatever a settings file holds, the score board keeps each column to
+// itself: a name as wide as its bytes allow stops where a typed one must,
+// and the widest score stays right of the level column.
+TEST(ScoreBoard, ColumnsNeverRunIntoEachOther) {
+    struct Layout {
+        const char* name;
+        int nameLimitX;  // where the name column ends
+        int levelRightX;  // where the level column ends
+    };
+    const Layout layouts[] = {{"hm6", 32 + 100, 176}, {"hm1", 32 + 100, 176}, {"cvm", 16 + 130, 194}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        test::FreeDataScreen screen(layout.name);
+        Config_DefaultHighScores();
+        const auto board = [] {
+            DrawScoreBoard();
+            std::vector<uint8_t> pixels;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 320; ++x) pixels.push_back(test::FreeDataScreen::Pixel(x, y));
+            return pixels;
+        };
+        const auto sameRight = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int fromX) {
+            for (int y = 0; y < 200; ++y)
+                for (int x = fromX; x < 320; ++x)
+                    if (a[static_cast<size_t>(y * 320 + x)] != b[static_cast<size_t>(y * 320 + x)]) return false;
+            return true;
+        };
+        const auto sameLeft = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int toX) {
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < toX; ++x)
+                    if (a[static_cast<size_t>(y * 320 + x)] != b[static_cast<size_t>(y * 320 + x)]) return false;
+            return true;
+        };
+
+        highScores[2].name[0] = 0;
+        const std::vector<uint8_t> unnamed = board();
+        for (char c : {'W', 'M', '#'}) {
+            std::memset(highScores[2].name, c, highScoreNameBytes - 1);
+            highScores[2].name[highScoreNameBytes - 1] = 0;
+            EXPECT_TRUE(sameRight(board(), unnamed, layout.nameLimitX)) << "57 times " << c;
+        }
+        Config_DefaultHighScores();
+        highScores[4].score = 0;
+        const std::vector<uint8_t> nothing = board();
+        highScores[4].score = INT32_MAX;
+        EXPECT_TRUE(sameLeft(board(), nothing, layout.levelRightX));
+    }
+    Config_DefaultHighScores();
 }
 
 }  // namespace
