@@ -1,7 +1,8 @@
 // Fuzzes the settings-file reader: the input is the file's bytes, and its
 // first byte also says which devices are present, so that the hardware
-// checks see every combination. A file that was read is written back and
-// must read again to the same settings.
+// checks see every combination. A file that was read (whole or as far as
+// it goes) is written back and must read again, whole, to the same
+// settings.
 //
 // Seeds: the file a first start writes, with each combination of devices.
 #include <cstdint>
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     digiAvailable = hardware & 2;
     mouseAvailable = hardware & 4;
     try {
-        if (Config_Parse(data, size) == ConfigStatus::Read) {
+        const ConfigStatus status = Config_Parse(data, size);
+        if (status == ConfigStatus::Read || status == ConfigStatus::Partial) {
             const std::vector<uint8_t> written = Config_Serialise();
             if (written.size() != configFileBytes) std::abort();
             Config_DefaultHighScores();

@@ -12,13 +12,24 @@
 //   2..3   patch mode: the length the saved game is cut to (0xFFFF: whole)
 //   then   patch mode: (offset, value) triples, offset 16-bit into the saved
 //          game (taken modulo its length), value XORed into that byte
+//
+// Seeds (TOLVANE_FUZZ_SEEDS): whole saved games of both games in the first
+// form, taken at moments of a scripted fight on the target's own maps: a
+// wall in motion, doors opening and closing, enemies standing, chasing,
+// shooting and dead. The longest input allowed is set above the size of a
+// saved game with a full actor list, unless -max_len is given.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "doors/doors.h"
 #include "enemies/state_table.h"
 #include "platform/fatal.h"
 #include "savegame/savegame.h"
@@ -85,7 +96,8 @@ void StepFrame(int frame) {
     fuzz::PlayFrame();
 }
 
-// A saved game of each variant, taken after some play on map 1.
+// A saved game of each variant, taken after some play on map 1 with the
+// moving wall on its way and the doors opening.
 std::array<std::vector<uint8_t>, variantCount> baseGames;
 
 // The level archive and the page file, built once; opened again when a
@@ -98,6 +110,40 @@ void OpenArchives() {
     if (!mapPlanes[0])
         CA_OpenMapsFromMemory({maps.head.data(), maps.head.size()},
                               {maps.maps.data(), maps.maps.size()}, true);
+}
+
+// The push wall of every map and the player's start beside it.
+constexpr int pushWallX = 10, pushWallY = 30;
+
+// A new game of the variant on map 1, played for the given frames: the
+// player pushes the wall at pushAt, works every door (with every key)
+// every 60 frames from doorsAt, turns, walks and fires. atFrame is called
+// after each frame with its number.
+template <typename AtFrame>
+void PlayScenario(int variant, int frames, int pushAt, int doorsAt, AtFrame&& atFrame) {
+    SetCurrentVariant(variant);
+    RestoreStateTable();
+    Game_BeginNew(3, 0);
+    newGameRequested = false;
+    gameProgress.levelIndex = 1;
+    savedGameLoaded = false;
+    US_SeedRandom(false);
+    try {
+        OpenArchives();
+        Level_Build();
+        fuzz::ResetFrameValues();
+        godMode = 1;
+        gameProgress.keys = 0xF;
+        gameProgress.ammo = 99;
+        for (int f = 0; f < frames; ++f) {
+            if (f == pushAt) StartPushBlock(pushWallX, pushWallY, 1);
+            if (f >= doorsAt && (f - doorsAt) % 60 == 0)
+                for (int d = 0; d < doorCount; ++d) UseDoor(d);
+            StepFrame(f);
+            atFrame(f);
+        }
+    } catch (const Fatal&) {
+    }
 }
 
 void SetUpOnce() {
@@ -115,27 +161,57 @@ void SetUpOnce() {
 
     SetFatalTrap(ThrowingTrap);
     for (int v = 0; v < variantCount; ++v) {
-        SetCurrentVariant(v);
-        RestoreStateTable();
-        Game_BeginNew(3, 0);
-        newGameRequested = false;
-        gameProgress.levelIndex = 1;
-        savedGameLoaded = false;
-        US_SeedRandom(false);
-        try {
-            OpenArchives();
-            Level_Build();
-            fuzz::ResetFrameValues();
-            godMode = 1;
-            for (int f = 0; f < 120; ++f) StepFrame(f);
-        } catch (const Fatal&) {
-        }
+        PlayScenario(v, 120, 100, 110, [](int) {});
         Save_WriteGame(baseGames[static_cast<size_t>(v)], 0, 0);
     }
     SetFatalTrap(nullptr);
 }
 
+// Whole saved games in the input's first form, played 8 frames, drawn and
+// saved again after loading.
+void WriteSavedGameSeeds(const char* dir) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir);
+    constexpr uint8_t mode = 1 | (8 << 1) | 32 | 64;
+    SetFatalTrap(ThrowingTrap);
+    for (int v : {0, 2, 4, 5}) {
+        int n = 0;
+        PlayScenario(v, 420, 20, 5, [&](int f) {
+            // The wall starting and half way, doors on the move, and the
+            // fight early, at its height and after it.
+            if (f != 25 && f != 90 && f != 150 && f != 260 && f != 419) return;
+            fuzz::Bytes in{static_cast<uint8_t>(v), mode};
+            Save_WriteGame(in, 0, 0);
+            const fs::path path = fs::path(dir) / ("savegame-v" + std::to_string(v) + "-" + std::to_string(n++));
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(in.data()), static_cast<std::streamsize>(in.size()));
+        });
+    }
+    SetFatalTrap(nullptr);
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // A saved game with a full actor list is about 34 KB; the default
+    // limit (the largest seed) would never let an input grow past it.
+    static std::vector<char*> args;
+    static char maxLen[] = "-max_len=65536";
+    bool given = false;
+    for (int i = 1; i < *argc; ++i) given |= std::strncmp((*argv)[i], "-max_len=", 9) == 0;
+    if (!given) {
+        args.assign(*argv, *argv + *argc);
+        args.insert(args.begin() + 1, maxLen);
+        args.push_back(nullptr);
+        *argv = args.data();
+        ++*argc;
+    }
+    if (const char* seeds = std::getenv("TOLVANE_FUZZ_SEEDS"); seeds && *seeds) {
+        SetUpOnce();
+        WriteSavedGameSeeds(seeds);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpOnce();

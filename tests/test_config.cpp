@@ -2,6 +2,8 @@
 // short and foreign files, and writing it where that is impossible.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstring>
 #include <functional>
@@ -17,10 +19,14 @@
 #include "playloop/playloop.h"
 #include "sound/sound.h"
 #include "platform/fatal.h"
+#include "screens/screens.h"
+#include "support/free_data_screen.h"
 #include "support/test_support.h"
 #include "view3d/frame.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Field offsets of the file.
 constexpr size_t scoresAt = 2, effectAt = 464, musicAt = 468, digiAt = 472, mouseAt = 476,
@@ -152,8 +158,16 @@ TEST_F(Config, ShortForeignAndDamagedFiles) {
         {"empty", [](auto& b) { b.clear(); }, ConfigStatus::TooShort, {}},
         {"one byte", [](auto& b) { b.resize(1); }, ConfigStatus::TooShort, {}},
         {"wrong signature", [](auto& b) { b[0] = 0xFE; b[1] = 0xFA; }, ConfigStatus::Foreign, {}},
-        {"signature only", [](auto& b) { b.resize(2); }, ConfigStatus::TooShort, {}},
-        {"cut inside the sensitivity", [](auto& b) { b.resize(723); }, ConfigStatus::TooShort, {}},
+        {"signature only", [](auto& b) { b.resize(2); }, ConfigStatus::Partial,
+         [&defaults] { EXPECT_EQ(Config_Serialise(), defaults) << "every field keeps its default"; }},
+        {"cut inside the sensitivity", [](auto& b) { b.resize(723); }, ConfigStatus::Partial,
+         [] {
+             EXPECT_EQ(viewSize, 12);
+             EXPECT_EQ(mouseSensitivityX, 5) << "the field the file ends inside keeps its default";
+             EXPECT_EQ(mouseSensitivityY, 5);
+             EXPECT_EQ(buttonKeys[BTN_Fire], 'f');
+             EXPECT_STREQ(highScores[3].name, "Somebody Else");
+         }},
         {"without the last three fields", [](auto& b) { b.resize(724); }, ConfigStatus::Read,
          [] {
              EXPECT_EQ(mouseSensitivityY, 3) << "the vertical sensitivity follows the horizontal";
@@ -204,7 +218,7 @@ TEST_F(Config, ShortForeignAndDamagedFiles) {
         std::vector<uint8_t> b = good;
         c.damage(b);
         EXPECT_EQ(Config_Parse(b.data(), b.size()), c.status);
-        if (c.status != ConfigStatus::Read) {
+        if (c.status != ConfigStatus::Read && c.status != ConfigStatus::Partial) {
             EXPECT_EQ(Config_Serialise(), defaults) << "nothing was changed";
         }
         if (c.check) c.check();
@@ -243,7 +257,9 @@ TEST_F(Config, LoadReportsWhyItUsesTheDefaults) {
     std::vector<uint8_t> foreign(730, 0x20);
     const Case cases[] = {
         {"missing", {}, "Config file not found, using the defaults\n"},
-        {"short", {0xFA, 0xFE, 1, 2, 3}, "Config file too short, using the defaults\n"},
+        {"short", {0xFA, 0xFE, 1, 2, 3},
+         "Config file ends early, the settings it lacks keep their defaults\n"},
+        {"one byte", {0xFA}, "Config file too short, using the defaults\n"},
         {"foreign", foreign, "Config file not a settings file, using the defaults\n"},
     };
     const std::string path = (dir.path() / "tolvane.cfg").string();
@@ -305,6 +321,243 @@ TEST_F(Config, AFatalErrorLeavesTheFileAsItWas) {
     const std::string message = test::FatalMessageOf([] { ShutdownAndExit("broken: %d", 3); });
     EXPECT_EQ(message, "broken: 3");
     EXPECT_EQ(test::ReadFile(path).size(), 3u);
+}
+
+// A file cut anywhere keeps every field it holds whole; each field past its
+// end, or cut by it, keeps its default. (A file without the vertical
+// sensitivity uses the horizontal one for both.)
+TEST_F(Config, AShortFileKeepsTheFieldsItHolds) {
+    Unusual();
+    const std::vector<uint8_t> good = Config_Serialise();
+    ResetControlBindings();
+    Config_DefaultHighScores();
+    Config_ApplyDefaults();
+    const std::vector<uint8_t> defaults = Config_Serialise();
+
+    struct Field {
+        size_t at, size;
+    };
+    std::vector<Field> fields;
+    for (size_t i = 0; i < highScoreCount; ++i) fields.push_back({scoresAt + 66 * i, 66});
+    for (size_t at : {effectAt, musicAt, digiAt}) fields.push_back({at, 4});
+    fields.push_back({mouseAt, 1});
+    fields.push_back({joystickAt, 1});
+    for (size_t at = movementAt; at < viewAt; at += 4) fields.push_back({at, 4});
+    for (size_t at : {viewAt, sensitivityXAt, sensitivityYAt}) fields.push_back({at, 4});
+    fields.push_back({runAt, 1});
+    fields.push_back({crosshairAt, 1});
+    ASSERT_NE(good, defaults);
+
+    for (size_t cut = 2; cut < configFileBytes; ++cut) {
+        SCOPED_TRACE(cut);
+        ResetControlBindings();
+        Config_DefaultHighScores();
+        Config_ApplyDefaults();
+        const std::vector<uint8_t> part(good.begin(), good.begin() + static_cast<ptrdiff_t>(cut));
+        const ConfigStatus status = Config_Parse(part.data(), part.size());
+        EXPECT_EQ(status, cut < sensitivityYAt ? ConfigStatus::Partial : ConfigStatus::Read);
+        const std::vector<uint8_t> now = Config_Serialise();
+        for (const Field& f : fields) {
+            const bool held = f.at + f.size <= cut;
+            const std::vector<uint8_t>* from = held ? &good : &defaults;
+            size_t at = f.at;
+            if (f.at == sensitivityYAt && !held && sensitivityXAt + 4 <= cut) {
+                at = sensitivityXAt;
+                from = &good;
+            }
+            const bool same = std::equal(now.begin() + static_cast<ptrdiff_t>(f.at),
+                                         now.begin() + static_cast<ptrdiff_t>(f.at + f.size),
+                                         from->begin() + static_cast<ptrdiff_t>(at));
+            EXPECT_TRUE(same) << "field at " << f.at << (held ? " held" : " not held");
+            if (!same) return;
+        }
+    }
+}
+
+// A run without a device keeps what the player chose for it: the next run
+// that has it plays as before. A change the player makes in such a run is
+// kept all the same.
+TEST_F(Config, ADeviceMissingThisRunKeepsThePlayersChoice) {
+    const std::string path = (dir.path() / "tolvane.cfg").string();
+    struct Hardware {
+        bool fm, digi, mouse;
+    };
+    const Hardware all{true, true, true}, none{false, false, false};
+    const auto run = [&](Hardware h, const std::function<void()>& play) {
+        fmAvailable = h.fm;
+        digiAvailable = h.digi;
+        mouseAvailable = h.mouse;
+        testing::internal::CaptureStdout();
+        Config_Load();
+        testing::internal::GetCapturedStdout();
+        if (play) play();
+        Config_Store();
+    };
+    struct Choice {
+        int effect, music, digi;
+        bool mouse;
+    };
+    const auto choice = [] { return Choice{effectDevice, musicDevice, digiDevice, mouseEnabled}; };
+    const auto expect = [](Choice c, Choice want) {
+        EXPECT_EQ(c.effect, want.effect);
+        EXPECT_EQ(c.music, want.music);
+        EXPECT_EQ(c.digi, want.digi);
+        EXPECT_EQ(c.mouse, want.mouse);
+    };
+
+    // The very first run has no device and no file.
+    run(none, [&] { expect(choice(), {1, 0, 0, false}); });
+    run(all, [&] { expect(choice(), {2, 1, 2, true}); });
+    {
+        SCOPED_TRACE("a player's choice, then a run without the devices");
+        run(all, [] {
+            SD_SetSoundMode(1);
+            SD_SelectDigiDevice(1);
+        });
+        run(none, [&] { expect(choice(), {1, 0, 1, false}); });
+        run(all, [&] { expect(choice(), {1, 1, 1, true}); });
+    }
+    {
+        SCOPED_TRACE("changed in the run without the devices");
+        run(none, [] {
+            SD_SetSoundMode(0);
+            mouseEnabled = false;  // already off: nothing to keep
+        });
+        run(all, [&] { expect(choice(), {0, 1, 1, true}); });
+    }
+    const std::vector<uint8_t> bytes = test::ReadFile(path);
+    ASSERT_EQ(bytes.size(), configFileBytes);
+    EXPECT_EQ(Get32(bytes, effectAt), 0);
+    EXPECT_EQ(Get32(bytes, musicAt), 1);
+}
+
+// Score records read from a file are held to what the board can show.
+TEST_F(Config, ScoreRecordsAreHeldToTheirRanges) {
+    struct Case {
+        const char* what;
+        int32_t score;
+        uint16_t level, episode;
+        int32_t wantScore;
+        uint16_t wantLevel, wantEpisode;
+    };
+    const Case cases[] = {
+        {"a real record", 123456, 21, 5, 123456, 21, 5},
+        {"a negative score", -40, 3, 0, 0, 3, 0},
+        {"level 0", 10, 0, 0, 10, 1, 0},
+        {"a level past every game", 10, 900, 2, 10, 21, 2},
+        {"an episode past every game", 10, 4, 60000, 10, 4, 5},
+    };
+    Unusual();
+    const std::vector<uint8_t> good = Config_Serialise();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> b = good;
+        const size_t at = scoresAt + 66 * 2;
+        Set32(b, at + 58, c.score);
+        b[at + 62] = static_cast<uint8_t>(c.level), b[at + 63] = static_cast<uint8_t>(c.level >> 8);
+        b[at + 64] = static_cast<uint8_t>(c.episode), b[at + 65] = static_cast<uint8_t>(c.episode >> 8);
+        bool corrected = false;
+        ASSERT_EQ(Config_Parse(b.data(), b.size(), &corrected), ConfigStatus::Read);
+        EXPECT_EQ(corrected, c.score != c.wantScore || c.level != c.wantLevel || c.episode != c.wantEpisode);
+        EXPECT_EQ(highScores[2].score, c.wantScore);
+        EXPECT_EQ(highScores[2].level, c.wantLevel);
+        EXPECT_EQ(highScores[2].episode, c.wantEpisode);
+        EXPECT_STREQ(highScores[3].name, "Somebody Else");
+    }
+}
+
+// A settings file that is not a file gives the defaults at once, saying
+// what it is; a link to a file is read, and on quitting the file it leads
+// to is replaced while the link stays.
+TEST_F(Config, NotAFileOrALink) {
+    const fs::path path = dir.path() / "tolvane.cfg";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); },
+         "Config file is a named pipe, using the defaults\n"},
+        {"directory", [&] { fs::create_directories(path / "inside"); },
+         "Config file is a directory, using the defaults\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make();
+        viewSize = 7;
+        testing::internal::CaptureStdout();
+        Config_Load();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Config file: " + path.string() + "\n" + c.line);
+        EXPECT_EQ(viewSize, 19);
+    }
+    fs::remove_all(path);
+
+    fs::create_directories(dir.path() / "kept");
+    Unusual();
+    const std::vector<uint8_t> expected = Config_Serialise();
+    test::WriteFile(dir.path() / "kept" / "settings", std::string("old"));
+    fs::create_symlink("kept/settings", path);
+    Config_Store();
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(test::ReadFile(dir.path() / "kept" / "settings"), expected);
+    ResetControlBindings();
+    Config_ApplyDefaults();
+    testing::internal::CaptureStdout();
+    Config_Load();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Config_Serialise(), expected);
+}
+
+// Whatever a settings file holds, the score board keeps each column to
+// itself: a name as wide as its bytes allow stops where a typed one must,
+// and the widest score stays right of the level column.
+TEST(ScoreBoard, ColumnsNeverRunIntoEachOther) {
+    struct Layout {
+        const char* name;
+        int nameLimitX;  // where the name column ends
+        int levelRightX;  // where the level column ends
+    };
+    const Layout layouts[] = {{"hm6", 32 + 100, 176}, {"hm1", 32 + 100, 176}, {"cvm", 16 + 130, 194}};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        test::FreeDataScreen screen(layout.name);
+        Config_DefaultHighScores();
+        const auto board = [] {
+            DrawScoreBoard();
+            std::vector<uint8_t> pixels;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 320; ++x) pixels.push_back(test::FreeDataScreen::Pixel(x, y));
+            return pixels;
+        };
+        const auto sameRight = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int fromX) {
+            for (int y = 0; y < 200; ++y)
+                for (int x = fromX; x < 320; ++x)
+                    if (a[static_cast<size_t>(y * 320 + x)] != b[static_cast<size_t>(y * 320 + x)]) return false;
+            return true;
+        };
+        const auto sameLeft = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int toX) {
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < toX; ++x)
+                    if (a[static_cast<size_t>(y * 320 + x)] != b[static_cast<size_t>(y * 320 + x)]) return false;
+            return true;
+        };
+
+        highScores[2].name[0] = 0;
+        const std::vector<uint8_t> unnamed = board();
+        for (char c : {'W', 'M', '#'}) {
+            std::memset(highScores[2].name, c, highScoreNameBytes - 1);
+            highScores[2].name[highScoreNameBytes - 1] = 0;
+            EXPECT_TRUE(sameRight(board(), unnamed, layout.nameLimitX)) << "57 times " << c;
+        }
+        Config_DefaultHighScores();
+        highScores[4].score = 0;
+        const std::vector<uint8_t> nothing = board();
+        highScores[4].score = INT32_MAX;
+        EXPECT_TRUE(sameLeft(board(), nothing, layout.levelRightX));
+    }
+    Config_DefaultHighScores();
 }
 
 }  // namespace

@@ -1,7 +1,16 @@
-// The little-endian helpers, bounded views and the safe file replacement.
+// The little-endian helpers, bounded views, the safe file replacement and
+// reading files that may not be files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/safe_file.h"
@@ -109,6 +118,145 @@ TEST(SafeFile, FailuresLeaveOldFile) {
                                                                     'r', 'y'}));
     EXPECT_EQ(Names(dir / "busy"), std::vector<std::string>{"inside"});
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"busy", "plain"}));
+}
+
+// A link to the file is followed: the file it leads to is replaced in its
+// own directory, and the link is left as it was.
+TEST(SafeFile, ReplacesWhatALinkLeadsTo) {
+    test::TempDir dir;
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "links");
+    const std::vector<uint8_t> data = {4, 5, 6};
+    struct Case {
+        const char* what;
+        fs::path link;
+        fs::path leadsTo;  // as written in the link
+        fs::path target;
+        bool existsBefore;
+    };
+    const Case cases[] = {
+        {"relative link to another directory", dir / "links" / "a.cfg", "../real/a.cfg", dir / "real" / "a.cfg", true},
+        {"absolute link", dir / "links" / "b.cfg", dir / "real" / "b.cfg", dir / "real" / "b.cfg", true},
+        {"link to a link", dir / "links" / "c.cfg", "a.cfg", dir / "real" / "a.cfg", true},
+        {"link to a file not yet made", dir / "links" / "d.cfg", "../real/d.cfg", dir / "real" / "d.cfg", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.existsBefore && !fs::exists(c.target)) test::WriteFile(c.target, std::string("old"));
+        fs::create_symlink(c.leadsTo, c.link);
+        EXPECT_TRUE(fs::equivalent(fs::path(SYS_ReplacementTarget(c.link.string())).parent_path(),
+                                   c.target.parent_path()));
+        const FileWriteResult r = SYS_ReplaceFile(c.link.string(), data);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), c.leadsTo);
+        EXPECT_EQ(test::ReadFile(c.target), data);
+        EXPECT_TRUE(fs::equivalent(c.link, c.target));
+    }
+    // Nothing was left in either directory but the files and the links.
+    EXPECT_EQ(Names(dir / "real"), (std::vector<std::string>{"a.cfg", "b.cfg", "d.cfg"}));
+    EXPECT_EQ(Names(dir / "links"), (std::vector<std::string>{"a.cfg", "b.cfg", "c.cfg", "d.cfg"}));
+}
+
+// Something in the file's place that is not a regular file is never
+// replaced, and the error says what it is.
+TEST(SafeFile, NeverReplacesWhatIsNotAFile) {
+    test::TempDir dir;
+    const fs::path pipe = dir / "pipe.cfg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_directories(dir / "directory.cfg");
+    fs::create_symlink("pipe.cfg", dir / "link.cfg");
+    const std::vector<uint8_t> data = {1};
+    struct Case {
+        fs::path path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {pipe, "is a named pipe"},
+        {dir / "directory.cfg", "is a directory"},
+        {dir / "link.cfg", "is a named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const FileWriteResult r = SYS_ReplaceFile(c.path.string(), data);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_directory(dir / "directory.cfg"));
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"directory.cfg", "link.cfg", "pipe.cfg"}));
+}
+
+// Temporary files that killed writes left never stand in the way: not even
+// one with the name a process of the same id would pick (process ids come
+// round again, in a sandbox at every run). The next replacement removes
+// them, but not one a writer still holds, nor files of other names.
+TEST(SafeFile, LeftoversNeitherBlockNorStay) {
+    test::TempDir dir;
+    const fs::path path = dir / "slot.sav";
+    const std::string pid = std::to_string(::getpid());
+    std::vector<std::string> leftovers;
+    for (int n = 0; n < 40; ++n) leftovers.push_back("slot.sav.tmp-" + pid + "-" + std::to_string(n));
+    leftovers.push_back("slot.sav.tmp-1-0");
+    leftovers.push_back("slot.sav.tmp-" + pid + "-0123456789abcdef-0");
+    for (const std::string& name : leftovers) test::WriteFile(dir / name, std::string("half a save"));
+    const std::vector<std::string> others = {"other.sav.tmp-" + pid + "-0", "slot.sav.tmpfile", "slot.sav.old"};
+    for (const std::string& name : others) test::WriteFile(dir / name, std::string("not ours"));
+    // A write in progress elsewhere holds its temporary file locked.
+    const std::string busy = "slot.sav.tmp-99999-fedcba9876543210-3";
+    test::WriteFile(dir / busy, std::string("being written"));
+    const int held = ::open((dir / busy).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const std::vector<uint8_t> data = {7, 7, 7};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const FileWriteResult r = SYS_ReplaceFile(path.string(), data);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(test::ReadFile(path), data);
+        std::vector<std::string> expected = others;
+        expected.push_back("slot.sav");
+        expected.push_back(busy);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(dir.path()), expected);
+    }
+    ::close(held);
+}
+
+TEST(ReadFile, RegularFilesOnlyAndNeverWaits) {
+    test::TempDir dir;
+    test::WriteFile(dir / "file", std::string("0123456789"));
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    fs::create_directories(dir / "directory");
+    fs::create_symlink("file", dir / "link");
+    fs::create_symlink("pipe", dir / "pipe link");
+    struct Case {
+        const char* name;
+        size_t limit;
+        bool ok, missing;
+        std::string bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"file", 100, true, false, "0123456789", ""},
+        {"file", 4, true, false, "0123", ""},
+        {"link", 100, true, false, "0123456789", ""},
+        {"missing", 100, false, true, "", "not found"},
+        {"pipe", 100, false, false, "", "is a named pipe"},
+        {"pipe link", 100, false, false, "", "is a named pipe"},
+        {"directory", 100, false, false, "", "is a directory"},
+        {"/dev/null", 100, false, false, "", "is a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = c.name[0] == '/' ? fs::path(c.name) : dir / c.name;
+        const FileReadResult r = SYS_ReadFile(path.string(), c.limit);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.missing, c.missing);
+        EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), c.bytes);
+        EXPECT_EQ(r.error, c.error);
+    }
 }
 
 }  // namespace

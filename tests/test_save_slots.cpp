@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,10 +19,13 @@
 #include <vector>
 
 #include "hm_game/hm_game.h"
+#include "menu/menu.h"
+#include "menu/menu_internal.h"
 #include "options/options.h"
 #include "paths/paths.h"
 #include "savegame/save_slots.h"
 #include "savegame/savegame.h"
+#include "support/free_data_screen.h"
 #include "support/saved_state.h"
 #include "support/test_level.h"
 #include "support/test_support.h"
@@ -146,9 +151,12 @@ TEST_F(SaveSlots, WrittenSlotIsScannedAndLoads) {
     EXPECT_FALSE(savedGameLoaded);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], saveUnsupportedMessage);
-    // A missing slot file is not read at all.
+    // A slot file that is gone loads nothing and says so.
+    savedGameLoaded = true;
     EXPECT_FALSE(Save_ReadSlot(1, 0, 0));
-    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_FALSE(savedGameLoaded);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1], saveUnreadableMessage);
 }
 
 TEST_F(SaveSlots, FailedSaveSaysWhyAndKeepsTheOldFile) {
@@ -250,6 +258,107 @@ TEST_F(SaveSlots, KilledSaveLeavesTheOldOrTheNewFileWhole) {
     EXPECT_GT(sawNew, 0);
     std::printf("kills: %d left the old file, %d a new one, %d temporaries left\n", sawOld,
                 sawNew, strays);
+}
+
+// A slot file that went away after the scan, or that something else took
+// the place of, loads nothing: the campaign is told no game was loaded,
+// the player is told why, and the running game goes on as it was.
+TEST_F(SaveSlots, AFileThatCannotBeReadLoadsNothing) {
+    std::string error;
+    ASSERT_TRUE(Save_WriteSlot(6, "kept", 0, 0, &error)) << error;
+    Save_ScanSlots();
+    ASSERT_TRUE(saveSlotUsed[6]);
+    gameProgress.score = 31337;
+    gameProgress.health = 77;
+    const auto tiles = tileGrid;
+    const fs::path slot = dir / "savegam6.tst";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"deleted", [&] { fs::remove(slot); }},
+        {"a directory now", [&] { fs::create_directories(slot / "inside"); }},
+        {"a named pipe now", [&] { ASSERT_EQ(::mkfifo(slot.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(slot);
+        c.make();
+        notices.clear();
+        savedGameLoaded = true;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Save_ReadSlot(6, 0, 0));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(savedGameLoaded);
+        EXPECT_EQ(notices, std::vector<std::string>{saveUnreadableMessage});
+        EXPECT_NE(out.find(slot.string()), std::string::npos) << out;
+        EXPECT_EQ(gameProgress.score, 31337);
+        EXPECT_EQ(gameProgress.health, 77);
+        EXPECT_TRUE(tileGrid == tiles);
+        EXPECT_TRUE(saveSlotUsed[6]) << "the list is as it was";
+    }
+}
+
+// A slot that is a link: the game is saved into the file it leads to and
+// the link stays. One that is not a file is left empty by the scan, which
+// says what it is and never waits on it.
+TEST_F(SaveSlots, LinksAndThingsThatAreNoFiles) {
+    fs::create_directories(dir / "elsewhere");
+    test::WriteFile(dir / "elsewhere" / "game", std::string("old"));
+    fs::create_symlink("elsewhere/game", dir / "savegam1.tst");
+    std::string error;
+    gameProgress.score = 555;
+    ASSERT_TRUE(Save_WriteSlot(1, "linked", 0, 0, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "savegam1.tst"));
+    EXPECT_EQ(test::ReadFile(dir / "elsewhere" / "game"), SlotImage("linked"));
+
+    ASSERT_EQ(::mkfifo((dir / "savegam2.tst").c_str(), 0644), 0);
+    fs::create_directories(dir / "savegam3.tst");
+    testing::internal::CaptureStdout();
+    Save_ScanSlots();
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (int s = 0; s < saveSlotCount; ++s) EXPECT_EQ(saveSlotUsed[s], s == 1) << s;
+    EXPECT_STREQ(saveSlotNames[1], "linked");
+    EXPECT_NE(out.find((dir / "savegam2.tst").string() + " is a named pipe"), std::string::npos) << out;
+    EXPECT_NE(out.find((dir / "savegam3.tst").string() + " is a directory"), std::string::npos) << out;
+    // Saving into the pipe's place is refused and leaves it.
+    EXPECT_FALSE(Save_WriteSlot(2, "no", 0, 0, &error));
+    EXPECT_TRUE(fs::is_fifo(dir / "savegam2.tst"));
+}
+
+// Names in slot files are cut to the slot's box, as the line input cuts a
+// typed name, so that no name runs over the box's edge.
+TEST(SlotNames, NamesFromFilesFitTheBox) {
+    test::TempDir dir;
+    test::SavedState<std::string> keep{launchOptions.configDir};
+    test::FreeDataScreen screen("hm6");
+    launchOptions.configDir = dir.str();
+    const std::string wide(31, 'W'), narrow = "e1m2", typed = "before the door";
+    std::string error;
+    ASSERT_TRUE(Save_WriteSlot(0, wide.c_str(), 0, 0, &error)) << error;
+    ASSERT_TRUE(Save_WriteSlot(1, narrow.c_str(), 0, 0, &error)) << error;
+    ASSERT_TRUE(Save_WriteSlot(2, typed.c_str(), 0, 0, &error)) << error;
+    CP_ScanSlots();
+    saveNotice = nullptr;
+    menu_detail::SelectSmallFont();
+    int width = 0, height = 0;
+    menu_detail::TextWidth(wide.c_str(), &width, &height);
+    ASSERT_GT(width, 121) << "the stored name is wider than the box";
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_TRUE(saveSlotUsed[slot]);
+        menu_detail::TextWidth(saveSlotNames[slot], &width, &height);
+        EXPECT_LE(width, 121);
+    }
+    const std::string cut = saveSlotNames[0];
+    EXPECT_FALSE(cut.empty());
+    EXPECT_EQ(wide.compare(0, cut.size(), cut), 0) << cut;
+    menu_detail::TextWidth((cut + "W").c_str(), &width, &height);
+    EXPECT_GT(width, 121) << "cut no shorter than it must be";
+    EXPECT_EQ(std::string(saveSlotNames[1]), narrow);
+    EXPECT_EQ(std::string(saveSlotNames[2]), typed);
+    Save_ResetSlots();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -14,12 +16,14 @@
 
 #include "actors/actors.h"
 #include "doors/doors.h"
+#include "enemies/kind_states.h"
 #include "enemies/state_table.h"
 #include "hm_game/hm_game.h"
 #include "paths/paths.h"
 #include "player/player.h"
 #include "playloop/playloop.h"
 #include "savegame/savegame.h"
+#include "actors/routines.h"
 #include "support/maps_levels.h"
 #include "support/saved_state.h"
 #include "support/saved_variant.h"
@@ -422,10 +426,23 @@ TEST_F(SaveGame, NumbersOutsideTheTablesAndTheWorldAreRefused) {
         f[at] = static_cast<uint8_t>(v);
         f[at + 1] = static_cast<uint8_t>(v >> 8);
     };
+    using Bytes = std::vector<uint8_t>;
     struct Damage {
         const char* what;
-        void (*apply)(std::vector<uint8_t>&, size_t statics, size_t doors);
+        std::function<void(Bytes&, size_t statics, size_t doors)> apply;
     };
+    // The moving-wall values start after the doors: tics, tile, x, y,
+    // direction, offset.
+    const auto wall = [](Bytes& f, size_t d, int tics, int x, int y, int dir) {
+        const size_t at = d + 640;
+        f[at] = static_cast<uint8_t>(tics), f[at + 1] = static_cast<uint8_t>(tics >> 8);
+        f[at + 2] = 5;
+        f[at + 3] = static_cast<uint8_t>(x), f[at + 4] = 0;
+        f[at + 5] = static_cast<uint8_t>(y), f[at + 6] = 0;
+        f[at + 7] = static_cast<uint8_t>(dir);
+    };
+    const auto markMoving = [](Bytes& f, int x, int y) { f[tilesAt + static_cast<size_t>(x * 64 + y)] = 64; };
+    const int64_t houndChase = LayoutLookup(CurrentVariant().stateToSaved, ST_HoundChase1);
     const Damage cases[] = {
         {"player state past the table",
          [](std::vector<uint8_t>& f, size_t, size_t) { f[actorsAt + 10] = 0x40, f[actorsAt + 11] = 0x01; }},
@@ -464,6 +481,41 @@ TEST_F(SaveGame, NumbersOutsideTheTablesAndTheWorldAreRefused) {
         {"weapon", [](std::vector<uint8_t>& f, size_t, size_t) { f[28] = 7; }},
         {"push wall off the map",
          [](std::vector<uint8_t>& f, size_t, size_t d) { f[d + 640 + 3] = 70; }},
+        // One bit: a save made while no wall moved now has one moving from
+        // the corner of the map towards its north edge.
+        {"moving wall's tics while no wall moves", [](Bytes& f, size_t, size_t d) { f[d + 640] ^= 64; }},
+        {"moving wall with two tiles behind it",
+         [&](Bytes& f, size_t, size_t d) {
+             wall(f, d, 256, 10, 10, 1);
+             markMoving(f, 10, 10), markMoving(f, 11, 10);
+         }},
+        {"moving wall heading off the map",
+         [&](Bytes& f, size_t, size_t d) {
+             wall(f, d, 20, 63, 10, 1);
+             markMoving(f, 63, 10);
+         }},
+        {"moving wall over tiles not marked as moving", [&](Bytes& f, size_t, size_t d) { wall(f, d, 20, 10, 10, 1); }},
+        {"moving wall into a tile not marked",
+         [&](Bytes& f, size_t, size_t d) {
+             wall(f, d, 150, 10, 10, 2);
+             markMoving(f, 10, 10);
+         }},
+        {"moving wall of the moving-block code",
+         [&](Bytes& f, size_t, size_t d) {
+             wall(f, d, 20, 10, 10, 1);
+             f[d + 640 + 2] = 64;
+             markMoving(f, 10, 10), markMoving(f, 11, 10);
+         }},
+        {"player's time left -1", [](Bytes& f, size_t, size_t) { f[actorsAt + 4] = f[actorsAt + 5] = 0xFF; }},
+        {"player's time left in a state without time", [](Bytes& f, size_t, size_t) { f[actorsAt + 4] = 3; }},
+        {"enemy's time left negative", [](Bytes& f, size_t, size_t) { f[actorsAt + 85 + 5] |= 0x80; }},
+        {"a rifleman in a hound's state",
+         [&](Bytes& f, size_t, size_t) {
+             f[actorsAt + 85 + 6] = AK_Rifleman;
+             for (int i = 0; i < 8; ++i)
+                 f[actorsAt + 85 + 10 + static_cast<size_t>(i)] = static_cast<uint8_t>(houndChase >> (8 * i));
+         }},
+        {"a second player", [](Bytes& f, size_t, size_t) { f[actorsAt + 85 + 6] = AK_Player; }},
     };
     (void)word;
     const World running = Snapshot();
@@ -473,9 +525,99 @@ TEST_F(SaveGame, NumbersOutsideTheTablesAndTheWorldAreRefused) {
         std::vector<uint8_t> damaged = file;
         c.apply(damaged, statics, doors);
         EXPECT_FALSE(Load(damaged));
-        ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0], saveUnsupportedMessage);
+        EXPECT_EQ(notices, std::vector<std::string>{saveUnsupportedMessage});
         EXPECT_TRUE(Snapshot() == running);
+        if (!(Snapshot() == running)) Level_Build();  // the next case starts from the running game
+    }
+}
+
+// Saves taken on every frame of a fight while a wall slides and doors open
+// and close, in both games: each loads without a word and plays on.
+TEST_F(SaveGame, EveryMomentOfARealGameLoads) {
+    for (int variant : {0, 4}) {
+        SCOPED_TRACE(variant);
+        test::TestLevel level = BusyLevel(29);
+        for (int y = 38; y <= 42; ++y)
+            for (int x = 12; x <= 18; ++x) {
+                level.Wall(x, y) = test::levelArea0;
+                level.Object(x, y) = 0;
+            }
+        level.Wall(14, 40) = 5;
+        level.Object(14, 40) = pushWallMarker;
+        Start(level, variant);
+        godMode = 1;
+        gameProgress.ammo = 99;
+        gameProgress.keys = 0xF;
+        gameProgress.strongestWeapon = gameProgress.selectedWeapon = gameProgress.weaponInHand = 2;
+        ASSERT_GT(doorCount, 0);
+
+        std::vector<std::vector<uint8_t>> saves;
+        bool wallMoving = false, doorOpening = false, doorClosing = false;
+        std::set<int> states;
+        for (int f = 0; f < 400; ++f) {
+            if (f == 3) StartPushBlock(14, 40, 1);
+            if (f % 60 == 1)
+                for (int d = 0; d < doorCount; ++d) UseDoor(d);
+            PlayScript(f, 1);
+            saves.push_back(Save());
+            wallMoving |= pushTics != 0;
+            for (int d = 0; d < doorCount; ++d) {
+                doorOpening |= doorList[d].doorAction == DA_Opening;
+                doorClosing |= doorList[d].doorAction == DA_Closing;
+            }
+            for (const ActorObj* a = playerActor->nextActor; a; a = a->nextActor)
+                states.insert(StateIndexOf(a->curState));
+        }
+        ASSERT_TRUE(wallMoving);
+        ASSERT_TRUE(doorOpening);
+        ASSERT_TRUE(doorClosing);
+        EXPECT_GT(states.size(), 10u) << "enemies stood, walked, fought and fell";
+
+        for (size_t i = 0; i < saves.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(Load(saves[i]));
+            ASSERT_TRUE(notices.empty()) << notices[0];
+            PlayScript(static_cast<int>(i), 8);
+        }
+        CA_CloseMaps();
+    }
+}
+
+// Every state an actor of each kind can be in, in each game, is one a
+// saved game may hold.
+TEST_F(SaveGame, EveryStateOfEveryKindLoads) {
+    for (int variant : {0, 4}) {
+        SCOPED_TRACE(variant);
+        Start(BusyLevel(31), variant);
+        const std::vector<uint8_t> plain = Save();
+        ActorObj* actor = GetNewActor();
+        actor->posX = (20 << 16) + 0x8000;
+        actor->posY = (20 << 16) + 0x8000;
+        actor->cellX = actor->cellY = 20;
+        actor->heading = HD_None;
+        const std::vector<uint8_t> withActor = Save();
+        ASSERT_GT(withActor.size(), plain.size());
+        int checked = 0;
+        const GameSet games = GameOf(CurrentVariant());
+        for (int kind = AK_Player + 1; kind < actorKindCount; ++kind) {
+            for (int16_t state : StatesOfKind(static_cast<ActorKind>(kind), games)) {
+                SCOPED_TRACE(std::string(ActorKindName(kind)) + " in " + stateTable[static_cast<size_t>(state)].name);
+                actor->kind = static_cast<ActorKind>(kind);
+                actor->curState = &stateTable[static_cast<size_t>(state)];
+                actor->ticsLeft = actor->curState->duration;
+                const ActorRoutine watch = actor->curState->perFrame;
+                actor->actorFlags = watch == WatchForPlayer || watch == T_Path ? 0u : AF_Attacking;
+                const std::vector<uint8_t> file = Save();
+                notices.clear();
+                ASSERT_TRUE(Load(file));
+                EXPECT_TRUE(notices.empty());
+                actor = listTail;
+                ASSERT_EQ(actor->kind, kind);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 100);
+        CA_CloseMaps();
     }
 }
 

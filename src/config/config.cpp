@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "input/input.h"
@@ -55,6 +54,11 @@ struct FieldReader {
     }
 };
 
+// The device settings as they stand.
+DeviceChoices CurrentChoices() {
+    return {{effectDevice, musicDevice, digiDevice, mouseEnabled ? 1 : 0, joystickEnabled ? 1 : 0}};
+}
+
 void Put8(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -67,8 +71,12 @@ void Put32(std::vector<uint8_t>& out, int32_t value) {
 
 bool Synthesis() { return fmAvailable || digiAvailable; }
 
-void Decode(FieldReader& r, ConfigValues& v) {
+// Reads the fields the bytes hold, in file order, into v; a field that the
+// file ends inside, and every one after it, keeps the value v came with.
+// False when the file ended before its last field.
+bool Decode(FieldReader& r, ConfigValues& v) {
     for (HighScoreEntry& e : v.scores) {
+        if (!r.Has(highScoreEntryBytes)) return false;
         std::memcpy(e.name, r.data + r.at, highScoreNameBytes);
         r.at += highScoreNameBytes;
         e.name[highScoreNameBytes - 1] = 0;
@@ -76,22 +84,63 @@ void Decode(FieldReader& r, ConfigValues& v) {
         e.level = r.U16();
         e.episode = r.U16();
     }
-    v.effect = r.S32();
-    v.music = r.S32();
-    v.digi = r.S32();
-    v.mouse = r.U8();
-    v.joystick = r.U8();
+    const auto s32 = [&r](int32_t& field) {
+        if (!r.Has(4)) return false;
+        field = r.S32();
+        return true;
+    };
+    const auto u8 = [&r](uint8_t& field) {
+        if (!r.Has(1)) return false;
+        field = r.U8();
+        return true;
+    };
+    if (!s32(v.effect) || !s32(v.music) || !s32(v.digi)) return false;
+    if (!u8(v.mouse) || !u8(v.joystick)) return false;
+    if (!r.Has(1 + 1 + 4)) return false;
     r.at += 1 + 1 + 4;  // unused
-    for (int32_t& k : v.movement) k = r.S32();
-    for (int32_t& k : v.keys) k = r.S32();
-    for (int32_t& b : v.mouseButtons) b = r.S32();
-    for (int32_t& b : v.joystickButtons) b = r.S32();
-    v.view = r.S32();
-    v.sensitivityX = r.S32();
-    // Older files end here or a little later.
-    v.sensitivityY = r.Has(4) ? r.S32() : v.sensitivityX;
-    v.run = r.Has(1) ? r.U8() : 0;
-    v.crosshair = r.Has(1) ? r.U8() : 0;
+    for (int32_t& k : v.movement)
+        if (!s32(k)) return false;
+    for (int32_t& k : v.keys)
+        if (!s32(k)) return false;
+    for (int32_t& b : v.mouseButtons)
+        if (!s32(b)) return false;
+    for (int32_t& b : v.joystickButtons)
+        if (!s32(b)) return false;
+    if (!s32(v.view)) return false;
+    // The vertical sensitivity came later than the horizontal one: a file
+    // without it uses the horizontal one for both.
+    if (!s32(v.sensitivityX)) return false;
+    v.sensitivityY = v.sensitivityX;
+    // Older files end here or a little later; that is no shortcoming.
+    if (!s32(v.sensitivityY)) return true;
+    if (!u8(v.run)) return true;
+    u8(v.crosshair);
+    return true;
+}
+
+// Every device a run with all of them starts with; the hardware checks
+// then turn off what this run lacks.
+constexpr DeviceChoices everyDevice = {{2, 1, 2, 1, 1}};
+
+// The values of the fields a file does not hold: the defaults (the device
+// settings before the hardware checks), and the bindings and scores as
+// they stand.
+ConfigValues DefaultValues() {
+    ConfigValues v{};
+    std::copy(std::begin(highScores), std::end(highScores), v.scores);
+    v.effect = everyDevice.values[0];
+    v.music = everyDevice.values[1];
+    v.digi = everyDevice.values[2];
+    v.mouse = static_cast<uint8_t>(everyDevice.values[3]);
+    v.joystick = static_cast<uint8_t>(everyDevice.values[4]);
+    std::copy(std::begin(movementKeys), std::end(movementKeys), v.movement);
+    std::copy(std::begin(buttonKeys), std::end(buttonKeys), v.keys);
+    std::copy(std::begin(mouseBindings), std::end(mouseBindings), v.mouseButtons);
+    std::copy(std::begin(joystickBindings), std::end(joystickBindings), v.joystickButtons);
+    v.view = defaultViewSize;
+    v.sensitivityX = v.sensitivityY = defaultSensitivity;
+    v.run = v.crosshair = 0;
+    return v;
 }
 
 template <typename T>
@@ -101,7 +150,28 @@ void Clamp(T& value, T low, T high, bool& corrected) {
     value = c;
 }
 
+// A score record drawn on the board: the name text ends inside its bytes,
+// the level and episode are ones a game of either kind can reach, and a
+// score is never negative.
+void ValidateScore(HighScoreEntry& e, bool& corrected) {
+    e.name[highScoreNameBytes - 1] = 0;
+    if (e.score < 0) {
+        e.score = 0;
+        corrected = true;
+    }
+    Clamp<uint16_t>(e.level, 1, highScoreLevelMax, corrected);
+    Clamp<uint16_t>(e.episode, 0, highScoreEpisodeMax, corrected);
+}
+
+// The choices the file holds for the devices this run may lack, before
+// they are fitted to the hardware: what the file keeps for a device that
+// is missing now.
+DeviceChoices ChoicesOf(const ConfigValues& v) {
+    return {{v.effect, v.music, v.digi, v.mouse, v.joystick}};
+}
+
 void Validate(ConfigValues& v, bool& corrected) {
+    for (HighScoreEntry& e : v.scores) ValidateScore(e, corrected);
     // Values no device has: as if the file had not asked for any.
     if (v.effect < 0 || v.effect > 2) {
         v.effect = Synthesis() ? 2 : 1;
@@ -115,6 +185,9 @@ void Validate(ConfigValues& v, bool& corrected) {
         v.digi = digiAvailable ? 2 : 0;
         corrected = true;
     }
+    v.mouse = v.mouse != 0;
+    v.joystick = v.joystick != 0;
+    deviceChoices.asked = ChoicesOf(v);
     if ((v.effect == 2 || v.music == 1) && !Synthesis()) {
         v.effect = 1;
         v.music = 0;
@@ -157,11 +230,15 @@ void Apply(const ConfigValues& v) {
     alwaysRun = v.run != 0;
     crosshairOn = v.crosshair != 0;
     ApplySound(v.music, v.effect, v.digi);
+    deviceChoices.given = CurrentChoices();
 }
 
 }  // namespace
 
 HighScoreTable highScoreTable;
+DeviceChoiceMemory deviceChoices;
+
+void Config_ResetDeviceChoices() { deviceChoices = DeviceChoiceMemory{}; }
 
 void Config_DefaultHighScores() { highScoreTable = HighScoreTable{}; }
 
@@ -173,6 +250,8 @@ const char* Config_StatusText(ConfigStatus status) {
         return "not found";
     case ConfigStatus::TooShort:
         return "too short";
+    case ConfigStatus::Partial:
+        return "ends early";
     case ConfigStatus::Foreign:
         return "not a settings file";
     }
@@ -184,14 +263,13 @@ ConfigStatus Config_Parse(const uint8_t* data, size_t size, bool* corrected) {
     FieldReader r{data, size};
     if (!r.Has(2)) return ConfigStatus::TooShort;
     if (r.U16() != configSignature) return ConfigStatus::Foreign;
-    if (size < configRequiredBytes) return ConfigStatus::TooShort;
-    ConfigValues v{};
-    Decode(r, v);
+    ConfigValues v = DefaultValues();
+    const bool whole = Decode(r, v);
     bool fixed = false;
     Validate(v, fixed);
     if (corrected) *corrected = fixed;
     Apply(v);
-    return ConfigStatus::Read;
+    return whole ? ConfigStatus::Read : ConfigStatus::Partial;
 }
 
 void Config_ApplyDefaults() {
@@ -203,6 +281,10 @@ void Config_ApplyDefaults() {
     alwaysRun = false;
     crosshairOn = false;
     ApplySound(Synthesis() ? 1 : 0, Synthesis() ? 2 : 1, digiAvailable ? 2 : 0);
+    // Without a file, a device this run lacks is kept as a run with it
+    // would start.
+    deviceChoices.asked = everyDevice;
+    deviceChoices.given = CurrentChoices();
 }
 
 std::vector<uint8_t> Config_Serialise() {
@@ -217,11 +299,19 @@ std::vector<uint8_t> Config_Serialise() {
         Put16(out, e.level);
         Put16(out, e.episode);
     }
-    Put32(out, effectDevice);
-    Put32(out, musicDevice);
-    Put32(out, digiDevice);
-    Put8(out, mouseEnabled ? 1 : 0);
-    Put8(out, joystickEnabled ? 1 : 0);
+    // A device setting that is still what this run's hardware reduced the
+    // player's choice to is stored as the choice: a run without the device
+    // does not take it away from the next run that has one.
+    const DeviceChoices now = CurrentChoices();
+    int32_t stored[deviceChoiceCount];
+    for (int i = 0; i < deviceChoiceCount; ++i)
+        stored[i] = now.values[i] == deviceChoices.given.values[i] ? deviceChoices.asked.values[i]
+                                                                    : now.values[i];
+    Put32(out, stored[0]);
+    Put32(out, stored[1]);
+    Put32(out, stored[2]);
+    Put8(out, static_cast<uint8_t>(stored[3]));
+    Put8(out, static_cast<uint8_t>(stored[4]));
     Put8(out, 0);
     Put8(out, 0);
     Put32(out, 0);
@@ -241,22 +331,23 @@ void Config_Load() {
     const std::string path = ConfigFilePath();
     std::printf("Config file: %s\n", path.c_str());
 
-    std::vector<uint8_t> bytes;
+    // Nothing past the file's own size is of interest; a larger file is
+    // read only as far as that.
+    const FileReadResult file = SYS_ReadFile(path, configFileBytes + 1);
     ConfigStatus status = ConfigStatus::Missing;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        // Nothing past the file's own size is of interest; a larger file is
-        // read only as far as that.
-        bytes.resize(configFileBytes + 1);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<size_t>(in.gcount()));
+    if (file.ok) {
         bool corrected = false;
-        status = Config_Parse(bytes.data(), bytes.size(), &corrected);
-        if (status == ConfigStatus::Read && corrected)
+        status = Config_Parse(file.bytes.data(), file.bytes.size(), &corrected);
+        if (status == ConfigStatus::Partial)
+            std::printf("Config file ends early, the settings it lacks keep their defaults\n");
+        if ((status == ConfigStatus::Read || status == ConfigStatus::Partial) && corrected)
             std::printf("Config file: out-of-range values were corrected\n");
     }
-    if (status != ConfigStatus::Read) {
-        std::printf("Config file %s, using the defaults\n", Config_StatusText(status));
+    if (status != ConfigStatus::Read && status != ConfigStatus::Partial) {
+        // Something that is not a file (a directory, a pipe) says what it
+        // is; it is never waited on.
+        const char* why = file.ok || file.missing ? Config_StatusText(status) : file.error.c_str();
+        std::printf("Config file %s, using the defaults\n", why);
         Config_ApplyDefaults();
     }
     // The effects of the chosen device are played from memory.

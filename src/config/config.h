@@ -34,6 +34,11 @@ inline constexpr HighScoreEntry defaultHighScores[highScoreCount] = {
     {"Piet Ambergast", 10000, 1, 0},
 };
 
+// The range a record read from the file is held to: the levels and
+// episodes a game of either kind reaches.
+inline constexpr uint16_t highScoreLevelMax = 21;
+inline constexpr uint16_t highScoreEpisodeMax = 5;
+
 // The high-score table of the session, which the settings file keeps.
 struct HighScoreTable {
     // Best first.
@@ -52,8 +57,26 @@ void Config_DefaultHighScores();
 inline constexpr size_t configFileBytes = 730;
 inline constexpr uint16_t configSignature = 0xFEFA;
 // Files of this size or more hold every field up to the horizontal mouse
-// sensitivity; the last three fields may be missing from older files.
+// sensitivity; the last three fields may be missing from older files. A
+// shorter file keeps the fields it holds.
 inline constexpr size_t configRequiredBytes = 724;
+
+// The device settings a run may lack the hardware for, in this order:
+// effect device, music device, digitized device, mouse and joystick
+// enabled.
+inline constexpr int deviceChoiceCount = 5;
+struct DeviceChoices {
+    int32_t values[deviceChoiceCount] = {};
+};
+// What the player chose for those devices (as the file held them, or as a
+// run with every device starts) and what this run's hardware made of that.
+// A setting still at what the hardware made of it is stored as the choice.
+struct DeviceChoiceMemory {
+    DeviceChoices asked;
+    DeviceChoices given;
+};
+extern DeviceChoiceMemory deviceChoices;
+void Config_ResetDeviceChoices();
 
 // Prints "Config file: <path>", then reads the file and applies it, or
 // applies the defaults with a line saying why.
@@ -62,11 +85,13 @@ void Config_Load();
 // on standard output and nothing else happens.
 void Config_Store();
 
-// What reading a settings file's bytes found.
-enum class ConfigStatus { Read, Missing, TooShort, Foreign };
-// Reads a file's bytes into the settings. On anything but Read nothing is
-// changed. Out-of-range values are corrected; corrected is set when any
-// was.
+// What reading a settings file's bytes found. Partial: the file ends
+// before its last fields; the fields it holds are read, the others take
+// their defaults.
+enum class ConfigStatus { Read, Missing, TooShort, Foreign, Partial };
+// Reads a file's bytes into the settings. On anything but Read and Partial
+// nothing is changed. Out-of-range values are corrected; corrected is set
+// when any was.
 ConfigStatus Config_Parse(const uint8_t* data, size_t size, bool* corrected = nullptr);
 // Sets the defaults that depend on the hardware present (devices, mouse,
 // joystick, view size, sensitivities, switches); bindings and the score
@@ -74,5 +99,5 @@ ConfigStatus Config_Parse(const uint8_t* data, size_t size, bool* corrected = nu
 void Config_ApplyDefaults();
 // The file's 730 bytes for the current settings.
 std::vector<uint8_t> Config_Serialise();
-// "not found", "too short", "not a settings file".
+// "not found", "too short", "not a settings file", "ends early".
 const char* Config_StatusText(ConfigStatus status);

@@ -38,6 +38,8 @@ constexpr int slotTop = 55;
 constexpr int slotTextX = 111;
 constexpr int slotTextTop = 56;
 constexpr char emptySlotText[] = "      - empty -";
+// The widest name the slot's box holds in the small font, as typed.
+constexpr int slotNameWidth = 121;
 constexpr char saveFailedMessage[] = "Unable to save the game!\nThe slot keeps what it held.";
 
 inline constexpr auto& slotMenuLayout = menuTables.slotMenuLayout;
@@ -172,6 +174,18 @@ void CP_BusyBox(bool save) {
 void CP_ScanSlots() {
     saveNotice = NoticeAndWait;
     Save_ScanSlots();
+    // A name written by something else may be wider than the box: it is
+    // cut as the line input cuts a typed one.
+    SelectSmallFont();
+    for (int slot = 0; slot < saveSlotCount; ++slot) {
+        char* name = saveSlotNames[slot];
+        size_t length = std::strlen(name);
+        int width = 0, height = 0;
+        for (menu_detail::TextWidth(name, &width, &height); length > 0 && width > slotNameWidth;
+             menu_detail::TextWidth(name, &width, &height))
+            name[--length] = 0;
+    }
+    SelectLargeFont();
 }
 
 void CP_LoadGame(int) { CP_LoadMenu(false); }
@@ -243,7 +257,7 @@ bool CP_SaveMenu(bool quick) {
         }
         inkColour = markedSlotColour;
         paperColour = static_cast<uint8_t>(CP_MenuBackground());
-        if (US_EditLine(slotTextX, y, buffer, buffer, true, saveNameBytes - 1, 121)) {
+        if (US_EditLine(slotTextX, y, buffer, buffer, true, saveNameBytes - 1, slotNameWidth)) {
             SetSlotName(slot, buffer);
             saveSlotUsed[slot] = true;
             CP_BusyBox(true);

@@ -1,5 +1,6 @@
 #include "savegame/save_slots.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -17,26 +18,7 @@ void Save_ResetSlots() { saveSlots = SaveSlots{}; }
 namespace {
 
 // A slot file is small; anything far larger is not one of ours.
-constexpr long maxSlotFileBytes = 1 << 20;
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t limit) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t chunk[4096];
-    bool ok = true;
-    while (out.size() < limit) {
-        const size_t want = std::min(sizeof chunk, limit - out.size());
-        const size_t got = std::fread(chunk, 1, want, f);
-        out.insert(out.end(), chunk, chunk + got);
-        if (got < want) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
+constexpr size_t maxSlotFileBytes = 1 << 20;
 
 }  // namespace
 
@@ -52,11 +34,17 @@ void Save_ScanSlots() {
     for (int slot = 0; slot < saveSlotCount; ++slot) {
         saveSlotUsed[slot] = false;
         std::memset(saveSlotNames[slot], 0, saveNameBytes);
-        std::vector<uint8_t> head;
-        if (!ReadWholeFile(Save_SlotPath(slot), head, saveNameBytes)) continue;
+        const std::string path = Save_SlotPath(slot);
+        const FileReadResult head = SYS_ReadFile(path, saveNameBytes);
+        if (!head.ok) {
+            // Something in a slot's place that is no saved game leaves the
+            // slot empty, and start-up goes on without waiting on it.
+            if (!head.missing) std::printf("Save slot %s %s, left empty\n", path.c_str(), head.error.c_str());
+            continue;
+        }
         saveSlotUsed[slot] = true;
-        for (size_t i = 0; i < head.size() && i < saveNameBytes - 1 && head[i] != 0; ++i)
-            saveSlotNames[slot][i] = static_cast<char>(head[i]);
+        for (size_t i = 0; i < head.bytes.size() && i < saveNameBytes - 1 && head.bytes[i] != 0; ++i)
+            saveSlotNames[slot][i] = static_cast<char>(head.bytes[i]);
     }
 }
 
@@ -71,11 +59,21 @@ bool Save_WriteSlot(int slot, const char* name, int iconX, int iconY, std::strin
 }
 
 bool Save_ReadSlot(int slot, int iconX, int iconY) {
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(Save_SlotPath(slot), file, maxSlotFileBytes)) return false;
+    const std::string path = Save_SlotPath(slot);
+    const FileReadResult file = SYS_ReadFile(path, maxSlotFileBytes);
+    if (!file.ok) {
+        // The file went away (or something else took its place) since the
+        // slots were scanned: nothing is loaded, and the campaign must not
+        // start as if a game had been.
+        std::printf("Save slot %s %s\n", path.c_str(), file.error.c_str());
+        std::fflush(stdout);
+        savedGameLoaded = false;
+        Save_ShowNotice(saveUnreadableMessage);
+        return false;
+    }
     // A file shorter than its name holds no game: the game reader reports it.
-    const size_t skip = std::min<size_t>(file.size(), saveNameBytes);
-    return Save_ReadGame({file.data() + skip, file.size() - skip}, iconX, iconY);
+    const size_t skip = std::min<size_t>(file.bytes.size(), saveNameBytes);
+    return Save_ReadGame({file.bytes.data() + skip, file.bytes.size() - skip}, iconX, iconY);
 }
 
 std::string Save_AutomaticName() {

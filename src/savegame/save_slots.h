@@ -25,6 +25,8 @@ std::string Save_SlotPath(int slot);
 
 // Fills saveSlotUsed and saveSlotNames from the slot files: a slot whose
 // file opens is used, named by its first 32 bytes up to the first zero.
+// A directory, pipe or device in a slot's place leaves the slot empty
+// (with a line saying what it is) and is never waited on.
 // Only the ten slot names themselves are looked at, never the temporary
 // files a save that was cut short may have left beside them.
 void Save_ScanSlots();
@@ -36,7 +38,8 @@ bool Save_WriteSlot(int slot, const char* name, int iconX, int iconY, std::strin
 
 // Reads the slot's file whole and loads the game after its name (the
 // caller has set savedGameLoaded). False when the file cannot be read or
-// the game in it is unusable.
+// the game in it is unusable; savedGameLoaded is then clear and the
+// player has been told, and the running game is as it was.
 bool Save_ReadSlot(int slot, int iconX, int iconY);
 
 // The name a save gets from the level: "MAP%02d" (second game) or "E%dM%d".

@@ -5,6 +5,8 @@
 // was.
 #include "savegame/savegame.h"
 
+#include <array>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "actors/actors.h"
 #include "actors/routines.h"
 #include "doors/doors.h"
+#include "enemies/kind_states.h"
 #include "enemies/state_table.h"
 #include "hm_game/hm_game.h"
 #include "player/player.h"
@@ -28,8 +31,16 @@ const char saveCorruptedMessage[] =
     "Your Save Game file is,\nshall we say, \"corrupted\".\nBut I'll let you go on and\nplay "
     "anyway....";
 const char saveUnsupportedMessage[] = "Unsupported savegame\nformat detected!";
+const char saveUnreadableMessage[] = "Unable to load the game!\nIts file cannot be read.";
 
 SaveNoticeFn saveNotice = nullptr;
+
+void Save_ShowNotice(const char* text) {
+    if (saveNotice)
+        saveNotice(text);
+    else
+        std::printf("%s\n", text);
+}
 
 uint32_t Save_Checksum(const uint8_t* data, size_t size) {
     uint32_t sum = 0;
@@ -43,13 +54,6 @@ namespace {
 
 constexpr uint16_t actorReferenceBit = 0x8000;
 constexpr int32_t tileSize = 0x10000;
-
-void ShowNotice(const char* text) {
-    if (saveNotice)
-        saveNotice(text);
-    else
-        std::printf("%s\n", text);
-}
 
 // The disk icon that alternates between its two pictures as blocks pass.
 struct ProgressIcon {
@@ -273,23 +277,57 @@ bool ProgressIsSound(const GameProgress& g) {
     return true;
 }
 
-bool IsPlayerState(const ActorState* state) {
-    return state == &stateTable[ST_PlayerIdle] || state == &stateTable[ST_PlayerAttack] ||
-           state == &stateTable[ST_ViewHold];
+// The states an actor of each kind can be in during a game of the given
+// set, worked out once from the kinds' entry states.
+using KindStates = std::array<std::bitset<stateCount>, actorKindCount>;
+const KindStates& StatesOfKinds(GameSet games) {
+    static std::array<std::unique_ptr<KindStates>, 4> cache;
+    std::unique_ptr<KindStates>& states = cache[games & 3];
+    if (!states) {
+        states = std::make_unique<KindStates>();
+        for (int kind = 0; kind < actorKindCount; ++kind)
+            for (int16_t state : StatesOfKind(static_cast<ActorKind>(kind), games))
+                if (state >= 0 && state < stateCount) (*states)[kind].set(static_cast<size_t>(state));
+    }
+    return *states;
 }
 
-// What the actor routines take for granted and end the program over: the
-// player runs only his own states, no other actor runs them, and an actor
-// that is still looking out for the player has not noticed him already.
+// What the actor routines take for granted and end the program over: each
+// kind runs only the states it can reach in this game, the player is the
+// only player, a state's time left is never negative (and the player's
+// states have none, so any count would run him into removal), and an
+// actor that is still looking out for the player has not noticed him
+// already.
 bool StatesAreConsistent(const ActorObj& a, bool isPlayer) {
-    if (isPlayer) return !a.curState || (a.kind == AK_Player && IsPlayerState(a.curState));
-    if (a.kind == AK_Player) return false;
-    if (a.curState == &stateTable[ST_PlayerIdle] || a.curState == &stateTable[ST_PlayerAttack])
+    if (a.ticsLeft < 0) return false;
+    if (isPlayer && !a.curState) return true;
+    if (isPlayer != (a.kind == AK_Player)) return false;
+    if (isPlayer && a.ticsLeft != 0) return false;
+    const int index = StateIndexOf(a.curState);
+    if (index < 0 || !StatesOfKinds(GameOf(CurrentVariant()))[a.kind].test(static_cast<size_t>(index)))
         return false;
     const ActorRoutine watching = a.curState->perFrame;
     if ((a.actorFlags & AF_Attacking) && (watching == WatchForPlayer || watching == T_Path))
         return false;
     return true;
+}
+
+// The moving wall: nothing moving, or a wall block on its way from (pushX,
+// pushY) into the next tile in pushDir, both marked as the moving block,
+// with less than the two tiles' time behind it.
+constexpr uint8_t movingBlockTile = 64;
+constexpr uint16_t pushTicsPerTile = 128;
+
+bool PushWallIsSound(const SavedGame& s) {
+    if (!InGrid(s.pushX) || !InGrid(s.pushY) || s.pushDir > 3 || s.pushOffset > 63 ||
+        s.pushTile >= 0x80)
+        return false;
+    if (s.pushTics == 0) return true;
+    if (s.pushTics >= 2 * pushTicsPerTile) return false;
+    if (s.pushTile == 0 || s.pushTile == movingBlockTile) return false;
+    const int nextX = s.pushX + pushStepX[s.pushDir], nextY = s.pushY + pushStepY[s.pushDir];
+    if (!InGrid(nextX) || !InGrid(nextY)) return false;
+    return s.tiles[s.pushX][s.pushY] == movingBlockTile && s.tiles[nextX][nextY] == movingBlockTile;
 }
 
 // Parses the whole file; false when it is unusable.
@@ -415,10 +453,7 @@ bool Parse(Reader& r, SavedGame& s, ProgressIcon& icon) {
     if (!sumU16(s.pushX) || !sumU16(s.pushY)) return false;
     s.pushDir = r.U8();
     if (!sumU16(s.pushOffset)) return false;
-    if (r.shortRead) return false;
-    if (!InGrid(s.pushX) || !InGrid(s.pushY) || s.pushDir > 3 || s.pushOffset > 63 ||
-        s.pushTile >= 0x80)
-        return false;
+    if (r.shortRead || !PushWallIsSound(s)) return false;
 
     s.storedSum = r.U32();
     s.musicPosition = r.I32();
@@ -524,7 +559,7 @@ bool Save_ReadGame(ByteView data, int iconX, int iconY) {
     Reader r{data.data, data.data ? data.size : 0};
     ProgressIcon icon{iconX, iconY};
     if (!Parse(r, *saved, icon) || !MapAvailable(saved->progress)) {
-        ShowNotice(saveUnsupportedMessage);
+        Save_ShowNotice(saveUnsupportedMessage);
         savedGameLoaded = false;
         return false;
     }
@@ -536,7 +571,7 @@ bool Save_ReadGame(ByteView data, int iconX, int iconY) {
     Commit(*saved);
 
     if (saved->computedSum != saved->storedSum) {
-        ShowNotice(saveCorruptedMessage);
+        Save_ShowNotice(saveCorruptedMessage);
         ApplyDamagePenalty();
     }
     return true;

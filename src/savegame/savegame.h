@@ -22,11 +22,14 @@ inline constexpr int saveIconY = 85;
 
 extern const char saveCorruptedMessage[];
 extern const char saveUnsupportedMessage[];
+// Shown when a slot's file can no longer be read when it is loaded.
+extern const char saveUnreadableMessage[];
 
 // How the two messages are shown: the control panel's notice followed by a
 // wait for a key. Tests install their own; null only prints the text.
 using SaveNoticeFn = void (*)(const char* text);
 extern SaveNoticeFn saveNotice;
+void Save_ShowNotice(const char* text);
 
 // The sum over neighbouring byte pairs of data[i] XOR data[i + 1].
 uint32_t Save_Checksum(const uint8_t* data, size_t size);

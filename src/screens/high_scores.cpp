@@ -37,6 +37,18 @@ uint16_t TextWidth(const std::string& text) {
     return w;
 }
 
+// The widest name each game's name column holds: what the name entry
+// allows to be typed there.
+int NameWidthLimit(bool second) { return second ? 130 : 100; }
+
+// The name as far as it fits its column in the active font; a name read
+// from a settings file may be longer than any typed one.
+std::string FittedName(const char* name, int widthLimit) {
+    std::string text(name, strnlen(name, highScoreNameBytes - 1));
+    while (!text.empty() && TextWidth(text) > widthLimit) text.pop_back();
+    return text;
+}
+
 void PrintAt(int x, int y, const std::string& text) {
     printCol = static_cast<uint16_t>(x);
     printRow = static_cast<uint16_t>(y);
@@ -98,7 +110,7 @@ void DrawScoreBoard() {
     for (int k = 0; k < highScoreCount; ++k) {
         const HighScoreEntry& e = highScores[k];
         const int y = 76 + 16 * k;
-        PrintAt(second ? 16 : 32, y, e.name);
+        PrintAt(second ? 16 : 32, y, FittedName(e.name, NameWidthLimit(second)));
 
         const std::string level = ScoreDigits(e.level, !second);
         const int w = TextWidth(level);
@@ -144,7 +156,8 @@ void EnterHighScore(int32_t score, int level) {
         return;
     }
     const int y = 76 + 16 * slot;
-    int column, widthLimit;
+    int column;
+    const int widthLimit = NameWidthLimit(second);
     if (second) {
         CA_LoadGraphic(gfxLargeFont);
         activeFont = 1;
@@ -152,11 +165,9 @@ void EnterHighScore(int32_t score, int level) {
         VL_FillRectScaled(14, y - 2, 145, 15, 156);
         VL_ShowFrame();
         paperColour = 156;
-        widthLimit = 130;
     } else {
         column = 32;
         paperColour = 41;
-        widthLimit = 100;
     }
     inkColour = 15;
     // An escaped entry keeps the empty name it was given.
