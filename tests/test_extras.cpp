@@ -105,14 +105,14 @@ TEST_F(ExtraSettingsFile, NoFileOrAFileThatIsNoFileGivesTheDefaults) {
     std::filesystem::create_directory(dir / extrasFileName);
     testing::internal::CaptureStdout();
     LoadExtraSettings(dir.str());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not a regular file"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("is a directory"), std::string::npos);
     std::filesystem::remove(dir / extrasFileName);
 
     // A FIFO nobody writes to would block a plain open.
     ASSERT_EQ(mkfifo((dir / extrasFileName).c_str(), 0600), 0);
     testing::internal::CaptureStdout();
     LoadExtraSettings(dir.str());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("is not a regular file"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("is a named pipe"), std::string::npos);
     EXPECT_FALSE(extraSettings.widescreen);
 }
 

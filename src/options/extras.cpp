@@ -2,14 +2,11 @@
 // checked, written nowhere by the game itself.
 #include "options/extras.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 
 #include "options/options.h"
+#include "platform/safe_file.h"
 
 ExtraSettings extraSettings;
 
@@ -179,27 +176,16 @@ std::string FormatExtraSettings(const ExtraSettings& settings) {
 void LoadExtraSettings(const std::string& dir) {
     ExtraSettings loaded;
     const std::string path = (dir.empty() ? std::string(".") : dir) + "/" + extrasFileName;
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        std::string text;
-        if (!S_ISREG(info.st_mode)) {
-            Note(path + " is not a regular file; the extra settings keep their defaults\n");
-        } else if (static_cast<uint64_t>(info.st_size) > extrasFileLimit) {
-            Note(path + " is larger than " + std::to_string(extrasFileLimit / 1024) +
-                 " KiB; the extra settings keep their defaults\n");
-        } else if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buffer[4096];
-            size_t got = 0;
-            while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 &&
-                   text.size() <= extrasFileLimit)
-                text.append(buffer, got);
-            std::fclose(f);
-            if (text.size() > extrasFileLimit) text.clear();
-            Note(ParseExtraSettings(text, path, loaded).notes);
-        } else {
-            Note(path + " cannot be read (" + std::strerror(errno) +
-                 "); the extra settings keep their defaults\n");
-        }
+    // One byte past the limit tells a file that is too large.
+    const FileReadResult file = SYS_ReadFile(path, extrasFileLimit + 1);
+    if (file.ok && file.bytes.size() > extrasFileLimit) {
+        Note(path + " is larger than " + std::to_string(extrasFileLimit / 1024) +
+             " KiB; the extra settings keep their defaults\n");
+    } else if (file.ok) {
+        const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+        Note(ParseExtraSettings(text, path, loaded).notes);
+    } else if (!file.missing) {
+        Note(path + " " + file.error + "; the extra settings keep their defaults\n");
     }
     // The command line has the last word.
     for (const auto& [key, value] : launchOptions.extraSettings) {
