@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -160,14 +161,17 @@ TEST(FreeDataAudio, BothDevicesPlayTheSamePitches) {
         const SoundSpec spec = SoundSpecOf(sound);
         const Bytes pc = BuildSpeakerEffect(spec);
         const Bytes fm = BuildFmEffect(spec);
-        const double carrier = times2[fm[6 + 1] & 15] / 2.0;
+        // Two operators in series sound at the common divisor of their
+        // frequency multiples: the carrier's harmonic where the voice's
+        // resonance lies is not its pitch.
+        const double heard = std::gcd(times2[fm[6] & 15], times2[fm[6 + 1] & 15]) / 2.0;
         int sounding = 0, agreeing = 0;
         for (size_t i = 0; i + 6 < pc.size(); ++i) {
             const uint8_t tone = pc[6 + i], note = fm[fmEffectHeaderBytes + i];
             EXPECT_EQ(tone == 0, note == 0) << "sound " << sound << " step " << i;
             if (tone == 0 || note == 0) continue;
             const double speakerHz = 1193180.0 / (tone * 60.0);
-            const double fmHz = FmHzOf(note, fm[22]) * carrier;
+            const double fmHz = FmHzOf(note, fm[22]) * heard;
             ++sounding;
             agreeing += fmHz / speakerHz > 0.88 && fmHz / speakerHz < 1.12;
         }
