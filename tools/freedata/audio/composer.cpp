@@ -341,7 +341,7 @@ double HzOfMidi(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 // Level drops (in 0.75 dB steps of the carrier) that balance the parts
 // against each other and the whole song against the sound effects.
-constexpr int musicDrop = 5;
+constexpr int musicDrop = 7;
 constexpr int padDrop = 6, bassDrop = 1, counterDrop = 4, arpDrop = 7;
 constexpr int drumDrop = 8;
 

@@ -455,8 +455,13 @@ SoundContour RenderContour(const SoundSpec& spec) {
     }
     case K::Death:
         if (spec.voice == Voice::Hound) {
-            // Yelps, each shorter and lower.
-            s.Syllables(p, {{9, 1.5, 1.0}, {7, 1.3, 0.8}, {10, 1.1, 0.5}}, 2, 0.03, 3);
+            // Yelps, each snapping up and falling away, lower each time.
+            for (int i = 0; i < 3; ++i) {
+                const double top = p * (1.6 - 0.2 * i);
+                s.Sweep(2, top * 0.75, top);
+                s.Sweep(7 + i, top, top * (0.65 - 0.1 * i));
+                s.Gap(2);
+            }
             break;
         }
         if (spec.voice == Voice::Mutant) {

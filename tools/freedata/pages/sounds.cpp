@@ -256,11 +256,11 @@ public:
             top = std::max(top, v);
             bottom = std::min(bottom, v);
         }
-        // The swing from the lowest to the highest sample spans 45% of the
+        // The swing from the lowest to the highest sample spans 40% of the
         // byte range: headroom for the mixer's resampling to the device
         // rate, whose interpolation overshoots the sharp edges of shots and
         // blasts, and a level that sits with the music.
-        const double g = 0.9 / std::max(1e-9, top - bottom);
+        const double g = 0.8 / std::max(1e-9, top - bottom);
         std::vector<uint8_t> out(buf.size());
         for (size_t i = 0; i < buf.size(); ++i) {
             const double v = std::clamp(buf[i] * g, -1.0, 1.0);
