@@ -553,20 +553,16 @@ TEST(FreeDataAudio, CriesRiseAndFallInTheVoiceOfTheirEnemy) {
 }
 
 TEST(FreeDataAudio, NoTwoEffectsAreAlike) {
-    // Two FM effects are alike when their instruments match and their
-    // pitch steps agree (within 4%, silence with silence) nearly all
-    // the way through the longer of the two.
-    std::vector<std::pair<Bytes, SoundContour>> fx;
-    for (int sound = 0; sound < soundIds; ++sound) {
-        const SoundSpec spec = SoundSpecOf(sound);
-        const Bytes fm = BuildFmEffect(spec);
-        fx.push_back({Bytes(fm.begin() + 6, fm.begin() + 16), RenderContour(spec)});
-    }
+    // Two effects are alike when their pitch steps agree (within 4%,
+    // silence with silence) nearly all the way through the longer of the
+    // two: the PC speaker, which has no instruments, would play them alike,
+    // and so would the FM chip when the instruments match too.
+    std::vector<SoundContour> fx;
+    for (int sound = 0; sound < soundIds; ++sound) fx.push_back(RenderContour(SoundSpecOf(sound)));
     for (size_t a = 0; a < fx.size(); ++a)
         for (size_t b = a + 1; b < fx.size(); ++b) {
-            if (fx[a].first != fx[b].first) continue;
-            const std::vector<double>& x = fx[a].second.hz;
-            const std::vector<double>& y = fx[b].second.hz;
+            const std::vector<double>& x = fx[a].hz;
+            const std::vector<double>& y = fx[b].hz;
             const size_t n = std::max(x.size(), y.size());
             size_t same = 0;
             for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) {

@@ -87,7 +87,7 @@ Entry EntryOf(int id) {
     case soundGrenadierDeath: return {K::BossDeath, 160, V::Brute};
     case soundBrawlerDeath: return {K::BossDeath, 110, V::Brute};
     case soundColonelAlert: return {K::BossAlert, 150, V::Officer};
-    case soundColonelDeath: return {K::BossDeath, 145, V::Officer};
+    case soundColonelDeath: return {K::BossDeath, 128, V::Officer};
     case soundSovereignDeath: return {K::BossDeath, 90, V::Sovereign};
     case soundHeavyMissileLaunch: return {K::Launch, 220};
     case soundCarryOver: return {K::Teleport, 200};
@@ -108,7 +108,7 @@ Entry EntryOf(int id) {
     case soundQuartermasterAlert: return {K::BossAlert, 160, V::Scholar};
     case soundWardenAlert: return {K::BossAlert, 120, V::Officer};
     case soundWardenDeath: return {K::BossDeath, 115, V::Officer};
-    case soundQuartermasterDeath: return {K::BossDeath, 150, V::Scholar};
+    case soundQuartermasterDeath: return {K::BossDeath, 172, V::Scholar};
     case soundMissileLaunch: return {K::Launch, 320};
     case soundMissileBlast: return {K::Explosion, 60};
     default: return {K::Blip, 420.0 + 53.0 * ((id * 9) % 23)};
