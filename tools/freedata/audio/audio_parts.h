@@ -78,12 +78,31 @@ enum class SoundKind {
     Blip,        // sounds no routine names: a short neutral signal
 };
 
+// Whose voice a cry is in: each kind of enemy has its own timbre (where
+// its strongest harmonic lies) and its own way of shaping a cry.
+enum class Voice {
+    None,
+    Rifleman,
+    Trooper,
+    Lieutenant,
+    Hound,
+    Wraith,
+    Brute,     // the big armoured bosses
+    Officer,   // the commanding bosses
+    Mutant,
+    Player,
+    Escapee,
+    Sovereign,
+    Scholar,   // the alchemist and the quartermaster
+};
+
 struct SoundSpec {
     SoundKind kind;
     uint16_t priority;
     double pitch;   // base frequency in Hz the shape is built around (for
                     // Treasure: the value tier 1..4)
     uint32_t seed;  // varies shapes of the same kind
+    Voice voice = Voice::None;
 };
 
 // The logical sounds 0..102 by what they are used for; the same for both
@@ -101,6 +120,11 @@ SoundContour RenderContour(const SoundSpec& spec);
 // The two effect chunks of a logical sound, in the writer's chunk format.
 std::vector<uint8_t> BuildSpeakerEffect(const SoundSpec& spec);
 std::vector<uint8_t> BuildFmEffect(const SoundSpec& spec);
+
+// The frequency multiple, relative to the FM channel's own frequency, at
+// which an effect instrument is heard: the common divisor of its two
+// operators' multipliers (the instrument bytes 0 and 1).
+double FmHeardMultiple(uint8_t modulator20, uint8_t carrier20);
 
 // PC-speaker tone byte for a frequency (0 for silence).
 uint8_t SpeakerToneFor(double hz);

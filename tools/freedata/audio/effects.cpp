@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include <numeric>
+
 #include "freedata/audio/audio_parts.h"
+#include "freedata/audio/song_instruments.h"
 
 namespace {
 
@@ -12,55 +15,101 @@ namespace {
 // f * 49716 / 2^(20 - b) Hz.
 constexpr double fmClock = 49716.0;
 
-// Instrument bytes as the effect header holds them: modulator/carrier
-// pairs for registers 0x20, 0x40, 0x60, 0x80 and 0xE0.
-struct EffectPatch {
-    uint8_t m20, c20, m40, c40, m60, c60, m80, c80, mE0, cE0;
-};
+using song_instruments::Op;
+using EffectPatch = song_instruments::Patch;  // the feedback/connection byte is not used
 
-// A short struck noise: the carrier dies away by itself even while the key
-// is held (no sustain), the modulator at full depth with a high ratio.
-constexpr EffectPatch burstPatch{0x0C, 0x01, 0x00, 0x00, 0xF3, 0xF5, 0x24, 0x46, 0x00, 0x00};
-// A held grinding noise for doors, walls and breath.
-constexpr EffectPatch grindPatch{0x2B, 0x21, 0x02, 0x04, 0xF2, 0xE2, 0x14, 0x24, 0x00, 0x00};
-// A reedy voice for cries and shouts; half-sine modulator for rasp.
-constexpr EffectPatch voicePatch{0x21, 0x21, 0x12, 0x02, 0xF3, 0xD2, 0x15, 0x14, 0x01, 0x00};
-// A clear held tone for the menus and tallies.
-constexpr EffectPatch tonePatch{0x22, 0x21, 0x26, 0x02, 0xF2, 0xF2, 0x13, 0x13, 0x00, 0x00};
-// A bell for treasure, keys and lives: an odd ratio and a falling carrier.
-constexpr EffectPatch bellPatch{0x27, 0x21, 0x1C, 0x00, 0xF5, 0xF3, 0x34, 0x25, 0x00, 0x00};
+// The effect player sets neither feedback nor the waveform selection, so
+// every effect instrument is two plain sine operators in series; the
+// modulator's multiplier and level make the timbre. Every release is the
+// fastest: the player ends a note by dropping the channel to the lowest
+// block, and a note still fading there would hum far below hearing.
+constexpr EffectPatch Effect(Op m, Op c) {
+    m.release = 15;
+    c.release = 15;
+    return song_instruments::Make(m, c, 0);
+}
+
 // A soft low thud.
-constexpr EffectPatch thudPatch{0x01, 0x01, 0x2C, 0x00, 0xF5, 0xF6, 0x46, 0x47, 0x00, 0x00};
+constexpr EffectPatch thudPatch = Effect({1, 20, 15, 6, 15, 15, 0, false}, {1, 0, 15, 5, 15, 15, 0, false});
+// A short struck noise: the carrier dies away by itself even while the key
+// is held, the modulator at full depth with a high ratio.
+constexpr EffectPatch burstPatch = Effect({12, 0, 15, 3, 2, 15}, {1, 0, 15, 5, 4, 15, 0, false});
+// A blast: deeper and slower to die than a shot.
+constexpr EffectPatch blastPatch = Effect({15, 0, 15, 2, 2, 15}, {1, 0, 15, 3, 3, 15, 0, false});
+// A metal slide for doors: an odd ratio over a held carrier.
+constexpr EffectPatch metalPatch = Effect({7, 6, 15, 2, 2, 15}, {1, 0, 13, 2, 1, 15});
+// Stone grinding on stone: a low, rough held tone.
+constexpr EffectPatch stonePatch = Effect({3, 2, 15, 1, 1, 15}, {1, 0, 12, 1, 1, 15});
+// A hiss for flames, breath, launches and the knife.
+constexpr EffectPatch hissPatch = Effect({15, 0, 15, 0, 0, 15}, {1, 0, 12, 1, 1, 15});
+// A plain buzz for the refusals.
+constexpr EffectPatch buzzPatch = Effect({1, 16, 15, 2, 2, 15}, {1, 0, 15, 2, 1, 15});
+// A clear held tone for the menus and tallies.
+constexpr EffectPatch tonePatch = Effect({2, 38, 15, 2, 2, 15}, {1, 0, 15, 2, 1, 15});
+// A bell for treasure, keys and lives: an odd ratio and a carrier that dies
+// away under the held key.
+constexpr EffectPatch bellPatch = Effect({7, 28, 15, 4, 6, 15}, {1, 0, 15, 4, 12, 15, 0, false});
 
-const EffectPatch& PatchFor(SoundKind k) {
+// The voices: a modulator at the fundamental and a carrier on the harmonic
+// where the voice's strongest resonance lies; the modulator's level is how
+// pressed the voice is, and its decay lets the first moment of each
+// syllable sound brighter than the rest.
+EffectPatch VoicePatch(Voice v) {
+    struct Row {
+        int modMult, modLevel, carrierMult;
+        bool vibrato, tremolo;
+    };
+    static constexpr Row rows[] = {
+        {1, 16, 1, false, false},  // None (unused)
+        {1, 22, 3, true, false},   // Rifleman: an open "ah"
+        {1, 26, 2, false, false},  // Trooper: a round "oh"
+        {1, 20, 4, false, false},  // Lieutenant: a thin "eh"
+        {1, 14, 2, false, false},  // Hound: a bright yelp
+        {1, 40, 1, true, true},    // Wraith: a hollow "oo"
+        {1, 10, 2, false, false},  // Brute: a rough roar
+        {1, 16, 3, true, false},   // Officer: a barked "ah"
+        {0, 8, 1, false, true},    // Mutant: a growl an octave under itself
+        {1, 18, 1, true, false},   // Player: a low "uh"
+        {1, 22, 5, true, false},   // Escapee: a high "ee"
+        {3, 12, 1, false, false},  // Sovereign: a metallic drone
+        {1, 28, 6, true, false},   // Scholar: a nasal whine
+    };
+    const Row& r = rows[static_cast<size_t>(v)];
+    return Effect({r.modMult, r.modLevel, 15, 3, 3, 15, 0, true, r.vibrato, r.tremolo},
+                  {r.carrierMult, 0, 14, 1, 1, 15, 0, true, r.vibrato, false});
+}
+
+EffectPatch PatchFor(const SoundSpec& spec) {
     using K = SoundKind;
-    switch (k) {
+    switch (spec.kind) {
     case K::Bump: return thudPatch;
     case K::Handgun:
     case K::AutoGun:
     case K::Gatling:
     case K::EnemyShot:
     case K::HeavyShot:
-    case K::Explosion:
     case K::Bite:
     case K::Clank:
     case K::WeaponPickup: return burstPatch;
+    case K::Explosion: return blastPatch;
     case K::DoorOpen:
-    case K::DoorClose:
-    case K::PushWall:
+    case K::DoorClose: return metalPatch;
+    case K::PushWall: return stonePatch;
+    case K::Knife:
     case K::Launch:
     case K::Flame:
-    case K::Breath: return grindPatch;
+    case K::Bolt:
+    case K::Breath: return hissPatch;
     case K::Alert:
     case K::BossAlert:
     case K::Death:
     case K::BossDeath:
     case K::Bark:
     case K::PlayerDeath:
-    case K::Shout:
+    case K::Shout: return VoicePatch(spec.voice == Voice::None ? Voice::Player : spec.voice);
     case K::FoodScrap:
     case K::NothingToUse:
-    case K::Refuse: return voicePatch;
+    case K::Refuse: return buzzPatch;
     case K::Treasure:
     case K::KeyPickup:
     case K::ExtraLife:
@@ -112,26 +161,40 @@ std::vector<uint8_t> BuildSpeakerEffect(const SoundSpec& spec) {
     return CA_PcSpeakerEffectChunk(spec.priority, tones);
 }
 
+double FmHeardMultiple(uint8_t modulator20, uint8_t carrier20) {
+    return std::gcd(Times2Of(modulator20), Times2Of(carrier20)) / 2.0;
+}
+
 std::vector<uint8_t> BuildFmEffect(const SoundSpec& spec) {
     const SoundContour c = RenderContour(spec);
-    const EffectPatch& patch = PatchFor(spec.kind);
+    const EffectPatch patch = PatchFor(spec);
     double top = 0;
     for (double hz : c.hz) top = std::max(top, hz);
 
     // The note byte is only the low eight bits of the frequency number, so
-    // the block tops out near 1550 Hz; higher sounds play through a larger
-    // carrier multiplier instead (the modulator keeps its ratio).
-    int carrierTimes = 1;
-    while (top / carrierTimes > 1500.0 && carrierTimes < 8) carrierTimes *= 2;
-    const int baseHalf = Times2Of(patch.c20);  // twice the patch's own carrier ratio
-    const double carrierRatio = baseHalf / 2.0 * carrierTimes;
-    const double modRatio = Times2Of(patch.m20) / 2.0 * carrierTimes;
+    // the block tops out near 1550 Hz; higher sounds play through larger
+    // multipliers of both operators instead.
+    const double heard = FmHeardMultiple(patch.m20, patch.c20);
+    int times = 1;
+    while (top / heard / times > 1500.0 && times < 8) times *= 2;
     const uint8_t c20 = static_cast<uint8_t>((patch.c20 & 0xF0) |
-                                             MultiplierField(static_cast<int>(carrierRatio)));
-    const uint8_t m20 = static_cast<uint8_t>(
-        (patch.m20 & 0xF0) | MultiplierField(std::min(15, static_cast<int>(std::lround(modRatio)))));
-    // The frequency the channel must run at so that the carrier sounds at hz.
-    const double scale = Times2Of(c20) / 2.0;
+                                             MultiplierField(std::min(15, Times2Of(patch.c20) * times / 2)));
+    // The modulator takes the field nearest its scaled ratio among those
+    // that keep the pitch (the common divisor) scaled alike; a ratio the
+    // chip lacks becomes a nearby one.
+    const int keep = std::gcd(Times2Of(patch.m20), Times2Of(patch.c20)) * times;
+    const int wantModulator = Times2Of(patch.m20) * times;
+    int modField = -1;
+    for (int f = 0; f < 16; ++f) {
+        if (std::gcd(Times2Of(static_cast<uint8_t>(f)), Times2Of(c20)) != keep) continue;
+        if (modField < 0 || std::abs(Times2Of(static_cast<uint8_t>(f)) - wantModulator) <
+                                std::abs(Times2Of(static_cast<uint8_t>(modField)) - wantModulator))
+            modField = f;
+    }
+    if (modField < 0) modField = MultiplierField(std::min(15, wantModulator / 2));
+    const uint8_t m20 = static_cast<uint8_t>((patch.m20 & 0xF0) | modField);
+    // The frequency the channel must run at so that the sound is heard at hz.
+    const double scale = FmHeardMultiple(m20, c20);
 
     int block = 7;
     if (top > 0) {

@@ -13,33 +13,35 @@ namespace {
 struct Entry {
     SoundKind kind;
     double pitch;
+    Voice voice = Voice::None;
 };
 
 // The logical sounds by their use in the game and the menus.
 Entry EntryOf(int id) {
     using K = SoundKind;
+    using V = Voice;
     switch (id) {
     case soundWallBump: return {K::Bump, 90};
-    case soundWraithWail: return {K::Alert, 330};  // the wraith's wail
+    case soundWraithWail: return {K::Alert, 330, V::Wraith};  // the wraith's wail
     case soundMenuMove: return {K::MenuMove, 1100};
     case soundMenuStep: return {K::MenuStep, 800};
     case soundNoWay: return {K::Refuse, 120};
     case soundVialThrow: return {K::Launch, 500};  // a vial thrown
-    case soundPlayerDeath: return {K::PlayerDeath, 300};
-    case soundHoundDeath: return {K::Death, 520};  // a hound's yelp
+    case soundPlayerDeath: return {K::PlayerDeath, 300, V::Player};
+    case soundHoundDeath: return {K::Death, 520, V::Hound};  // a hound's yelp
     case soundGatlingShot: return {K::Gatling, 900};
     case soundKeyPickUp: return {K::KeyPickup, 1300};
     case soundDoorOpening: return {K::DoorOpen, 90};
     case soundDoorClosing: return {K::DoorClose, 80};
     case soundNothingToUse: return {K::NothingToUse, 300};
-    case soundRiflemanAlert: return {K::Alert, 190};
-    case soundRiflemanDeath2: return {K::Death, 220};
+    case soundRiflemanAlert: return {K::Alert, 190, V::Rifleman};
+    case soundRiflemanDeath2: return {K::Death, 220, V::Rifleman};
     case soundStab: return {K::Knife, 1800};
     case soundHandgunShot: return {K::Handgun, 700};
-    case soundRiflemanDeath3: return {K::Death, 200};
+    case soundRiflemanDeath3: return {K::Death, 200, V::Rifleman};
     case soundAutoGunShot: return {K::AutoGun, 800};
     case soundMenuBind: return {K::MenuBind, 1500};
-    case soundRiflemanDeath1: return {K::Death, 245};
+    case soundRiflemanDeath1: return {K::Death, 245, V::Rifleman};
     case soundAutoGunPickUp: return {K::WeaponPickup, 600};
     case soundClipPickUp: return {K::AmmoPickup, 900};
     case soundMenuConfirm: return {K::MenuConfirm, 880};
@@ -51,7 +53,7 @@ Entry EntryOf(int id) {
     case soundGatlingPickUp: return {K::GatlingPickup, 440};
     case soundMenuBack: return {K::MenuBack, 880};
     case soundLiftSwitch: return {K::LiftSwitch, 400};
-    case soundHoundBark: return {K::Bark, 480};
+    case soundHoundBark: return {K::Bark, 480, V::Hound};
     case soundTallyTick: return {K::TallyTick, 1400};
     case soundTallyDone: return {K::TallyDone, 660};
     case soundExtraLife: return {K::ExtraLife, 520};
@@ -59,57 +61,57 @@ Entry EntryOf(int id) {
     case soundPushWall: return {K::PushWall, 70};
     case soundTallyNone: return {K::TallyZero, 330};
     case soundTallyPerfect: return {K::TallyPerfect, 520};
-    case soundGatlingChiefDeath: return {K::BossDeath, 150};
-    case soundTrooperAlert: return {K::Alert, 205};
-    case soundAbominationDeath: return {K::Death, 140};
-    case soundJuggernautAlert: return {K::BossAlert, 110};
-    case soundTyrantDeath: return {K::BossDeath, 120};
-    case soundGatlingChiefAlert: return {K::BossAlert, 140};
-    case soundTrooperDeath: return {K::Death, 190};
-    case soundJuggernautDeath: return {K::BossDeath, 100};
+    case soundGatlingChiefDeath: return {K::BossDeath, 150, V::Brute};
+    case soundTrooperAlert: return {K::Alert, 205, V::Trooper};
+    case soundAbominationDeath: return {K::Death, 140, V::Mutant};
+    case soundJuggernautAlert: return {K::BossAlert, 110, V::Brute};
+    case soundTyrantDeath: return {K::BossDeath, 120, V::Sovereign};
+    case soundGatlingChiefAlert: return {K::BossAlert, 140, V::Brute};
+    case soundTrooperDeath: return {K::Death, 190, V::Trooper};
+    case soundJuggernautDeath: return {K::BossDeath, 100, V::Brute};
     case soundEnemyShot: return {K::EnemyShot, 600};
     case soundHeavyShot: return {K::HeavyShot, 450};
     case soundTrooperShot: return {K::EnemyShot, 750};
     case soundScrapsPickUp: return {K::FoodScrap, 260};
-    case soundImpostorAlert: return {K::BossAlert, 165};
-    case soundAlchemistDeath: return {K::BossDeath, 175};
-    case soundAlchemistAlert: return {K::BossAlert, 185};
-    case soundImpostorDeath: return {K::BossDeath, 155};
-    case soundLieutenantAlert: return {K::Alert, 235};
-    case soundLieutenantDeath: return {K::Death, 210};
+    case soundImpostorAlert: return {K::BossAlert, 165, V::Officer};
+    case soundAlchemistDeath: return {K::BossDeath, 175, V::Scholar};
+    case soundAlchemistAlert: return {K::BossAlert, 185, V::Scholar};
+    case soundImpostorDeath: return {K::BossDeath, 155, V::Officer};
+    case soundLieutenantAlert: return {K::Alert, 235, V::Lieutenant};
+    case soundLieutenantDeath: return {K::Death, 210, V::Lieutenant};
     case soundHoundBite: return {K::Bite, 400};
     case soundBoltLaunch: return {K::Bolt, 2400};
-    case soundJailerAlert: return {K::BossAlert, 130};
-    case soundJailerDeath: return {K::BossDeath, 135};
-    case soundGrenadierAlert: return {K::BossAlert, 170};
-    case soundGrenadierDeath: return {K::BossDeath, 160};
-    case soundBrawlerDeath: return {K::BossDeath, 110};
-    case soundColonelAlert: return {K::BossAlert, 150};
-    case soundColonelDeath: return {K::BossDeath, 145};
-    case soundSovereignDeath: return {K::BossDeath, 90};
+    case soundJailerAlert: return {K::BossAlert, 130, V::Officer};
+    case soundJailerDeath: return {K::BossDeath, 135, V::Officer};
+    case soundGrenadierAlert: return {K::BossAlert, 170, V::Brute};
+    case soundGrenadierDeath: return {K::BossDeath, 160, V::Brute};
+    case soundBrawlerDeath: return {K::BossDeath, 110, V::Brute};
+    case soundColonelAlert: return {K::BossAlert, 150, V::Officer};
+    case soundColonelDeath: return {K::BossDeath, 128, V::Officer};
+    case soundSovereignDeath: return {K::BossDeath, 90, V::Sovereign};
     case soundHeavyMissileLaunch: return {K::Launch, 220};
     case soundCarryOver: return {K::Teleport, 200};
-    case soundSovereignBreath: return {K::Breath, 160};
+    case soundSovereignBreath: return {K::Breath, 160, V::Sovereign};
     case soundFlameLaunch: return {K::Flame, 300};
     case soundJuggernautClank: return {K::Clank, 180};
-    case soundEscapeeShout: return {K::Shout, 260};
-    case soundRiflemanDeath4: return {K::Death, 265};
-    case soundRiflemanDeath5: return {K::Death, 180};
-    case soundRareDeath: return {K::Death, 420};  // the rare comic cry
-    case soundRiflemanDeath6: return {K::Death, 230};
-    case soundRiflemanDeath7: return {K::Death, 170};
-    case soundRiflemanDeath8: return {K::Death, 285};
+    case soundEscapeeShout: return {K::Shout, 260, V::Escapee};
+    case soundRiflemanDeath4: return {K::Death, 265, V::Rifleman};
+    case soundRiflemanDeath5: return {K::Death, 180, V::Rifleman};
+    case soundRareDeath: return {K::Death, 420, V::Escapee};  // the rare comic cry
+    case soundRiflemanDeath6: return {K::Death, 230, V::Rifleman};
+    case soundRiflemanDeath7: return {K::Death, 170, V::Rifleman};
+    case soundRiflemanDeath8: return {K::Death, 285, V::Rifleman};
     case soundAmmoCratePickUp: return {K::AmmoPickup, 700};
-    case soundSovereignAlert: return {K::BossAlert, 100};
-    case soundBombardierDeath: return {K::BossDeath, 130};
-    case soundBombardierAlert: return {K::BossAlert, 145};
-    case soundQuartermasterAlert: return {K::BossAlert, 160};
-    case soundWardenAlert: return {K::BossAlert, 120};
-    case soundWardenDeath: return {K::BossDeath, 115};
-    case soundQuartermasterDeath: return {K::BossDeath, 150};
+    case soundSovereignAlert: return {K::BossAlert, 100, V::Sovereign};
+    case soundBombardierDeath: return {K::BossDeath, 130, V::Brute};
+    case soundBombardierAlert: return {K::BossAlert, 145, V::Brute};
+    case soundQuartermasterAlert: return {K::BossAlert, 160, V::Scholar};
+    case soundWardenAlert: return {K::BossAlert, 120, V::Officer};
+    case soundWardenDeath: return {K::BossDeath, 115, V::Officer};
+    case soundQuartermasterDeath: return {K::BossDeath, 172, V::Scholar};
     case soundMissileLaunch: return {K::Launch, 320};
     case soundMissileBlast: return {K::Explosion, 60};
-    default: return {K::Blip, 500.0 + 37.0 * (id % 17)};
+    default: return {K::Blip, 420.0 + 53.0 * ((id * 9) % 23)};
     }
 }
 
@@ -194,6 +196,28 @@ public:
             out_.push_back(a * std::pow(b / a, t) * wobble);
         }
     }
+    // A sung glide whose vibrato widens from depth0 to depth1: a voice that
+    // breaks as it fades.
+    void Cry(int n, double a, double b, double depth0, double depth1, double stepsPerCycle) {
+        for (int i = 0; i < n; ++i) {
+            const double t = n == 1 ? 1.0 : static_cast<double>(i) / (n - 1);
+            const double depth = depth0 + (depth1 - depth0) * t;
+            const double wobble = 1.0 + depth * std::sin(6.283185307 * i / stepsPerCycle);
+            out_.push_back(a * std::pow(b / a, t) * wobble);
+        }
+    }
+    // Syllables: (steps, start and end as multiples of base), each followed
+    // by a gap of `gap` steps so that the next one is struck anew.
+    struct Syllable {
+        int steps;
+        double from, to;
+    };
+    void Syllables(double base, std::initializer_list<Syllable> list, int gap, double wobble, double cycle) {
+        for (const Syllable& y : list) {
+            Wail(y.steps, base * y.from, base * y.to, wobble, cycle);
+            Gap(gap);
+        }
+    }
     // Random frequencies between a band that glides from (lo0, hi0) to
     // (lo1, hi1); a noise burst on both devices.
     void Noise(int n, double lo0, double hi0, double lo1, double hi1) {
@@ -225,7 +249,7 @@ private:
 
 SoundSpec SoundSpecOf(int logicalSound) {
     const Entry e = EntryOf(logicalSound);
-    return SoundSpec{e.kind, PriorityOf(e.kind), e.pitch, static_cast<uint32_t>(logicalSound) + 1};
+    return SoundSpec{e.kind, PriorityOf(e.kind), e.pitch, static_cast<uint32_t>(logicalSound) + 1, e.voice};
 }
 
 SoundContour RenderContour(const SoundSpec& spec) {
@@ -313,19 +337,29 @@ SoundContour RenderContour(const SoundSpec& spec) {
         s.Wail(18, p, p * 0.12, 0.08, 3);
         break;
     case K::DoorOpen:
-        s.Noise(4, 120, 300);
-        s.Noise(34, p * 0.8, p * 1.6, p * 1.1, p * 2.2);
+        // The latch lets go, then the door slides open, its scrape rising
+        // as it speeds up, and knocks against its stop.
+        s.Noise(2, 1500, 3000);
+        s.Gap(3);
+        s.Noise(34, p * 0.9, p * 1.4, p * 1.8, p * 3.0);
+        s.Gap(2);
+        s.Noise(3, 200, 500);
         harsh = true;
         break;
     case K::DoorClose:
-        s.Noise(30, p * 1.1, p * 2.2, p * 0.8, p * 1.5);
-        s.Noise(6, 100, 400);
+        // The door slides shut, its scrape falling as it slows, and slams.
+        s.Noise(26, p * 2.4, p * 3.6, p * 1.0, p * 1.6);
+        s.Noise(5, 60, 900);
+        s.Tone(8, 62);
         harsh = true;
         break;
     case K::PushWall:
-        for (int i = 0; i < 8; ++i) {
-            s.Noise(7, p * 0.8, p * 2.0);
-            s.Tone(2, p);
+        // Stone dragged over stone: long heaves of low grinding, each
+        // pulling a little lower, with a crunch where it catches.
+        for (int i = 0; i < 7; ++i) {
+            const double d = 1.0 - 0.05 * i;
+            s.Noise(12, p * 0.8 * d, p * 1.5 * d, p * 0.7 * d, p * 1.2 * d);
+            s.Noise(2, 300, 700);
         }
         harsh = true;
         break;
@@ -384,25 +418,101 @@ SoundContour RenderContour(const SoundSpec& spec) {
         s.Tone(30, p * 4.0);
         break;
     case K::Alert:
-        s.Sweep(6, p * lean, p * 1.5 * lean);
-        s.Wail(10 + extra, p * 1.5 * lean, p * 1.4 * lean, 0.04, 4);
-        s.Gap(2);
-        s.Sweep(12, p * 1.3 * lean, p * 0.9 * lean);
+        if (spec.voice == Voice::Wraith) {
+            // A long moan that swells and sinks.
+            s.Cry(24, p * 0.8, p * 1.3, 0.02, 0.06, 9);
+            s.Cry(40 + 2 * extra, p * 1.3, p * 0.7, 0.06, 0.1, 9);
+            break;
+        }
+        // A soldier's shout of two or three syllables; the seed picks the
+        // words, the spread bends the pitch.
+        switch (spec.seed % 3) {
+        case 0:
+            s.Sweep(4, p * 0.8 * lean, p * 1.3 * lean);
+            s.Wail(12 + extra, p * 1.3 * lean, p * 1.2 * lean, 0.03, 5);
+            s.Gap(2);
+            s.Sweep(12, p * 1.25 * lean, p * 0.85 * lean);
+            break;
+        case 1:
+            s.Syllables(p * lean, {{8, 1.1, 1.0}}, 2, 0.02, 5);
+            s.Sweep(3, p * lean, p * 1.5 * lean);
+            s.Wail(10 + extra, p * 1.5 * lean, p * 1.35 * lean, 0.04, 4);
+            s.Sweep(6, p * 1.35 * lean, p * lean);
+            break;
+        default:
+            s.Syllables(p * lean, {{6, 1.2, 1.3}}, 3, 0.02, 4);
+            s.Cry(16 + extra, p * 1.1 * lean, p * 0.7 * lean, 0.02, 0.07, 5);
+            break;
+        }
         break;
-    case K::BossAlert:
-        s.Wail(12, p * 0.8, p * 1.4, 0.05, 5);
-        s.Wail(24 + extra, p * 1.4, p * 1.1, 0.06, 5);
-        s.Gap(2);
-        s.Wail(20, p * 1.2, p * 0.7, 0.06, 5);
+    case K::BossAlert: {
+        // Three syllables in the boss's own tune.
+        static constexpr double tunes[4][3] = {{1.0, 1.3, 0.9}, {1.2, 1.0, 1.4}, {0.9, 1.1, 0.7}, {1.3, 1.3, 1.0}};
+        const double* t = tunes[spec.seed % 4];
+        s.Syllables(p, {{10 + extra, t[0], t[0] * 1.05}, {8, t[1], t[1] * 0.95}}, 2, 0.04, 5);
+        s.Cry(22 + extra, p * t[2] * 1.1, p * t[2] * 0.8, 0.03, 0.08, 5);
         break;
+    }
     case K::Death:
-        s.Sweep(6, p * 1.5 * lean, p * 1.8 * lean);
-        s.Wail(34 + 2 * extra, p * 1.8 * lean, p * 0.4 * lean, 0.05, 5);
+        if (spec.voice == Voice::Hound) {
+            // Yelps, each snapping up and falling away, lower each time.
+            for (int i = 0; i < 3; ++i) {
+                const double top = p * (1.6 - 0.2 * i);
+                s.Sweep(2, top * 0.75, top);
+                s.Sweep(7 + i, top, top * (0.65 - 0.1 * i));
+                s.Gap(2);
+            }
+            break;
+        }
+        if (spec.voice == Voice::Mutant) {
+            // A wet growl sinking away.
+            s.Cry(50 + 2 * extra, p * 1.4, p * 0.5, 0.12, 0.2, 2.5);
+            break;
+        }
+        switch (spec.seed % 4) {
+        case 0:  // a scream that breaks as it falls
+            s.Sweep(4, p * 1.2 * lean, p * 2.0 * lean);
+            s.Cry(30 + 2 * extra, p * 2.0 * lean, p * 0.5 * lean, 0.03, 0.1, 5);
+            break;
+        case 1:  // "aah", then the last breath
+            s.Cry(24 + extra, p * 1.6 * lean, p * 1.1 * lean, 0.03, 0.06, 6);
+            s.Gap(3);
+            s.Sweep(10, p * 0.9 * lean, p * 0.5 * lean);
+            break;
+        case 2:  // a choking gurgle
+            s.Cry(30 + 2 * extra, p * 1.5 * lean, p * 0.6 * lean, 0.08, 0.14, 2.5);
+            break;
+        default:  // a grunt, then the cry
+            s.Sweep(6, p * 0.8 * lean, p * 0.7 * lean);
+            s.Gap(2);
+            s.Sweep(4, p * 1.0 * lean, p * 1.9 * lean);
+            s.Cry(24 + extra, p * 1.9 * lean, p * 0.6 * lean, 0.02, 0.09, 5);
+            break;
+        }
         break;
     case K::BossDeath:
-        s.Wail(14, p * 1.2, p * 1.8, 0.05, 6);
-        s.Wail(70 + 4 * extra, p * 1.8, p * 0.3, 0.08, 6);
-        s.Noise(10, 50, 120);
+        // A word or two, the long fall of the last cry with the voice
+        // breaking, and a rattle; the seed picks the delivery.
+        switch (spec.seed % 3) {
+        case 0:
+            s.Syllables(p, {{8 + extra, 1.1, 1.3}}, 2, 0.03, 6);
+            s.Wail(10, p * 1.2, p * 1.8, 0.05, 6);
+            s.Cry(60 + 4 * extra, p * 1.8, p * 0.3, 0.04, 0.14, 4 + spec.seed % 4);
+            s.Noise(10, 50, 120);
+            break;
+        case 1:
+            s.Cry(20, p, p * 1.5, 0.02, 0.05, 5);
+            s.Gap(3);
+            s.Cry(50 + 3 * extra, p * 1.6, p * 0.35, 0.05, 0.16, 3.5);
+            s.Noise(14, 40, 90);
+            break;
+        default:
+            s.Syllables(p, {{6, 1.4, 1.2}, {6, 1.3, 1.1}}, 2, 0.02, 5);
+            s.Sweep(6, p, p * 2.0);
+            s.Cry(50 + 4 * extra, p * 2.0, p * 0.4, 0.02, 0.1, 6);
+            s.Noise(8, 60, 150);
+            break;
+        }
         break;
     case K::Bark:
         s.Sweep(5, p, p * 0.7);
@@ -442,11 +552,34 @@ SoundContour RenderContour(const SoundSpec& spec) {
         s.Sweep(14, p * 1.5, p);
         break;
     case K::Blip: {
-        // The pitch repeats every 17 sounds; the second note's interval and
-        // length tell those apart.
-        const int group = static_cast<int>((spec.seed - 1) / 17);
-        s.Tone(3, p);
-        s.Tone(3 + group % 3, p * (1.2 + 0.08 * (group % 6)));
+        // Sounds no routine names: short signals. The figure, its interval,
+        // its length and its pitch each follow the number with their own
+        // period, so that two numbers with the same figure differ well in
+        // the rest.
+        const int id = static_cast<int>(spec.seed) - 1;
+        static constexpr int semitones[4] = {3, 5, 7, 9};
+        const int st = semitones[id % 4];
+        const double up = std::pow(2.0, st / 12.0);
+        const int longer = id % 3;
+        switch (id % 5) {
+        case 0:
+            s.Tone(3 + longer, p);
+            s.Tone(3 + longer, p * up);
+            break;
+        case 1:
+            s.Tone(4 + longer, p * up);
+            s.Tone(4, p);
+            break;
+        case 2: s.Notes(p, {0, st, 12}, 3 + longer); break;
+        case 3: s.Sweep(6 + longer, p, p * up); break;
+        default:
+            s.Tone(2, p);
+            s.Gap(2);
+            s.Tone(2, p);
+            s.Gap(2);
+            s.Tone(4 + longer, p * up);
+            break;
+        }
         break;
     }
     }
