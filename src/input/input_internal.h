@@ -11,5 +11,9 @@ void IN_ReleaseWheelKeys();
 void IN_OpenJoystick();
 void IN_CloseJoystick();
 
+// While a pointer warp of our own is on its way, the relative motion it
+// brings is thrown away once the pointer shows at the warp's target.
+void IN_SettleWarp();
+
 // Whether the game window is in (desktop) full screen; false without one.
 bool IN_InFullScreen();

@@ -42,6 +42,7 @@ void Pause() {
     VL_ShowFrame();
     IN_AwaitPress();
     pauseRequested = false;
+    IN_RestoreMouseGrab();
     ResumeLevelMusic(position);
     RetimeFrameClock();
 }
@@ -57,6 +58,7 @@ void DirectPanel() {
     RedrawViewFrameEdges();
     ResetPrintColours();
     IN_ForgetKeys();
+    IN_RestoreMouseGrab();
     // Time in the menu is not game time.
     RetimeFrameClock();
 }
@@ -76,6 +78,7 @@ void FullPanel() {
         playOutcome = 7;
     else if (!newGameRequested)
         ResumeLevelMusic(position);
+    IN_RestoreMouseGrab();
     RetimeFrameClock();
 }
 
@@ -107,11 +110,13 @@ void HandleGameKeys() {
         FullPanel();
         return;
     }
-    if (debugKeysEnabled && IN_KeyDown(debugModifierKey)) {
+    if (debugKeysEnabled && IN_KeyPressed(debugModifierKey)) {
         CA_LoadGraphic(gfxSmallFont);
         activeFont = 0;
         ResetPrintColours();
         if (RunDebugKey() && viewSizeStep < 20) DrawViewFrame();
+        // A debug key may have shown a notice or a text page.
+        IN_RestoreMouseGrab();
         RetimeFrameClock();
     }
 }
