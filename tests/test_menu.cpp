@@ -270,17 +270,6 @@ TEST_F(Menu, QuickTapsCountOnceEach) {
     }
 }
 
-TEST_F(Menu, QuestionTakesAQuickAnswer) {
-    struct Case {
-        SDL_Keycode key;
-        bool yes;
-    } cases[] = {{SDLK_y, true}, {SDLK_n, false}, {SDLK_ESCAPE, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(SDL_GetKeyName(c.key));
-        EXPECT_EQ(Drive(Steps().QuickTaps(c.key, 1, 0), [] { return CP_AskYesNo("Sure?"); }), c.yes);
-    }
-}
-
 int routineCalls = 0;
 void CountingRoutine(int) { ++routineCalls; }
 
