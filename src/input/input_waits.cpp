@@ -24,7 +24,12 @@ void IN_ArmPressWatch() {
 
 bool IN_NewPressSeen() {
     IN_PumpEvents();
-    if (lastKey != 0) return true;
+    if (lastKey != 0) {
+        // The press that ends the wait is taken: whatever comes next does
+        // not see it again.
+        IN_DropPresses();
+        return true;
+    }
     uint64_t word = ButtonWord();
     // A click that came and went between two looks counts as a new press.
     for (int i = 0; i < 3; ++i)

@@ -54,6 +54,7 @@ bool MenuKey(int32_t key) { return key == keyEscape || (key >= keyF(1) && key <=
 void DirectPanel() {
     SD_HaltEffects();
     US_ResetTextBox();
+    IN_DropPresses();  // the key that opens the panel does not act in it
     OpenControlPanel(lastKey);
     RedrawViewFrameEdges();
     ResetPrintColours();
@@ -65,6 +66,7 @@ void DirectPanel() {
 
 void FullPanel() {
     const int32_t key = buttonsDown[BTN_Menu] ? keyEscape : lastKey;
+    IN_DropPresses();  // the key that opens the panel does not act in it
     const int32_t position = StopLevelMusic();
     musicPositionToSave = position;
     SD_HaltEffects();
