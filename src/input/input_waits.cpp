@@ -30,7 +30,7 @@ bool IN_NewPressSeen() {
         IN_DropPresses();
         return true;
     }
-    uint64_t word = ButtonWord();
+    const uint64_t word = ButtonWord();
     // A click that came and went between two looks counts as a new press.
     for (int i = 0; i < 3; ++i)
         if (inputState.mousePressesOwed[i]) {
