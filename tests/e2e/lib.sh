@@ -100,12 +100,13 @@ find_window() {
     return 1
 }
 
-# Waits until the game's window exists and is shown; prints its id. A
+# Waits (up to 60 s: a machine whose every core is busy starts the game
+# slowly) until the game's window exists and is shown; prints its id. A
 # window seen once is looked up again a moment later, since the display
 # library may replace its first window while it sets up the renderer.
 wait_window() {
-    local i id
-    for i in $(seq 1 150); do
+    local id end=$((SECONDS + 60))
+    while [ $SECONDS -le $end ]; do
         id=$(find_window || true)
         if [ -n "$id" ]; then
             sleep 0.3
