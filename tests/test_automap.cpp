@@ -114,9 +114,8 @@ TEST_F(AutomapTest, FullMapZoomsWithPlusAndMinusAndClosesWithM) {
     test::DrainEvents();
     Place(20.5, 20.5, 0);
     const int zoom = automapState.zoom;
-    test::InputScript script;
-    script.ThenTap(SDLK_EQUALS).ThenTap(SDLK_EQUALS).ThenTap(SDLK_MINUS).ThenTap(SDLK_LEFT).ThenTap(SDLK_m);
-    // The map waits for events; the script gives one key per sleep.
+    // Struck quickly, all before the map looks: each key still counts.
+    for (SDL_Keycode k : {SDLK_EQUALS, SDLK_EQUALS, SDLK_MINUS, SDLK_LEFT, SDLK_m}) test::PushTap(k);
     Automap_ShowFull();
     EXPECT_EQ(automapState.zoom, zoom + 1);
     EXPECT_FALSE(automapState.follow) << "moving the map stops following";

@@ -406,6 +406,122 @@ TEST_F(Input, KeyboardCursorReadsHeldKeysAsACompass) {
     EXPECT_EQ(s.pressed3, 0);
 }
 
+// ---- presses between two reads ----
+
+SDL_Event KeyRepeat(SDL_Keycode key) {
+    SDL_Event e = test::KeyPress(key);
+    e.key.repeat = 1;
+    return e;
+}
+
+TEST_F(Input, APressThatCameAndWentCountsOnceWhenRead) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;  // all seen by one pump
+        std::vector<bool> reads;        // IN_KeyPressed(Down), one read after another
+        bool held;                      // IN_KeyDown(Down) at the end
+    } cases[] = {
+        {"one tap", {test::KeyPress(SDLK_DOWN), test::KeyRelease(SDLK_DOWN)}, {true, false}, false},
+        {"three taps",
+         {test::KeyPress(SDLK_DOWN), test::KeyRelease(SDLK_DOWN), test::KeyPress(SDLK_DOWN),
+          test::KeyRelease(SDLK_DOWN), test::KeyPress(SDLK_DOWN), test::KeyRelease(SDLK_DOWN)},
+         {true, true, true, false},
+         false},
+        {"held", {test::KeyPress(SDLK_DOWN)}, {true, true, true}, true},
+        {"the keyboard's repeats are no presses of their own",
+         {test::KeyPress(SDLK_DOWN), KeyRepeat(SDLK_DOWN), KeyRepeat(SDLK_DOWN), test::KeyRelease(SDLK_DOWN)},
+         {true, false},
+         false},
+        {"remapped like the held state",
+         {test::KeyPress(SDLK_KP_2), test::KeyRelease(SDLK_KP_2)}, {true, false}, false},
+        {"another key owes Down nothing", {test::KeyPress(SDLK_UP), test::KeyRelease(SDLK_UP)}, {false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IN_ForgetKeys();
+        for (const SDL_Event& e : c.events) test::Push({e});
+        IN_PumpEvents();
+        for (size_t i = 0; i < c.reads.size(); ++i) EXPECT_EQ(IN_KeyPressed(SDLK_DOWN), c.reads[i]) << "read " << i;
+        EXPECT_EQ(IN_KeyDown(SDLK_DOWN), c.held);
+    }
+}
+
+TEST_F(Input, OwedPressesGoWithForgettingAndDroppingButHeldKeysStay) {
+    for (bool forget : {false, true}) {
+        SCOPED_TRACE(forget ? "IN_ForgetKeys" : "IN_DropPresses");
+        IN_ForgetKeys();
+        test::PushTap(SDLK_x);
+        test::Push({test::KeyPress(SDLK_y), test::MouseButton(SDL_BUTTON_LEFT, true),
+                    test::MouseButton(SDL_BUTTON_LEFT, false)});
+        IN_PumpEvents();
+        if (forget)
+            IN_ForgetKeys();
+        else
+            IN_DropPresses();
+        EXPECT_FALSE(IN_KeyPressed(SDLK_x));
+        EXPECT_EQ(IN_KeyPressed(SDLK_y), !forget);  // still held unless forgotten
+        EXPECT_EQ(IN_TakeMouseButtons(), 0u);
+        EXPECT_EQ(IN_TakeTypedKey(), forget ? false : true);
+        test::Push({test::KeyRelease(SDLK_y)});
+        IN_PumpEvents();
+    }
+}
+
+TEST_F(Input, KeyboardCursorSeesATapOnceAndTheHeldCursorOnlyWhatIsHeld) {
+    test::Push({test::KeyPress(SDLK_DOWN), test::KeyRelease(SDLK_DOWN), test::KeyPress(SDLK_LCTRL),
+                test::KeyRelease(SDLK_LCTRL)});
+    CursorSample s;
+    IN_HeldKeyboardCursor(&s);
+    EXPECT_EQ(s.compassCode, compassNone) << "nothing is held";
+    EXPECT_EQ(s.pressed0, 0);
+    IN_ReadKeyboardCursor(&s);
+    EXPECT_EQ(s.compassCode, 4);
+    EXPECT_EQ(s.pressed0, 1);
+    IN_ReadKeyboardCursor(&s);
+    EXPECT_EQ(s.compassCode, compassNone) << "the tap was taken";
+    EXPECT_EQ(s.pressed0, 0);
+}
+
+TEST_F(Input, AQuickClickCountsOnceAndEndsAWait) {
+    test::Push({test::MouseButton(SDL_BUTTON_RIGHT, true), test::MouseButton(SDL_BUTTON_RIGHT, false),
+                test::MouseButton(SDL_BUTTON_MIDDLE, true)});
+    IN_PumpEvents();
+    EXPECT_EQ(IN_MouseButtonMask(), 4u);
+    EXPECT_EQ(IN_TakeMouseButtons(), 6u);
+    EXPECT_EQ(IN_TakeMouseButtons(), 4u) << "the click was taken, the held button stays";
+    test::Push({test::MouseButton(SDL_BUTTON_MIDDLE, false)});
+
+    // A click that comes and goes between two looks of a wait ends it.
+    test::InputScript script;
+    script.Idle(5).Then({test::MouseButton(SDL_BUTTON_LEFT, true), test::MouseButton(SDL_BUTTON_LEFT, false)});
+    EXPECT_TRUE(IN_WaitInput(700));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST_F(Input, TypedKeysComeInTheOrderTypedAndKeepTheNewest) {
+    test::PushTap(SDLK_t);
+    test::PushTap(SDLK_e, KMOD_LSHIFT);
+    test::PushTap(SDLK_BACKSPACE);
+    IN_PumpEvents();
+    EXPECT_EQ(lastKey, SDLK_BACKSPACE);
+    TypedKey k;
+    const TypedKey want[] = {{SDLK_t, 't'}, {SDLK_e, 'E'}, {SDLK_BACKSPACE, 8}};
+    for (const TypedKey& w : want) {
+        ASSERT_TRUE(IN_PeekTypedKey(&k));
+        ASSERT_TRUE(IN_TakeTypedKey(&k));
+        EXPECT_EQ(k.key, w.key);
+        EXPECT_EQ(k.ch, w.ch);
+    }
+    EXPECT_FALSE(IN_TakeTypedKey(&k));
+
+    for (size_t i = 0; i < typedKeyLimit + 5; ++i) test::PushTap(i % 2 ? SDLK_a : SDLK_b);
+    IN_PumpEvents();
+    size_t n = 0;
+    while (IN_TakeTypedKey(&k)) ++n;
+    EXPECT_EQ(n, typedKeyLimit);
+    EXPECT_EQ(k.key, SDLK_b) << "the last one typed is kept";
+}
+
 // ---- waits ----
 
 TEST_F(Input, WaitInputTimesOutOnTheVirtualClock) {
@@ -641,3 +757,82 @@ TEST(KeyNames, TableNamesEveryListedKeyOnce) {
 }
 
 }  // namespace
+
+// ---- the pointer on a real display server ----
+// These need a display server that delivers a warp's motion as a later
+// event; tests/e2e runs them under Xvfb with SDL_VIDEODRIVER=x11.
+
+class InputOnX11 : public Input {
+protected:
+    void SetUp() override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "needs the x11 video driver";
+        Input::SetUp();
+        OpenWindow(640, 400);
+        SDL_RaiseWindow(window);
+        // The window is mapped and the pointer inside it once SDL says so.
+        ASSERT_TRUE(PumpUntil([&] {
+            SDL_WarpMouseInWindow(window, 100, 100);
+            return SDL_GetMouseFocus() == window && SDL_GetKeyboardFocus() == window;
+        })) << "the window never got the pointer and the keyboard";
+        IN_PumpEvents();
+        windowFocused = true;
+    }
+
+    // Pumps events for up to 3 s of real time until done() holds.
+    template <typename Fn>
+    static bool PumpUntil(Fn done) {
+        const uint32_t start = SDL_GetTicks();
+        while (SDL_GetTicks() - start < 3000) {
+            IN_PumpEvents();
+            if (done()) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    }
+};
+
+TEST_F(InputOnX11, MotionOfOurOwnWarpNeverReachesAReader) {
+    IN_SetPlaying(true);
+    ASSERT_TRUE(mouseGrabbed);
+    int dx = 0, dy = 0;
+    IN_ReadMouseMotion(&dx, &dy);
+    // Letting the grab go warps the pointer to the lower-right corner; its
+    // motion comes back from the server later.
+    IN_SetPlaying(false);
+    int totalX = 0, totalY = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        IN_ReadMouseMotion(&dx, &dy);
+        totalX += dx;
+        totalY += dy;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        return x == 640 - 16 && y == 400 - 16;
+    })) << "the pointer did not reach the corner";
+    for (int i = 0; i < 10; ++i) {
+        IN_PumpEvents();
+        IN_ReadMouseMotion(&dx, &dy);
+        totalX += dx;
+        totalY += dy;
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(totalX, 0);
+    EXPECT_EQ(totalY, 0);
+}
+
+TEST_F(InputOnX11, AGrabThatSdlLetGoIsTakenAgainWhenPlayGoesOn) {
+    IN_SetPlaying(true);
+    ASSERT_TRUE(SDL_GetRelativeMouseMode());
+    for (bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "IN_RestoreMouseGrab" : "IN_UpdateMouseGrab");
+        SDL_SetRelativeMouseMode(SDL_FALSE);  // as SDL does on a focus change
+        if (restore)
+            IN_RestoreMouseGrab();
+        else
+            IN_UpdateMouseGrab();
+        EXPECT_TRUE(SDL_GetRelativeMouseMode());
+        EXPECT_TRUE(mouseGrabbed);
+    }
+    IN_SetPlaying(false);
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+}

@@ -54,6 +54,20 @@ struct Steps {
         list.push_back([key](test::InputScript& s) { s.ThenTap(key).Idle(2); });
         return *this;
     }
+    // Pressed and let go before the next poll, as a quick player or a tool
+    // typing keys does: n taps in one go, gap sleeps apart.
+    Steps& QuickTaps(SDL_Keycode key, int n, int gap) {
+        list.push_back([key, n, gap](test::InputScript& s) {
+            for (int i = 0; i < n; ++i) s.ThenTap(key).Idle(gap);
+        });
+        return *this;
+    }
+    Steps& QuickClick(uint8_t button) {
+        list.push_back([button](test::InputScript& s) {
+            s.Then({MouseButton(button, true), MouseButton(button, false)}).Idle(2);
+        });
+        return *this;
+    }
     Steps& Click(uint8_t button) {
         list.push_back([button](test::InputScript& s) {
             s.Then({MouseButton(button, true)})
@@ -228,6 +242,31 @@ TEST_F(Menu, CursorSkipsDisabledItemsWrapsAndJumpsByLetter) {
         EXPECT_EQ(lastMenuPick, c.current);
         test::DrainEvents();
         IN_ForgetKeys();
+    }
+}
+
+// A press that comes and goes between two polls still counts, once.
+TEST_F(Menu, QuickTapsCountOnceEach) {
+    struct Case {
+        const char* name;
+        Steps steps;
+        int result;
+    };
+    Case cases[] = {
+        {"three taps in one go move three items", Steps().QuickTaps(SDLK_DOWN, 3, 0).QuickTaps(SDLK_RETURN, 1, 0), 3},
+        {"three taps a sleep apart", Steps().QuickTaps(SDLK_DOWN, 3, 1).QuickTaps(SDLK_RETURN, 1, 0), 3},
+        {"taps up wrap", Steps().QuickTaps(SDLK_UP, 2, 1).QuickTaps(SDLK_SPACE, 1, 0), 4},
+        {"a quick escape is back", Steps().QuickTaps(SDLK_ESCAPE, 1, 0), -1},
+        {"a quick ctrl chooses", Steps().QuickTaps(SDLK_DOWN, 1, 0).QuickTaps(SDLK_LCTRL, 1, 0), 1},
+        {"a quick click chooses", Steps().QuickTaps(SDLK_DOWN, 2, 0).QuickClick(SDL_BUTTON_LEFT), 2},
+        {"a quick right click is back", Steps().QuickClick(SDL_BUTTON_RIGHT), -1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MenuItem> items;
+        for (const char* t : {"One", "Two", "Three", "Four", "Five", "Six"}) items.push_back(Item(1, t));
+        MenuLayout layout{40, 40, static_cast<int16_t>(items.size()), 0, 20};
+        EXPECT_EQ(Drive(c.steps, [&] { return CP_RunMenu(layout, items.data()); }), c.result);
     }
 }
 

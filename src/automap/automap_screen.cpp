@@ -74,10 +74,10 @@ void Automap_ShowFull() {
     const int savedInk = inkColour, savedPaper = paperColour, savedFont = activeFont;
     DrawFullMap();
     for (;;) {
-        lastKey = 0;
-        IN_WaitForEvent();
-        const int32_t key = lastKey;
-        if (key == 0) continue;
+        // Keys in the order they were struck, so quick taps each count.
+        TypedKey typed;
+        while (!IN_TakeTypedKey(&typed)) IN_WaitForEvent();
+        const int32_t key = typed.key;
         if (key == keyLetter('m') || key == keyEscape || key == keyLetter('o')) break;
         if (key == keyPlus || key == keypadPlus)
             automapState.zoom = std::min(maxZoom, automapState.zoom + 1);

@@ -49,11 +49,22 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     IN_UpdateMouseGrab();
 }
 
+void Owe(uint8_t& count) {
+    if (count < 255) ++count;
+}
+
+void RememberTyped(int32_t key, uint8_t ch) {
+    auto& typed = inputState.typedKeys;
+    if (typed.size() >= typedKeyLimit) typed.pop_front();
+    typed.push_back(TypedKey{key, ch});
+}
+
 void HandleKeyRelease(const SDL_Keysym& k) {
     keyDown[IN_RemapKey(k.sym, (k.mod & KMOD_NUM) != 0)] = false;
 }
 
-void HandleKeyPress(int32_t code, SDL_Scancode scancode, uint16_t mod) {
+// repeated: the press is the keyboard's own repeat of a held key.
+void HandleKeyPress(int32_t code, SDL_Scancode scancode, uint16_t mod, bool repeated) {
     const bool isReturn = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
     if (isReturn && (mod & KMOD_ALT)) {
         IN_ToggleFullScreen();
@@ -64,6 +75,9 @@ void HandleKeyPress(int32_t code, SDL_Scancode scancode, uint16_t mod) {
     lastKey = IN_RemapKey(code, (mod & KMOD_NUM) != 0);
     const uint8_t ch = IN_KeyChar(lastKey, (mod & (KMOD_SHIFT | KMOD_CAPS)) != 0);
     if (ch) lastChar = ch;
+    RememberTyped(lastKey, ch);
+    // A held key reads as pressed anyway; only a fresh press is owed.
+    if (!repeated) Owe(inputState.pressesOwed[lastKey]);
     keyDown[lastKey] = true;
     if (lastKey == SDLK_PAUSE) pauseRequested = true;
 }
@@ -80,16 +94,18 @@ uint32_t MouseBit(uint8_t button) {
 void HandleMouseButton(const SDL_MouseButtonEvent& e) {
     if (!mouseAvailable || !windowFocused) return;
     const uint32_t bit = MouseBit(e.button);
-    if (e.state == SDL_PRESSED)
+    if (e.state == SDL_PRESSED) {
         mouseButtons |= bit;
-    else
+        for (int i = 0; i < 3; ++i)
+            if (bit == (1u << i)) Owe(inputState.mousePressesOwed[i]);
+    } else
         mouseButtons &= ~bit;
 }
 
 void HandleWheel(const SDL_MouseWheelEvent& e) {
     if (!mouseAvailable || !windowFocused) return;
     const bool up = e.y > 0;
-    HandleKeyPress(up ? wheelUpKey : wheelDownKey, SDL_SCANCODE_UNKNOWN, KMOD_NONE);
+    HandleKeyPress(up ? wheelUpKey : wheelDownKey, SDL_SCANCODE_UNKNOWN, KMOD_NONE, false);
     // A pump can see both directions, so each has its own flag.
     inputState.wheelReleaseOwed[up ? 0 : 1] = true;
 }
@@ -111,7 +127,9 @@ void IN_HandleEvent(const SDL_Event& e) {
         case SDL_QUIT: ShutdownAndExit();
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
         case SDL_KEYUP: HandleKeyRelease(e.key.keysym); break;
-        case SDL_KEYDOWN: HandleKeyPress(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod); break;
+        case SDL_KEYDOWN:
+            HandleKeyPress(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod, e.key.repeat != 0);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: HandleMouseButton(e.button); break;
         case SDL_MOUSEWHEEL: HandleWheel(e.wheel); break;
@@ -131,10 +149,53 @@ bool IN_KeyDown(int32_t key) {
     return it != keyDown.end() && it->second;
 }
 
+bool IN_KeyPressed(int32_t key) {
+    auto& owed = inputState.pressesOwed;
+    auto it = owed.find(key);
+    if (it != owed.end()) {
+        if (--it->second == 0) owed.erase(it);
+        return true;
+    }
+    return IN_KeyDown(key);
+}
+
+uint32_t IN_TakeMouseButtons() {
+    if (!mouseAvailable) return 0;
+    uint32_t mask = mouseButtons;
+    for (int i = 0; i < 3; ++i) {
+        uint8_t& owed = inputState.mousePressesOwed[i];
+        if (owed == 0) continue;
+        --owed;
+        mask |= 1u << i;
+    }
+    return mask;
+}
+
+void IN_DropPresses() {
+    inputState.pressesOwed.clear();
+    for (uint8_t& owed : inputState.mousePressesOwed) owed = 0;
+}
+
+bool IN_PeekTypedKey(TypedKey* out) {
+    const auto& typed = inputState.typedKeys;
+    if (typed.empty()) return false;
+    *out = typed.front();
+    return true;
+}
+
+bool IN_TakeTypedKey(TypedKey* out) {
+    auto& typed = inputState.typedKeys;
+    if (typed.empty()) return false;
+    if (out) *out = typed.front();
+    typed.pop_front();
+    return true;
+}
+
 void IN_PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) IN_HandleEvent(e);
     IN_ReleaseWheelKeys();
+    IN_SettleWarp();
 }
 
 void IN_WaitForEvent() {
@@ -150,6 +211,8 @@ void IN_ForgetKeys() {
     lastKey = 0;
     lastChar = 0;
     keyDown.clear();
+    IN_DropPresses();
+    inputState.typedKeys.clear();
 }
 
 void IN_Open() {

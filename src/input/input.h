@@ -7,7 +7,9 @@
 // arrows as arrows while Num Lock is off).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 // The mouse wheel reads as two keys of its own: a press during the pump that
@@ -17,6 +19,14 @@ inline constexpr int32_t wheelDownKey = 236;
 // Bits 0..3 the mouse buttons, from bit 4 the joystick buttons; the waits
 // look at the lowest 18.
 inline constexpr int watchedPressButtons = 18;
+
+// One typed key: the remapped key code and its character (0 for none).
+struct TypedKey {
+    int32_t key = 0;
+    uint8_t ch = 0;
+};
+// The typed keys kept for the line editor; older ones are dropped beyond.
+inline constexpr size_t typedKeyLimit = 32;
 
 // What the input manager knows of the keys, the mouse and the window, in one
 // record for the session (the open joystick is kept apart, with its handle).
@@ -33,6 +43,24 @@ struct InputState {
     uint32_t savedWindowWidth = 0;  // to restore after full screen
     uint32_t savedWindowHeight = 0;
     bool inputOpen = false;
+
+    // Presses not yet taken by a reader, per key (remapped code) and per
+    // mouse button (bit 0..2): a press that comes and goes between two reads
+    // leaves its count here, so that it still counts once. Held keys repeat
+    // through keyDown, not through these counts.
+    std::unordered_map<int32_t, uint8_t> pressesOwed;
+    uint8_t mousePressesOwed[3] = {0, 0, 0};
+    // Every key press (repeats too) in order, for the line editor, which
+    // must see each typed key even when several come between two reads.
+    std::deque<TypedKey> typedKeys;
+
+    // A pointer warp of our own whose motion has not come back yet: its
+    // target in window pixels and when it was made (program clock).
+    bool warpPending = false;
+    int warpX = 0, warpY = 0;
+    uint32_t warpAtMs = 0;
+    // Whether SDL took the last request for relative mode.
+    bool grabTook = false;
 
     // The manager's own bookkeeping: wheel keys pressed during this pump
     // whose release is still owed (up, down), the buttons held when the
@@ -71,6 +99,22 @@ inline constexpr int32_t compassNone = 8;
 
 // Whether a key is held; a key never seen is not held.
 bool IN_KeyDown(int32_t key);
+// Whether a key was pressed: held now, or pressed (and maybe let go again)
+// since the last read that took its press. Takes one press, so a tap counts
+// once and a key held down reads as pressed for as long as it is held.
+bool IN_KeyPressed(int32_t key);
+// The mouse buttons held or pressed since the last take (bit 0 left, 1
+// right, 2 middle); takes one press of each. 0 while the mouse is not
+// available.
+uint32_t IN_TakeMouseButtons();
+// Forgets the presses no reader took (the held states stay). The play loop
+// does this once a frame, so that a key tapped when nothing reads it does not
+// act much later.
+void IN_DropPresses();
+// The oldest typed key not yet taken; false when there is none. Peek leaves
+// it in place.
+bool IN_PeekTypedKey(TypedKey* out);
+bool IN_TakeTypedKey(TypedKey* out = nullptr);
 
 // Clears the key states, opens the joystick chosen at launch and sets the
 // mouse grab. Ends the program when the chosen hat does not exist. Does
@@ -84,7 +128,7 @@ void IN_PumpEvents();
 // Waits until at least one event arrives, then handles it and every event
 // queued behind it. Sleeps through SYS_Sleep between looks at the queue.
 void IN_WaitForEvent();
-// lastKey = 0, lastChar = 0 and no key held.
+// lastKey = 0, lastChar = 0, no key held and no press or typed key owed.
 void IN_ForgetKeys();
 
 // Acknowledgement waits. A press counts only when it did not start before
@@ -106,15 +150,24 @@ bool IN_HasJoystick();
 // Stick position, each -128..127, with the chosen hat added; (0, 0) without
 // a joystick.
 void IN_JoystickAxes(int* x, int* y);
-// The mouse's relative motion since the last read (0, 0 without video).
+// The mouse's relative motion since the last read (0, 0 without video). The
+// motion that a pointer warp of our own causes is never part of it.
 void IN_ReadMouseMotion(int* dx, int* dy);
-// Pumps events and reads the cursor keys, Ctrl and Alt as a controller.
+// Pumps events and reads the cursor keys, Ctrl and Alt as a controller. A
+// key tapped since the last read counts as pressed (and its press is taken).
 void IN_ReadKeyboardCursor(CursorSample* out);
+// The same from the held keys alone, taking no press: for the waits that
+// last while a direction or a button is held.
+void IN_HeldKeyboardCursor(CursorSample* out);
 
 // Grabs the mouse (relative mode) while the window is focused and either in
 // full screen or a level is being played (and the grab is allowed, the game
 // is not paused and the control panel is closed); releases it otherwise.
 void IN_UpdateMouseGrab();
+// The same when play resumes (after a pause, the control panel or a text
+// page): when the grab is wanted, relative mode is asked of SDL again even
+// if it was asked before, since SDL may have let it go meanwhile.
+void IN_RestoreMouseGrab();
 // What the game loop and the control panel tell the grab decision: whether
 // the player is playing a level (not a demo), and whether the control panel
 // is open. Each updates the grab.

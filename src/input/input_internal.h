@@ -23,5 +23,9 @@ bool IN_HandleGamepadEvent(const SDL_Event& e);
 // The window's id for events the manager makes itself, 0 without one.
 inline uint32_t mainWindowId() { return mainWindow ? SDL_GetWindowID(mainWindow) : 0; }
 
+// While a pointer warp of our own is on its way, the relative motion it
+// brings is thrown away once the pointer shows at the warp's target.
+void IN_SettleWarp();
+
 // Whether the game window is in (desktop) full screen; false without one.
 bool IN_InFullScreen();

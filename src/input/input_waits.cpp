@@ -17,15 +17,27 @@ bool Held(uint64_t word, int bit) { return (word >> bit) & 1; }
 
 void IN_ArmPressWatch() {
     IN_PumpEvents();
-    IN_ForgetKeys();
+    IN_ForgetKeys();  // also the mouse presses owed from before
     const uint64_t word = ButtonWord();
     for (int i = 0; i < watchedButtons; ++i) heldAtArm[i] = Held(word, i);
 }
 
 bool IN_NewPressSeen() {
     IN_PumpEvents();
-    if (lastKey != 0) return true;
+    if (lastKey != 0) {
+        // The press that ends the wait is taken: whatever comes next does
+        // not see it again.
+        IN_DropPresses();
+        return true;
+    }
     const uint64_t word = ButtonWord();
+    // A click that came and went between two looks counts as a new press.
+    for (int i = 0; i < 3; ++i)
+        if (inputState.mousePressesOwed[i]) {
+            inputState.mousePressesOwed[i] = 0;
+            heldAtArm[i] = false;
+            if (!Held(word, i)) return true;
+        }
     for (int i = 0; i < watchedButtons; ++i) {
         if (!Held(word, i)) {
             heldAtArm[i] = false;
@@ -58,38 +70,44 @@ bool IN_WaitInput(int tics) {
     }
 }
 
-void IN_ReadKeyboardCursor(CursorSample* out) {
+namespace {
+void ReadCursor(CursorSample* out, bool (*pressed)(int32_t)) {
     IN_PumpEvents();
     int x = 0, y = 0;
-    if (IN_KeyDown(SDLK_HOME)) {
+    if (pressed(SDLK_HOME)) {
         x = -1;
         y = -1;
-    } else if (IN_KeyDown(SDLK_PAGEUP)) {
+    } else if (pressed(SDLK_PAGEUP)) {
         x = 1;
         y = -1;
-    } else if (IN_KeyDown(SDLK_END)) {
+    } else if (pressed(SDLK_END)) {
         x = -1;
         y = 1;
-    } else if (IN_KeyDown(SDLK_PAGEDOWN)) {
+    } else if (pressed(SDLK_PAGEDOWN)) {
         x = 1;
         y = 1;
     }
-    if (IN_KeyDown(SDLK_UP))
+    if (pressed(SDLK_UP))
         y = -1;
-    else if (IN_KeyDown(SDLK_DOWN))
+    else if (pressed(SDLK_DOWN))
         y = 1;
-    if (IN_KeyDown(SDLK_LEFT))
+    if (pressed(SDLK_LEFT))
         x = -1;
-    else if (IN_KeyDown(SDLK_RIGHT))
+    else if (pressed(SDLK_RIGHT))
         x = 1;
 
     static constexpr int32_t compass[9] = {7, 0, 1, 6, compassNone, 2, 5, 4, 3};
     *out = CursorSample{};
-    out->pressed0 = IN_KeyDown(SDLK_LCTRL);
-    out->pressed1 = IN_KeyDown(SDLK_LALT);
+    out->pressed0 = pressed(SDLK_LCTRL);
+    out->pressed1 = pressed(SDLK_LALT);
     out->xSpeed = static_cast<int16_t>(x * 127);
     out->ySpeed = static_cast<int16_t>(y * 127);
     out->x = x;
     out->y = y;
     out->compassCode = compass[(y + 1) * 3 + (x + 1)];
 }
+}  // namespace
+
+void IN_ReadKeyboardCursor(CursorSample* out) { ReadCursor(out, IN_KeyPressed); }
+
+void IN_HeldKeyboardCursor(CursorSample* out) { ReadCursor(out, IN_KeyDown); }

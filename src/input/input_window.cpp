@@ -4,6 +4,7 @@
 #include "input/input.h"
 #include "input/input_internal.h"
 #include "options/options.h"
+#include "platform/clock.h"
 #include "platform/window.h"
 
 namespace {
@@ -16,11 +17,33 @@ bool GrabWanted() {
     return launchOptions.grabMouse && !pauseRequested && !controlPanelActive && playerPlaying;
 }
 
+// How long a warp's motion may take to come back before it is given up on.
+constexpr uint32_t warpEchoLimitMs = 300;
+
 void DiscardRelativeMotion() { SDL_GetRelativeMouseState(nullptr, nullptr); }
 
 void Grab() {
-    SDL_SetRelativeMouseMode(SDL_TRUE);
+    inputState.grabTook = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
     DiscardRelativeMotion();
+}
+
+// Whether the pointer is where our last warp put it.
+bool PointerAtWarpTarget() {
+    if (!mainWindow || SDL_GetMouseFocus() != mainWindow) return false;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return x == inputState.warpX && y == inputState.warpY;
+}
+
+// A warp reaches SDL as an ordinary motion of the pointer, and with some
+// display servers only later, after the motion was discarded here: until
+// the pointer shows at the target, all relative motion is the warp's.
+void WarpPointer(int x, int y) {
+    SDL_WarpMouseInWindow(mainWindow, x, y);
+    inputState.warpX = x;
+    inputState.warpY = y;
+    inputState.warpAtMs = SYS_Milliseconds();
+    inputState.warpPending = !PointerAtWarpTarget();
 }
 
 // The pointer is left near the lower-right corner, away from the picture.
@@ -30,11 +53,24 @@ void Release() {
     if (mainWindow) {
         int w = 0, h = 0;
         SDL_GetWindowSize(mainWindow, &w, &h);
-        SDL_WarpMouseInWindow(mainWindow, w - 16, h - 16);
+        WarpPointer(w - 16, h - 16);
     }
     DiscardRelativeMotion();
 }
+
+bool VideoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 }  // namespace
+
+void IN_SettleWarp() {
+    if (!inputState.warpPending) return;
+    if (!VideoUp()) {
+        inputState.warpPending = false;
+        return;
+    }
+    DiscardRelativeMotion();
+    if (PointerAtWarpTarget() || SYS_Milliseconds() - inputState.warpAtMs > warpEchoLimitMs)
+        inputState.warpPending = false;
+}
 
 bool IN_InFullScreen() {
     return mainWindow && (SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_FULLSCREEN);
@@ -42,18 +78,38 @@ bool IN_InFullScreen() {
 
 void IN_UpdateMouseGrab() {
     const bool want = GrabWanted();
+    if (want && mouseGrabbed) {
+        // SDL may let relative mode go on its own (a focus change seen by
+        // the display server): a grab it took once and lost is taken again.
+        if (VideoUp() && inputState.grabTook && !SDL_GetRelativeMouseMode()) Grab();
+        return;
+    }
     if (want == mouseGrabbed) return;
     mouseGrabbed = want;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!VideoUp()) return;
     if (want)
         Grab();
     else
         Release();
 }
 
+void IN_RestoreMouseGrab() {
+    if (!GrabWanted() || !mouseGrabbed || !VideoUp()) {
+        IN_UpdateMouseGrab();
+        return;
+    }
+    // Asking SDL for the mode it already has does nothing, so the grab is
+    // let go and taken anew; that confines the pointer again as well.
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    Grab();
+}
+
 void IN_ReadMouseMotion(int* dx, int* dy) {
     *dx = *dy = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetRelativeMouseState(dx, dy);
+    if (!VideoUp()) return;
+    IN_SettleWarp();
+    if (inputState.warpPending) return;
+    SDL_GetRelativeMouseState(dx, dy);
 }
 
 void IN_SetPlaying(bool playing) {

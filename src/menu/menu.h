@@ -112,11 +112,14 @@ void CP_Outline(int x1, int y1, int x2, int y2, int topLeft, int bottomRight);
 void CP_Notice(const char* text);
 bool CP_AskYesNo(const char* text);
 CursorSample CP_PollControls();
+// The same from what is held alone, taking no press (waits for a release).
+CursorSample CP_PollHeldControls();
 // Where the menus read the mouse's relative motion from: the input manager
 // unless a test installs its own (nullptr restores it).
 using MouseMotionReader = void (*)(int* dx, int* dy);
 void CP_SetMouseMotionReader(MouseMotionReader reader);
-// The same, in the form the line editor takes as its reader.
+// The held controls, in the form the line editor takes as its reader (the
+// editor takes the keys typed one by one itself).
 void CP_ReadControls(CursorSample* out);
 void CP_AwaitRelease();
 void CP_HoldOff(int tics);

@@ -159,11 +159,11 @@ void CP_SensitivityMenu(int) {
                 CP_HoldOff(20);
             }
         }
-        if (ci.pressed0 || IN_KeyDown(keySpace) || IN_KeyDown(keyReturn)) {
+        if (ci.pressed0 || IN_KeyPressed(keySpace) || IN_KeyPressed(keyReturn)) {
             SD_PlaySound(soundMenuConfirm);
             break;
         }
-        if (ci.pressed1 || IN_KeyDown(keyEscape)) {
+        if (ci.pressed1 || IN_KeyPressed(keyEscape)) {
             mouseSensitivityX = keptX;
             mouseSensitivityY = keptY;
             SD_PlaySound(soundMenuBack);

@@ -270,7 +270,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
         Poll5ms();
         CursorSample ci = CP_PollControls();
         if (row.kind != BindKind::Keys &&
-            (IN_KeyDown(keyReturn) || IN_KeyDown(keyLeftCtrl) || IN_KeyDown(keyLeftAlt))) {
+            (IN_KeyPressed(keyReturn) || IN_KeyPressed(keyLeftCtrl) || IN_KeyPressed(keyLeftAlt))) {
             IN_ForgetKeys();
             ci.pressed0 = ci.pressed1 = 0;
         }
@@ -305,7 +305,7 @@ bool PickBinding(const BindRowSpec& row, int column) {
             }
             break;
         }
-        const bool escape = IN_KeyDown(keyEscape) || lastKey == keyEscape;
+        const bool escape = IN_KeyPressed(keyEscape) || lastKey == keyEscape;
         const bool button1 = !firstJoystickRow && ci.pressed1;
         if (bound) return true;
         if (escape || button1) {
@@ -327,7 +327,7 @@ void CP_BindRow(const BindRowSpec& row) {
         Poll5ms();
         CursorSample ci = CP_PollControls();
         if (row.kind != BindKind::Keys &&
-            (IN_KeyDown(keyReturn) || IN_KeyDown(keyLeftCtrl) || IN_KeyDown(keyLeftAlt))) {
+            (IN_KeyPressed(keyReturn) || IN_KeyPressed(keyLeftCtrl) || IN_KeyPressed(keyLeftAlt))) {
             IN_ForgetKeys();
             ci.pressed0 = ci.pressed1 = 0;
         }
@@ -356,13 +356,13 @@ void CP_BindRow(const BindRowSpec& row) {
         if (ci.compassCode == 2 || ci.compassCode == 6) {
             column = NextAllowed(row, column, ci.compassCode == 2 ? 1 : -1);
             SD_PlaySound(soundMenuStep);
-            while (CP_PollControls().compassCode != compassNone) Poll5ms();
+            while (CP_PollHeldControls().compassCode != compassNone) Poll5ms();
             IN_ForgetKeys();
             DrawBindRow(row, column);
             continue;
         }
         if (ci.compassCode == 0 || ci.compassCode == 4 || ci.pressed1 ||
-            IN_KeyDown(keyEscape)) {
+            IN_KeyPressed(keyEscape)) {
             SD_PlaySound(soundMenuBack);
             CP_AwaitRelease();
             IN_ForgetKeys();

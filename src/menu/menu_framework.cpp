@@ -280,11 +280,11 @@ int CP_RunMenu(MenuLayout& layout, MenuItem* items, MenuMoveRoutine routine) {
             CP_HoldOff(20);
         }
 
-        if (ci.pressed0 || IN_KeyDown(keySpace) || IN_KeyDown(keyReturn)) {
+        if (ci.pressed0 || IN_KeyPressed(keySpace) || IN_KeyPressed(keyReturn)) {
             chosen = true;
             break;
         }
-        if (IN_KeyDown(keyEscape) || (ci.pressed1 && !IN_KeyDown(keyLeftAlt))) break;
+        if (IN_KeyPressed(keyEscape) || (ci.pressed1 && !IN_KeyDown(keyLeftAlt))) break;
     }
 
     IN_ForgetKeys();
@@ -414,11 +414,11 @@ bool CP_AskYesNo(const char* text) {
         }
         Poll5ms();
         const CursorSample ci = CP_PollControls();
-        if (IN_KeyDown(keyLetter('y')) || ci.pressed0) {
+        if (IN_KeyPressed(keyLetter('y')) || ci.pressed0) {
             yes = true;
             break;
         }
-        if (IN_KeyDown(keyLetter('n')) || IN_KeyDown(keyEscape) || ci.pressed1) break;
+        if (IN_KeyPressed(keyLetter('n')) || IN_KeyPressed(keyEscape) || ci.pressed1) break;
     }
     IN_ForgetKeys();
     CP_AwaitRelease();
@@ -426,15 +426,22 @@ bool CP_AskYesNo(const char* text) {
     return yes;
 }
 
-CursorSample CP_PollControls() {
+namespace {
+// takePresses: a key or a mouse button tapped since the last poll counts as
+// pressed, and the poll takes its press; otherwise only what is held counts
+// (the waits that last while something is held).
+CursorSample PollControls(bool takePresses) {
     CursorSample ci;
-    IN_ReadKeyboardCursor(&ci);
+    if (takePresses)
+        IN_ReadKeyboardCursor(&ci);
+    else
+        IN_HeldKeyboardCursor(&ci);
     bool fromMouse = false;
     if (mouseEnabled) {
         int dx = 0, dy = 0;
         readMouseMotion(&dx, &dy);
         fromMouse = DirectionFromMotion(dx, dy, mouseThreshold, &ci);
-        const uint32_t buttons = IN_MouseButtonMask();
+        const uint32_t buttons = takePresses ? IN_TakeMouseButtons() : IN_MouseButtonMask();
         if (buttons & 7) {
             ci.pressed0 = (buttons & 1) != 0;
             ci.pressed1 = (buttons & 2) != 0;
@@ -457,12 +464,16 @@ CursorSample CP_PollControls() {
     }
     return ci;
 }
+}  // namespace
+
+CursorSample CP_PollControls() { return PollControls(true); }
+CursorSample CP_PollHeldControls() { return PollControls(false); }
 
 void CP_SetMouseMotionReader(MouseMotionReader reader) {
     readMouseMotion = reader ? reader : IN_ReadMouseMotion;
 }
 
-void CP_ReadControls(CursorSample* out) { *out = CP_PollControls(); }
+void CP_ReadControls(CursorSample* out) { *out = CP_PollHeldControls(); }
 
 namespace {
 bool AnyPressed(const CursorSample& ci) {
@@ -472,7 +483,7 @@ bool AnyPressed(const CursorSample& ci) {
 
 void CP_AwaitRelease() {
     for (;;) {
-        const CursorSample ci = CP_PollControls();
+        const CursorSample ci = PollControls(false);
         if (!IN_KeyDown(keySpace) && !IN_KeyDown(keyReturn) && !IN_KeyDown(keyEscape) &&
             !AnyPressed(ci))
             return;
@@ -483,7 +494,7 @@ void CP_AwaitRelease() {
 void CP_HoldOff(int tics) {
     const uint32_t start = ticClock();
     for (;;) {
-        if (CP_PollControls().compassCode == compassNone) return;
+        if (PollControls(false).compassCode == compassNone) return;
         if (ticClock() - start >= static_cast<uint32_t>(tics)) return;
         Poll5ms();
     }

@@ -125,7 +125,11 @@ void CommandPrompt() {
     inkColour = 15;
     paperColour = 0;
     bool underscore = false;
-    while (!IN_KeyDown(keyEscape) && !IN_KeyDown(keyLeftCtrl) && !IN_KeyDown(keyLeftAlt)) {
+    const auto leaveKey = [] {
+        return IN_KeyPressed(keyEscape) || IN_KeyPressed(keyLeftCtrl) || IN_KeyPressed(keyLeftAlt);
+    };
+    bool leave = false;
+    while (!leave) {
         VL_FillRectScaled(0, 0, 320, 200, 0);
         PrintAt(0, 0, underscore ? "C:\\>_" : "C:\\>");
         underscore = !underscore;
@@ -133,8 +137,7 @@ void CommandPrompt() {
         // CP_HoldOff returns at once without a direction held; the prompt
         // blinks every 20 tics all the same.
         const uint32_t start = ticClock();
-        while (ticClock() - start < 20 && !IN_KeyDown(keyEscape) && !IN_KeyDown(keyLeftCtrl) &&
-               !IN_KeyDown(keyLeftAlt)) {
+        while (ticClock() - start < 20 && !(leave = leaveKey())) {
             CP_HoldOff(20);
             IN_PumpEvents();
             Poll5ms();

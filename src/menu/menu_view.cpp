@@ -83,11 +83,11 @@ void CP_ViewSizeMenu(int) {
             SD_PlaySound(soundWallBump);
             CP_HoldOff(10);
         }
-        if (ci.pressed0 || IN_KeyDown(keyReturn)) {
+        if (ci.pressed0 || IN_KeyPressed(keyReturn)) {
             accepted = true;
             break;
         }
-        if (ci.pressed1 || IN_KeyDown(keyEscape)) break;
+        if (ci.pressed1 || IN_KeyPressed(keyEscape)) break;
     }
     if (accepted) {
         if (s != start) {

@@ -143,10 +143,11 @@ void ReadControls() {
     }
 
     for (int i = 0; i < buttonCount; ++i)
-        if (buttonKeys[i] != 0 && IN_KeyDown(buttonKeys[i])) buttonsDown[i] = 1;
+        if (buttonKeys[i] != 0 && IN_KeyPressed(buttonKeys[i])) buttonsDown[i] = 1;
 
+    // A button tapped since the last frame is down for this frame.
     if (mouseEnabled) {
-        const uint32_t mask = IN_MouseButtonMask();
+        const uint32_t mask = IN_TakeMouseButtons();
         for (int i = 0; i < 3; ++i)
             if (mask & (1u << i)) SetButton(mouseBindings[i]);
     }

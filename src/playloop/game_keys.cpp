@@ -44,6 +44,7 @@ void Pause() {
     VL_ShowFrame();
     IN_AwaitPress();
     pauseRequested = false;
+    IN_RestoreMouseGrab();
     ResumeLevelMusic(position);
     RetimeFrameClock();
 }
@@ -55,16 +56,19 @@ bool MenuKey(int32_t key) { return key == keyEscape || (key >= keyF(1) && key <=
 void DirectPanel() {
     SD_HaltEffects();
     US_ResetTextBox();
+    IN_DropPresses();  // the key that opens the panel does not act in it
     OpenControlPanel(lastKey);
     RedrawViewFrameEdges();
     ResetPrintColours();
     IN_ForgetKeys();
+    IN_RestoreMouseGrab();
     // Time in the menu is not game time.
     RetimeFrameClock();
 }
 
 void FullPanel() {
     const int32_t key = buttonsDown[BTN_Menu] ? keyEscape : lastKey;
+    IN_DropPresses();  // the key that opens the panel does not act in it
     const int32_t position = StopLevelMusic();
     musicPositionToSave = position;
     SD_HaltEffects();
@@ -78,6 +82,7 @@ void FullPanel() {
         playOutcome = 7;
     else if (!newGameRequested)
         ResumeLevelMusic(position);
+    IN_RestoreMouseGrab();
     RetimeFrameClock();
 }
 
@@ -143,11 +148,13 @@ void HandleGameKeys() {
         FullPanel();
         return;
     }
-    if (debugKeysEnabled && IN_KeyDown(debugModifierKey)) {
+    if (debugKeysEnabled && IN_KeyPressed(debugModifierKey)) {
         CA_LoadGraphic(gfxSmallFont);
         activeFont = 0;
         ResetPrintColours();
         if (RunDebugKey() && viewSizeStep < 20) DrawViewFrame();
+        // A debug key may have shown a notice or a text page.
+        IN_RestoreMouseGrab();
         RetimeFrameClock();
     }
 }

@@ -81,6 +81,9 @@ void PlayOneFrame() {
     Level_UpdateSoundPositions();
     if (paletteFadedOut) VL_FadeToPalette(0, 255, basePalette, 30);
     HandleGameKeys();
+    // Whatever this frame did not take of the taps since the last one is
+    // not kept for a later frame.
+    IN_DropPresses();
     IN_UpdateMouseGrab();
     DebugPacing();
     if (playingDemo && IN_NewPressSeen()) {

@@ -197,73 +197,73 @@ void ShowTileMaps() {
 
 bool RunDebugKey() {
     int v = 0;
-    if (IN_KeyDown(SDLK_b)) return BorderColourKey();
-    if (IN_KeyDown(SDLK_c)) {
+    if (IN_KeyPressed(SDLK_b)) return BorderColourKey();
+    if (IN_KeyPressed(SDLK_c)) {
         ShowObjectCounts();
         return true;
     }
-    if (IN_KeyDown(SDLK_d)) {
+    if (IN_KeyPressed(SDLK_d)) {
         Message(22, 2, fpsCounterOn ? "Quillet's FPS Counter OFF" : "Quillet's FPS Counter ON");
         fpsCounterOn = !fpsCounterOn;
         return true;
     }
-    if (IN_KeyDown(SDLK_e)) playOutcome = outcomeCompleted;  // and the other keys still count
-    if (IN_KeyDown(SDLK_f)) {
+    if (IN_KeyPressed(SDLK_e)) playOutcome = outcomeCompleted;  // and the other keys still count
+    if (IN_KeyPressed(SDLK_f)) {
         PlayerInformation();
         return true;
     }
-    if (IN_KeyDown(SDLK_g)) {
+    if (IN_KeyPressed(SDLK_g)) {
         GodModeKey();
         return true;
     }
-    if (IN_KeyDown(SDLK_h)) {
+    if (IN_KeyPressed(SDLK_h)) {
         IN_ForgetKeys();
         HurtPlayer(16, nullptr);
         return false;
     }
-    if (IN_KeyDown(SDLK_i)) {
+    if (IN_KeyPressed(SDLK_i)) {
         FreeItems();
         return true;
     }
-    if (IN_KeyDown(SDLK_k)) {
+    if (IN_KeyPressed(SDLK_k)) {
         if (AskNumber(16, 3, "  Give Key (1-4): ", 1, &v) && v >= 1 && v <= 4) AddKey(v - 1);
         return true;
     }
-    if (IN_KeyDown(SDLK_l)) {
+    if (IN_KeyPressed(SDLK_l)) {
         LevelTallies();
         return true;
     }
-    if (IN_KeyDown(SDLK_n)) {
+    if (IN_KeyPressed(SDLK_n)) {
         noClip = !noClip;
         Message(18, 3, noClip ? "No clipping ON" : "No clipping OFF");
         return true;
     }
-    if (IN_KeyDown(SDLK_o)) {
+    if (IN_KeyPressed(SDLK_o)) {
         ShowTileMaps();
         return true;
     }
-    if (IN_KeyDown(SDLK_p)) {
+    if (IN_KeyPressed(SDLK_p)) {
         TakeScreenshot();
         Message(18, 2, "Screenshot taken");
         return true;
     }
-    if (IN_KeyDown(SDLK_q)) ShutdownAndExit();
-    if (IN_KeyDown(SDLK_s)) {
+    if (IN_KeyPressed(SDLK_q)) ShutdownAndExit();
+    if (IN_KeyPressed(SDLK_s)) {
         if (AskNumber(30, 3, " Slow Motion steps (default 14): ", 2, &v) && v >= 0 && v <= 50)
             singleStepDelay = v;
         return true;
     }
-    if (IN_KeyDown(SDLK_t)) return true;
-    if (IN_KeyDown(SDLK_v)) {
+    if (IN_KeyPressed(SDLK_t)) return true;
+    if (IN_KeyPressed(SDLK_v)) {
         if (AskNumber(30, 3, "  Add how many extra VBLs(0-8): ", 1, &v) && v >= 0 && v <= 8)
             extraFrameDelay = v;
         return true;
     }
-    if (IN_KeyDown(SDLK_w)) {
+    if (IN_KeyPressed(SDLK_w)) {
         WarpKey();
         return true;
     }
-    if (IN_KeyDown(SDLK_x)) {
+    if (IN_KeyPressed(SDLK_x)) {
         Message(12, 3, "Extra stuff!");
         return true;
     }

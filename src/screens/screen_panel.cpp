@@ -27,9 +27,14 @@ CursorSample KeyboardControls() {
     IN_ReadKeyboardCursor(&c);
     return c;
 }
+CursorSample HeldKeyboardControls() {
+    CursorSample c;
+    IN_HeldKeyboardCursor(&c);
+    return c;
+}
 void PlainHoldOff(int tics) {
     const uint32_t start = ticClock();
-    while (KeyboardControls().compassCode != compassNone &&
+    while (HeldKeyboardControls().compassCode != compassNone &&
            static_cast<int64_t>(ticClock() - start) < tics)
         SYS_Sleep(5);
 }

@@ -337,7 +337,7 @@ void PageThroughText(const uint8_t* text, size_t length) {
         lastKey = 0;
         const CursorSample c = Scr_PollControls();
         const int32_t key = lastKey;
-        if (key == SDLK_ESCAPE || IN_KeyDown(SDLK_ESCAPE) || c.pressed1) break;
+        if (key == SDLK_ESCAPE || IN_KeyPressed(SDLK_ESCAPE) || c.pressed1) break;
         const bool forward = c.compassCode == 4 || c.compassCode == 2 || c.pressed0 ||
                              key == SDLK_RETURN || key == SDLK_RIGHT || key == SDLK_DOWN ||
                              key == SDLK_PAGEDOWN;

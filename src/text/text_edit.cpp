@@ -38,6 +38,16 @@ Direction DirectionOf(int32_t compass) {
     }
 }
 
+Direction ArrowDirection(int32_t key) {
+    switch (key) {
+        case SDLK_UP: return Direction::North;
+        case SDLK_RIGHT: return Direction::East;
+        case SDLK_DOWN: return Direction::South;
+        case SDLK_LEFT: return Direction::West;
+        default: return Direction::None;
+    }
+}
+
 // Tic differences survive the clock wrapping.
 int32_t Since(uint32_t now, uint32_t then) { return static_cast<int32_t>(now - then); }
 
@@ -222,14 +232,19 @@ bool US_EditLine(int x, int y, char* result, const char* initial, bool escapeAll
     Direction lastDirection = Direction::None;
     lastKey = 0;
     lastChar = 0;
+    while (IN_TakeTypedKey()) {
+    }
 
-    const ControlReader read = controlReader ? controlReader : IN_ReadKeyboardCursor;
+    // The reader gives what is held; every key typed comes in order from the
+    // input manager's typed keys, so that none is lost however quick.
+    const ControlReader read = controlReader ? controlReader : IN_HeldKeyboardCursor;
     while (!ed.done) {
         CursorSample controls;
         read(&controls);
         if (ed.cursorOn) ed.DrawCursor(paperColour);
-        const int32_t k = lastKey;
-        const uint8_t ch = lastChar;
+        // One typed key a pass, the oldest first.
+        TypedKey typed{lastKey, lastChar};
+        const bool queued = IN_PeekTypedKey(&typed);
         lastKey = 0;
         lastChar = 0;
         const uint32_t now = ticClock();
@@ -259,7 +274,15 @@ bool US_EditLine(int x, int y, char* result, const char* initial, bool escapeAll
                 acted = true;
             }
         }
-        if (!acted) ed.Key(k, ch);
+        if (ArrowDirection(typed.key) != Direction::None) {
+            // An arrow is also a direction of the controller: one the
+            // controller acted on this pass is that press (or its repeat).
+            if (!acted) ed.Key(typed.key, typed.ch);
+            if (queued) IN_TakeTypedKey();
+        } else if (!acted) {
+            if (queued) IN_TakeTypedKey();
+            ed.Key(typed.key, typed.ch);
+        }
 
         ed.Redraw();
         if (ed.cursorMoved) {

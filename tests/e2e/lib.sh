@@ -100,12 +100,13 @@ find_window() {
     return 1
 }
 
-# Waits until the game's window exists and is shown; prints its id. A
+# Waits (up to 60 s: a machine whose every core is busy starts the game
+# slowly) until the game's window exists and is shown; prints its id. A
 # window seen once is looked up again a moment later, since the display
 # library may replace its first window while it sets up the renderer.
 wait_window() {
-    local i id
-    for i in $(seq 1 150); do
+    local id end=$((SECONDS + 60))
+    while [ $SECONDS -le $end ]; do
         id=$(find_window || true)
         if [ -n "$id" ]; then
             sleep 0.3
@@ -216,53 +217,64 @@ random_key() {
 wait_for() {
     local limit=$1 i
     shift
-    for i in $(seq 1 $((limit * 5))); do
+    for i in $(seq 1 $((limit * 10))); do
         "$@" && return 0
         game_alive || fail "the game ended while waiting for: $*"
-        sleep 0.2
+        sleep 0.1
     done
     return 1
 }
 
-# Waits (bounded) until a window shot, left as $2, differs from shot $1.
+# Waits (bounded, about 20 s) until a window shot, left as $2, differs from
+# shot $1.
 wait_change() {
     local i
-    for i in $(seq 1 40); do
-        sleep 0.25
+    for i in $(seq 1 100); do
+        sleep 0.2
         window_shot "$2"
         [ "$(difference "$1" "$2")" != "0" ] && return 0
+        game_alive || fail "the game ended while waiting for the screen to change"
     done
     return 1
 }
 
-# Waits (bounded: $2 tries, default 30, $3 seconds apart, default 0.4) until
-# two window shots in a row are the same: the screen has settled after a
-# fade. The last shot is left as $1.
+# Waits until two window shots in a row, $2 seconds apart (default 0.25),
+# are the same and show a picture (a blank screen between two fades is no
+# settled screen): the fades are over and a menu polls its controls again.
+# The last shot is left as $1. Fails after $3 seconds (default 30) without
+# a settled screen.
 wait_settled() {
-    local i tries=${2:-30} pause=${3:-0.4}
+    local pause=${2:-0.25} limit=${3:-30}
+    local end=$((SECONDS + limit))
     window_shot "$1"
-    for i in $(seq 1 "$tries"); do
+    while [ $SECONDS -le $end ]; do
         sleep "$pause"
         window_shot "$1-next"
-        [ "$(difference "$1" "$1-next")" = "0" ] && return 0
+        if [ "$(difference "$1" "$1-next")" = "0" ] && [ "$(colours "$1")" -ge 3 ]; then
+            rm -f "$WORK/$1-next.png"
+            return 0
+        fi
         mv "$WORK/$1-next.png" "$WORK/$1.png"
     done
-    return 0
+    fail "the screen did not settle within $limit s (shot $1)"
 }
 
-# Sends key $1 to move a menu's cursor and waits (bounded) until the move
-# shows and the screen is still again, the shot left as $2. A key that a
-# busy machine's menu dropped while it was still starting up is sent again,
-# up to three times.
+# Waits until the screen differs from shot $1 (the game has taken a key)
+# and has settled again; the shot is left as $2.
+after_key() {
+    wait_change "$1" "$2" || fail "the screen did not answer the key (shot $2)"
+    wait_settled "$2"
+}
+
+# Sends key $1 (quick taps, as xdotool strikes them; several keys may be
+# given as one argument, "Down Down") to a menu and waits until the screen
+# has changed and settled again, the shot left as $2.
 menu_move() {
-    local try
     window_shot "$2-before"
-    for try in 1 2 3; do
-        key "$1"
-        wait_settled "$2"
-        [ "$(difference "$2-before" "$2")" != "0" ] && return 0
-    done
-    return 1
+    # shellcheck disable=SC2086
+    key --delay 15 $1
+    wait_change "$2-before" "$2" || return 1
+    wait_settled "$2"
 }
 
 # Waits up to $1 seconds (default 10) for the game to end and sets

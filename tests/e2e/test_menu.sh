@@ -14,17 +14,15 @@ start_x
 make_data hm6 >/dev/null || fail "the free data set could not be written"
 CFG="$WORK/config/tolvane.cfg"
 
-# A key held long enough for the menus' 5 ms polls to see it held, and
-# shorter than their hold-off before a held direction repeats.
-press() { hold "$1" 0.08; }
-# Presses keys one after another, each once the screen has settled: the
+# A key struck as xdotool strikes it: pressed and let go a few ms apart.
+press() { key "$1"; }
+# Strikes keys one after another, each once the screen has settled: the
 # fades are over and the menu is polling its controls again.
 keys() {
     local k
     for k in "$@"; do
-        wait_settled still 25 0.15
+        wait_settled still
         press "$k"
-        sleep 0.2
     done
 }
 # A 32-bit little-endian field of the settings file.
@@ -33,81 +31,71 @@ field() { od -An -t d4 -j "$1" -N 4 "$CFG" | tr -d ' '; }
 # ---- first run: sign-on, title, menu ----
 start_game
 WIN=$(wait_window) || fail "no game window"
-sleep 1.5
-window_shot signon
+signon_up() { window_shot signon && [ "$(colours signon)" -ge 4 ]; }
+wait_for 30 signon_up || fail "no sign-on screen"
+wait_settled signon
 press space  # "Press a key"
 wait_change signon rating || fail "the sign-on did not go on to the rating notice"
-sleep 1
+wait_settled rating
 press space  # the rating notice
 wait_change rating title || fail "the rating notice did not go on to the title"
-sleep 1
+wait_settled title
 press space  # leave the title pages for the menu
-sleep 1.5
-window_shot menu
+wait_change title menu || fail "the title did not give way to the main menu"
+wait_settled menu
 [ "$(colours menu)" -ge 8 ] || fail "the main menu is nearly blank"
 game_alive || fail "the game ended before the main menu"
 
-# Change View: four steps down ("Save Game" is skipped), two sizes smaller,
-# accept.
-keys Down Down Down Down
-window_shot menu-on-view
+# Change View: four steps down ("Save Game" is skipped), struck quickly one
+# after another, two sizes smaller, accept.
+menu_move "Down Down Down Down" menu-on-view || fail "the main menu's cursor did not move"
 keys Return
-sleep 0.8
-window_shot view-size
+after_key still view-size
 keys Down Down
-window_shot view-smaller
+after_key still view-smaller
 keys Return
-sleep 1
-window_shot menu-after-view
+after_key still menu-after-view
 
 # Sound: effects "None".
 keys Up Up Up
 keys Return
-sleep 0.8
-window_shot sound
+after_key still sound
 keys Return
-window_shot sound-none
+after_key still sound-none
 keys Escape
-sleep 1
-window_shot menu-after-sound
+after_key still menu-after-sound
 
 # New Game, episode 1, "Don't hurt me.".
 keys Up Return
-sleep 0.8
-window_shot episodes
+after_key still episodes
 keys Return
-sleep 0.8
-window_shot difficulty
+after_key still difficulty
 keys Up
-window_shot difficulty-up
+after_key still difficulty-up
 keys Return
-sleep 3
-game_alive || fail "the game ended on starting a level"
-window_shot play
-[ "$(colours play)" -ge 16 ] || fail "no play screen after the new game"
+play_up() { window_shot play && [ "$(colours play)" -ge 16 ]; }
+wait_for 30 play_up || fail "no play screen after the new game"
+wait_settled play
 
 # Escape opens the panel over the game; Back to Game returns to it.
 keys Escape
-sleep 1.5
-window_shot play-menu
-[ "$(difference play play-menu)" != "0" ] || fail "Escape did not open the control panel"
+wait_change play play-menu || fail "Escape did not open the control panel"
+wait_settled play-menu
 keys Return
-sleep 2
-window_shot play-again
+again_up() { window_shot play-again && [ "$(colours play-again)" -ge 16 ]; }
+wait_for 30 again_up || fail "no play screen after Back to Game"
+wait_settled play-again
 game_alive || fail "the game ended on returning from the panel"
 [ "$(colours play-again)" -ge 16 ] || fail "no play screen after Back to Game"
 
 # Quit: Escape, Escape for the question, N keeps the program, then Y.
 keys Escape
-sleep 1.5
 keys Escape
-sleep 0.8
-window_shot quit-question
+after_key still quit-question
 keys n
-sleep 0.8
+after_key still after-no
 game_alive || fail "N ended the program"
 keys Escape
-sleep 0.8
 keys y
 wait_exit || fail "the program did not end after Y"
 [ "$EXIT_STATUS" = "0" ] || fail "the program ended with status $EXIT_STATUS"
@@ -122,11 +110,10 @@ cp "$CFG" "$WORK/first.cfg"
 # ---- second run: the settings are read back ----
 start_game --nowait
 WIN=$(wait_window) || fail "no game window on the second start"
-sleep 2
-window_shot second-menu
+second_up() { window_shot second-menu && [ "$(colours second-menu)" -ge 8 ]; }
+wait_for 30 second_up || fail "no main menu on the second start"
 grep -q "using the defaults" "$WORK/game.out" && fail "the second start did not read the settings"
 keys Escape
-sleep 0.8
 keys y
 wait_exit || fail "the second run did not end after Y"
 [ "$EXIT_STATUS" = "0" ] || fail "the second run ended with status $EXIT_STATUS"

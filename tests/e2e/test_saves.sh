@@ -36,9 +36,9 @@ slot_file="$WORK/config/savegam0.hm6"
 # ---- a game played a little, then saved under a typed name ----
 start_game --zevlevel 0 --nowait --baby
 WIN=$(wait_window) || fail "no game window"
-sleep 2
-game_alive || fail "the game ended on entering the level"
-window_shot start
+level_up() { window_shot start && [ "$(colours start)" -ge 16 ]; }
+wait_for 30 level_up || fail "the level did not come up"
+wait_settled start
 view_of start; bar_of start
 hold Left 0.5
 hold Up 0.4
@@ -54,14 +54,11 @@ wait_settled slots
 game_alive || fail "the game ended on opening the save menu"
 key Return
 # The name field opens on the chosen slot.
-wait_change slots naming || true
-wait_settled naming
-# The automatic name is the default; it is replaced by a typed one.
-# The line editor reads one key per poll: keys are spaced well apart. Extra
-# presses of BackSpace on an empty field do nothing.
-for i in 1 2 3 4 5 6; do key BackSpace; sleep 0.25; done
-to_window type --delay 150 "BASE CAMP"
-sleep 0.3
+after_key slots naming
+# The automatic name is the default; it is replaced by a typed one, typed
+# quickly. Extra presses of BackSpace on an empty field do nothing.
+key --delay 15 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+to_window type --delay 20 "BASE CAMP"
 key Return
 for i in $(seq 1 50); do [ -s "$slot_file" ] && break; sleep 0.2; done
 [ -s "$slot_file" ] || fail "no slot file was written"
@@ -81,19 +78,15 @@ wait_exit 10 || fail "the game did not quit"
 # Without the sign-on wait the program comes up in the main menu.
 start_game --nowait
 WIN=$(wait_window) || fail "no game window after the restart"
-sleep 2
+menu_up() { window_shot menu && [ "$(colours menu)" -ge 8 ]; }
+wait_for 30 menu_up || fail "no main menu after the restart"
 wait_settled menu
-# Each move of the cursor is waited for, so that a slow build (the
-# sanitizers) loses no key.
-for i in 1 2 3; do
-    menu_move Down "menu-$i" || fail "the main menu's cursor did not move"
-done
+menu_move "Down Down Down" menu-moved || fail "the main menu's cursor did not move"
 key Return
 wait_settled loadslots
 key Return
 # The level comes back (a "get ready" screen may come first).
-sleep 3
-wait_settled loading
+after_key loadslots loading
 key Return
 wait_same saved loaded || fail "the loaded view or status bar differs from the saved one ($(difference saved-view loaded-view) and $(difference saved-bar loaded-bar) pixels)"
 game_alive || fail "the game ended loading the slot"

@@ -47,15 +47,14 @@ until board_shown board0; do
     hits=$((hits + 1))
 done
 echo "the board appeared after $hits hits"
+# The board fades in: it is judged once it has settled.
+wait_settled board0
 # The name editor is open on the new entry; a hit sent as the board came
-# up may have typed an "h" into it.
-# The line editor reads one key per poll: keys are spaced well apart, so
-# that a busy machine loses none.
-sleep 1
-for i in 1 2 3; do key BackSpace; sleep 0.25; done
-to_window type --delay 150 "Tester" || fail "the name could not be typed"
-sleep 0.5
-window_shot board1
+# up may have typed an "h" into it. The keys are typed quickly, as a player
+# types them.
+key --delay 15 BackSpace BackSpace BackSpace
+to_window type --delay 20 "Tester" || fail "the name could not be typed"
+wait_settled board1
 key Return
 # The game was warped into: it ends after the table, writing its settings.
 wait_exit 20 || fail "the game did not end after the name was entered"
@@ -65,15 +64,15 @@ grep -aq "Tester" "$WORK/config/tolvane.cfg" || fail "the settings file does not
 # ---- second run: the main menu's "View Scores" ----
 start_game --nowait
 WIN=$(wait_window) || fail "no game window in the second run"
-sleep 3
-# Save Game is disabled out of a game: five steps down reach "View Scores".
-# Each move of the cursor is waited for, so that a busy machine loses no key.
+menu_up() { window_shot menu && [ "$(colours menu)" -ge 8 ]; }
+wait_for 30 menu_up || fail "no main menu in the second run"
 wait_settled menu
-for i in 1 2 3 4 5; do
-    menu_move Down "menu-$i" || fail "the main menu's cursor did not move"
-done
+# Save Game is disabled out of a game: five steps down reach "View Scores",
+# struck quickly one after another.
+menu_move "Down Down Down Down Down" menu-moved || fail "the main menu's cursor did not move"
 key Return
 wait_for 20 board_shown board2 || fail "\"View Scores\" showed no board"
+wait_settled board2
 table_of board0; table_of board1; table_of board2
 before=$(difference board0-table board2-table)
 after=$(difference board1-table board2-table)

@@ -10,10 +10,19 @@ make_data hm6 >/dev/null || fail "the free data set could not be written"
 export SDL_DISKAUDIOFILE="$WORK/capture.raw"
 TOLVANE_E2E_AUDIODRIVER=disk start_game --zevlevel 0 --nowait --baby
 WIN=$(wait_window) || fail "no game window"
-sleep 4
-game_alive || fail "the game ended on entering the level"
+level_up() { window_shot level && [ "$(colours level)" -ge 16 ]; }
+wait_for 60 level_up || fail "the level did not come up"
+wait_settled level
+# The capture runs in real time: 176400 bytes a second.
+capture_size() { stat -c %s "$WORK/capture.raw" 2>/dev/null || echo 0; }
+# The song needs a moment from its start before the shot lands on it.
+song_start=$(capture_size)
+grown_by() { [ $(($(capture_size) - $1)) -ge "$2" ]; }
+wait_for 30 grown_by "$song_start" 352800 || fail "the capture does not grow"
 hold Control_L 0.3
-sleep 2
+# Two seconds of audio after the shot are in the file before it is judged.
+shot_at=$(capture_size)
+wait_for 30 grown_by "$shot_at" 352800 || fail "the capture stopped growing"
 stop_game
 [ -s "$WORK/capture.raw" ] || fail "the disk audio driver wrote nothing"
 
