@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "fmchip/fm_tables.h"
 #include "fmchip/fmchip.h"
@@ -328,17 +329,16 @@ struct FeedbackLane : SlotLane {
     }
 };
 
-void RunFeedbackPair(FmSlot& a, FmSlot& b, int n, const Clocks& k, const Envelope& ea, const Envelope& eb,
-                     int16_t* seriesA, int16_t* seriesB) {
-    FeedbackLane la(a, ea, seriesA), lb(b, eb, seriesB);
-    la.Step(k, 0, ea.reset);
-    lb.Step(k, 0, eb.reset);
-    for (int i = 1; i < n; ++i) {
-        la.Step(k, i, false);
-        lb.Step(k, i, false);
-    }
-    la.Store(n);
-    lb.Store(n);
+// Slots with feedback side by side, up to four: each output depends on the
+// two before it, so a slot alone waits on its own chain of table lookups
+// every sample; independent chains overlap.
+template <size_t... I>
+void RunFeedbackGroup(std::index_sequence<I...>, FmSlot* const* slots, int n, const Clocks& k,
+                      const Envelope* e, int16_t* const* series) {
+    FeedbackLane lanes[] = {FeedbackLane(*slots[I], e[I], series[I])...};
+    (lanes[I].Step(k, 0, e[I].reset), ...);
+    for (int i = 1; i < n; ++i) (lanes[I].Step(k, i, false), ...);
+    (lanes[I].Store(n), ...);
 }
 
 template <ModKind kind, bool vibrato>
@@ -603,27 +603,37 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
     }
     sources[fmMixZero] = zeros;
 
-    // Slots with feedback depend on no other slot: they go first, two at a
-    // time.
+    // Slots with feedback depend on no other slot: they go first, up to
+    // four at a time.
     auto withFeedback = [&](const FmSlot& s) { return s.fbMask && s.modulation == &s.feedback; };
-    int waiting = -1;
-    Envelope envelopes[2];
+    constexpr int lanes = 4;
+    FmSlot* group[lanes];
+    int16_t* groupSeries[lanes];
+    Envelope envelopes[lanes];
+    int waiting = 0;
+    auto runGroup = [&] {
+        switch (waiting) {
+        case 4: RunFeedbackGroup(std::make_index_sequence<4>(), group, n, k, envelopes, groupSeries); break;
+        case 3: RunFeedbackGroup(std::make_index_sequence<3>(), group, n, k, envelopes, groupSeries); break;
+        case 2: RunFeedbackGroup(std::make_index_sequence<2>(), group, n, k, envelopes, groupSeries); break;
+        case 1: RunWaveFor<ModKind::feedback>(*group[0], n, k, envelopes[0], nullptr, groupSeries[0]); break;
+        default: break;
+        }
+        waiting = 0;
+    };
     for (int j = 0; j < chip.slotListCount; ++j) {
         const int i = chip.slotList[j];
         if (percussion && ((rhythmSlots >> i) & 1)) continue;
         FmSlot& s = chip.slots[i];
         if (!withFeedback(s)) continue;
-        Envelope& e = envelopes[waiting < 0 ? 0 : 1];
+        Envelope& e = envelopes[waiting];
         RunEnvelope(s, n, k, s.tremolo == &chip.zero ? zeros : k.tremolo, s.tremolo != &chip.zero, e);
         if (e.constant >= 0) std::fill(e.att, e.att + n, e.constant);
-        if (waiting < 0) {
-            waiting = i;
-            continue;
-        }
-        RunFeedbackPair(chip.slots[waiting], s, n, k, envelopes[0], envelopes[1], series[waiting], series[i]);
-        waiting = -1;
+        group[waiting] = &s;
+        groupSeries[waiting] = series[i];
+        if (++waiting == lanes) runGroup();
     }
-    if (waiting >= 0) RunWaveFor<ModKind::feedback>(chip.slots[waiting], n, k, envelopes[0], nullptr, series[waiting]);
+    runGroup();
     for (int j = 0; j < chip.slotListCount; ++j) {
         const int i = chip.slotList[j];
         if (percussion && ((rhythmSlots >> i) & 1)) continue;
