@@ -15,6 +15,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "fmchip/fm_tables.h"
 #include "fmchip/fmchip.h"
 
@@ -238,10 +242,9 @@ void RunWave(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t
         if (signOnly) {
             v = sign;
         } else {
-            // At most 0x1000 from the wave and (0x1FF + 508 + 26) * 8 from
-            // the envelope: a shift below 64, and from 12 on nothing is left.
+            // From 12 halvings on nothing is left (the cap's amplitude is 0).
             const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(constAtt ? attConst : att[i]);
-            v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ sign;
+            v = fmTables.amplitude[std::min(level, fmLevelCap)] ^ sign;
         }
         if (kind == ModKind::feedback) {
             prevOut = out;
@@ -301,7 +304,7 @@ struct SlotLane {
     FM_INLINE void Emit(int i, uint32_t p, int m, int32_t a) {
         const int16_t x = static_cast<int16_t>(wave[(p + m) & 0x3FF]);
         const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(a);
-        const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ (x >> 15);
+        const int v = fmTables.amplitude[std::min(level, fmLevelCap)] ^ (x >> 15);
         prevOut = out;
         out = static_cast<int16_t>(v);
         series[1 + i] = out;
@@ -495,38 +498,52 @@ void RunPercussion(FmChip& chip, int n, const Clocks& k, SlotSeries* series, con
     cy.Store(n);
 }
 
-// One channel's outputs summed into the mixes: `count` outputs.
-template <bool both, int count>
-FM_INLINE void MixEntryInto(const FmChip::MixEntry& m, const int16_t* const* sources, int n, int32_t* first,
-                            int32_t* second) {
-    const int16_t* a = sources[m.sources[0]];
-    const int16_t* b = sources[m.sources[1]];
-    const int16_t* c = sources[m.sources[2]];
-    const int16_t* d = sources[m.sources[3]];
-    const uint16_t mask1 = m.mask1, mask2 = m.mask2;
-    for (int i = 0; i < n; ++i) {
-        uint16_t sum = static_cast<uint16_t>(a[i]);
-        if (count > 1) sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(b[i]));
-        if (count > 2) sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(c[i]) + static_cast<uint16_t>(d[i]));
-        first[i] += static_cast<int16_t>(sum & mask1);
-        if (both) second[i] += static_cast<int16_t>(sum & mask2);
-    }
-}
-
 // The 16-bit wrapping sum of each channel's outputs, masked into two
 // outputs, for every sample of the block. Without `both`, every second mask
-// is zero and so is the second sum. Unused outputs read as zero.
+// is zero and so is the second sum. Unused outputs read as zero, so every
+// channel may sum all four of its sources.
 template <bool both>
 void Mix(const FmChip::MixEntry* list, int count, const int16_t* const* sources, int n, int32_t* first, int32_t* second) {
-    for (int i = 0; i < n; ++i) first[i] = second[i] = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight samples at a time; the series hold a sample past the block's
+    // last, so the loads stay inside them.
+    for (; i + 8 <= n; i += 8) {
+        __m128i f0 = _mm_setzero_si128(), f1 = f0, s0 = f0, s1 = f0;
+        for (int e = 0; e < count; ++e) {
+            const FmChip::MixEntry& m = list[e];
+            auto at = [&](int j) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sources[m.sources[j]] + i));
+            };
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(at(0), at(1)), _mm_add_epi16(at(2), at(3)));
+            const __m128i v = _mm_and_si128(sum, _mm_set1_epi16(static_cast<int16_t>(m.mask1)));
+            f0 = _mm_add_epi32(f0, _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+            f1 = _mm_add_epi32(f1, _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16));
+            if (both) {
+                const __m128i w = _mm_and_si128(sum, _mm_set1_epi16(static_cast<int16_t>(m.mask2)));
+                s0 = _mm_add_epi32(s0, _mm_srai_epi32(_mm_unpacklo_epi16(w, w), 16));
+                s1 = _mm_add_epi32(s1, _mm_srai_epi32(_mm_unpackhi_epi16(w, w), 16));
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i), f0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i + 4), f1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(second + i), s0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(second + i + 4), s1);
+    }
+#endif
+    for (int j = i; j < n; ++j) first[j] = second[j] = 0;
     for (int e = 0; e < count; ++e) {
         const FmChip::MixEntry& m = list[e];
-        if (m.count <= 1)
-            MixEntryInto<both, 1>(m, sources, n, first, second);
-        else if (m.count == 2)
-            MixEntryInto<both, 2>(m, sources, n, first, second);
-        else
-            MixEntryInto<both, 4>(m, sources, n, first, second);
+        const int16_t* a = sources[m.sources[0]];
+        const int16_t* b = sources[m.sources[1]];
+        const int16_t* c = sources[m.sources[2]];
+        const int16_t* d = sources[m.sources[3]];
+        for (int j = i; j < n; ++j) {
+            const auto sum = static_cast<uint16_t>(static_cast<uint16_t>(a[j]) + static_cast<uint16_t>(b[j]) +
+                                                   static_cast<uint16_t>(c[j]) + static_cast<uint16_t>(d[j]));
+            first[j] += static_cast<int16_t>(sum & m.mask1);
+            if (both) second[j] += static_cast<int16_t>(sum & m.mask2);
+        }
     }
 }
 
