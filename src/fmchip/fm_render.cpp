@@ -60,7 +60,35 @@ inline uint32_t JumpNoise(uint32_t n, int samples) {
     return to;
 }
 
-inline void StepClocks(FmChip& chip) {
+// The chip's clocks, stepped through a block in locals (stepping them in
+// the chip record makes each sample's reads wait on the last sample's byte
+// stores).
+struct ClockState {
+    uint16_t timer;
+    uint64_t egTimer;
+    uint8_t egState, egAdd, egTimerLo, egTimerWrapped;
+    uint8_t tremoloPos, tremoloForce, tremoloShift, vibratoPos;
+    int16_t tremoloValue;
+
+    explicit ClockState(const FmChip& c)
+        : timer(c.timer), egTimer(c.egTimer), egState(c.egState), egAdd(c.egAdd), egTimerLo(c.egTimerLo),
+          egTimerWrapped(c.egTimerWrapped), tremoloPos(c.tremoloPos), tremoloForce(c.tremoloForce),
+          tremoloShift(c.tremoloShift), vibratoPos(c.vibratoPos), tremoloValue(c.tremoloValue) {}
+    void StoreInto(FmChip& c) const {
+        c.timer = timer;
+        c.egTimer = egTimer;
+        c.egState = egState;
+        c.egAdd = egAdd;
+        c.egTimerLo = egTimerLo;
+        c.egTimerWrapped = egTimerWrapped;
+        c.tremoloPos = tremoloPos;
+        c.tremoloForce = tremoloForce;
+        c.vibratoPos = vibratoPos;
+        c.tremoloValue = tremoloValue;
+    }
+};
+
+inline void StepClocks(ClockState& chip) {
     bool tremoloStep = (chip.timer & 0x3F) == 0x3F;
     if (tremoloStep) chip.tremoloPos = chip.tremoloPos == 209 ? 0 : static_cast<uint8_t>(chip.tremoloPos + 1);
     if (tremoloStep || chip.tremoloForce) {
@@ -589,12 +617,14 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
         chip.snareNoise = (last >> 16) & 1;
         chip.noise = FmNoiseSample(last);
     }
+    ClockState clocks(chip);
     for (int i = 0; i < n; ++i) {
-        k.shifts[i] = fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo];
-        k.tremolo[i] = chip.tremoloValue;
-        k.vibrato[i] = chip.vibratoPos;
-        StepClocks(chip);
+        k.shifts[i] = fmTables.envShift[clocks.egState][clocks.egAdd][clocks.egTimerLo];
+        k.tremolo[i] = clocks.tremoloValue;
+        k.vibrato[i] = clocks.vibratoPos;
+        StepClocks(clocks);
     }
+    clocks.StoreInto(chip);
     // Eight rate indices at a time.
     uint64_t any[8] = {};
     uint8_t anyLast = 0;
