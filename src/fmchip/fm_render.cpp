@@ -315,7 +315,7 @@ struct SlotLane {
     const uint16_t* wave;
     const uint32_t* incs;
     int fbShift, fbMask;
-    int16_t out, prevOut;
+    int out, prevOut;  // 16-bit values
     const int16_t firstPrev;
     uint32_t phase;
     uint32_t phaseOut = 0;  // the phase that reached the wave at the last sample
@@ -334,15 +334,15 @@ struct SlotLane {
         const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(a);
         const int v = fmTables.amplitude[std::min(level, fmLevelCap)] ^ (x >> 15);
         prevOut = out;
-        out = static_cast<int16_t>(v);
-        series[1 + i] = out;
+        out = v;
+        series[1 + i] = static_cast<int16_t>(v);
     }
 
     void Store(int n) const {
         const int16_t before = n >= 2 ? series[n - 2] : firstPrev;
         s.feedback = static_cast<int16_t>(((before + series[n - 1]) >> fbShift) & fbMask);
-        s.prevOut = prevOut;
-        s.out = out;
+        s.prevOut = static_cast<int16_t>(prevOut);
+        s.out = static_cast<int16_t>(out);
         s.phase = phase;
         s.phaseOut = static_cast<uint16_t>(phaseOut);
     }
@@ -353,10 +353,15 @@ struct FeedbackLane : SlotLane {
 
     FeedbackLane(FmSlot& slot, const Envelope& e, int16_t* outSeries) : SlotLane(slot, outSeries), att(e.att) {}
 
+    // The lanes hold slots with feedback only (a mask of all ones), and of
+    // the modulation only the low 10 bits reach the wave: the feedback
+    // without its mask and its cast to 16 bits.
+    FM_INLINE int RawFeedback() const { return (prevOut + out) >> fbShift; }
+
     FM_INLINE void Step(const Clocks& k, int i, bool reset) {
         phaseOut = phase >> 9;
         phase = (reset ? 0 : phase) + incs[k.vibrato[i]];
-        Emit(i, phaseOut, Feedback(), att[i]);
+        Emit(i, phaseOut, RawFeedback(), att[i]);
     }
 };
 
