@@ -8,7 +8,6 @@
 #include "view3d/frame.h"
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
-#include "zu_vl/vl_workers.h"
 #include "zu_vl/zu_vl.h"
 
 FramePresentation framePresentation;

@@ -196,7 +196,9 @@ bool FillTarget(SDL_Surface* source) {
     }
     const int frameRows = target.frameH;
     const int bands = (frameRows + bandRows - 1) / bandRows;
-    const int64_t pixelsDone = int64_t{target.rect.w} * target.rect.h + (source ? int64_t{frameRows} * target.frameW : 0);
+    // Shared out by the larger of the two pictures, as the frame's own
+    // drawing is (a 640 x 400 frame shown 640 x 480 stays on this thread).
+    const int64_t pixelsDone = std::max(int64_t{target.rect.w} * target.rect.h, int64_t{frameRows} * target.frameW);
     const int inPitch = source ? source->pitch : 0;
     VL_RunParallelFor(pixelsDone, bands, [&](int band, int) {
         const int from = band * bandRows, to = std::min(from + bandRows, frameRows);
