@@ -117,7 +117,18 @@ void DrawTallStrip(uint8_t* column, const uint8_t* texels, int32_t half) {
     uint8_t* const bottom = column + base;
     int32_t kTo = kEnd;
     int64_t mHalf = int64_t{mFirst} * half;
-    for (int32_t m = mFirst; m >= mLast; --m, mHalf -= half) {
+    int32_t m = mFirst;
+    if (half <= 8 * 32) {
+        // No texel covers more than eight rows: one store each. Only the
+        // last texel can be cut short at the view's bottom.
+        for (; m > mLast; --m, mHalf -= half) {
+            const auto kFrom = static_cast<int32_t>((mHalf + 31) >> 5);
+            const uint64_t pattern = 0x0101010101010101ull * texels[63 - m];
+            std::memcpy(bottom - kTo, &pattern, 8);
+            kTo = kFrom;
+        }
+    }
+    for (; m >= mLast; --m, mHalf -= half) {
         int32_t kFrom = static_cast<int32_t>((mHalf + 31) >> 5);
         if (kFrom < kMin) kFrom = kMin;
         const uint64_t pattern = 0x0101010101010101ull * texels[63 - m];
