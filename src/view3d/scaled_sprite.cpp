@@ -401,8 +401,19 @@ void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count) {
                             FillRun(column + rowAt[k], texels[spriteSide * k],
                                     static_cast<size_t>(rowAt[k + 1] - rowAt[k]));
                 } else {
-                    for (int32_t y = rowAt[a]; y < rowAt[b]; ++y)
-                        column[y] = texels[spriteSide * texelRowOf[y]];
+                    // A texel row covers at most eight view rows here: one
+                    // store of eight bytes each, the part beyond its own
+                    // rows written again by the texel rows after it, while
+                    // the store stays inside the run; the run's last rows
+                    // one by one. (The bounds are in locals: the byte stores
+                    // could otherwise be taken to change them.)
+                    const int32_t yTo = rowAt[b];
+                    int k = a;
+                    for (; k < b && rowAt[k] + 8 <= yTo; ++k) {
+                        const uint64_t pattern = 0x0101010101010101ull * texels[spriteSide * k];
+                        std::memcpy(column + rowAt[k], &pattern, 8);
+                    }
+                    for (int32_t y = rowAt[k]; y < yTo; ++y) column[y] = texels[spriteSide * texelRowOf[y]];
                 }
                 opaque = b >= spriteSide ? 0 : opaque & (~uint64_t{0} << b);
             }
