@@ -19,6 +19,7 @@
 #include "platform/trig.h"
 #include "variants/variants.h"
 #include "view3d/frame.h"
+#include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
@@ -165,21 +166,29 @@ void FillOnce(benchmark::State& state) {
 }
 
 // The second yardstick: every pixel of the 8-bit frame written once from a
-// texture column, column by column with a fixed-point step, the least work
-// a ray caster does per pixel.
+// texture column with a fixed-point step, the least work a ray caster does
+// per pixel, written as a fast one writes it: column by column into a band
+// of 64 columns where a column is contiguous, each band then turned into
+// rows of the frame.
 void TexturedFill(benchmark::State& state) {
     OpenDisplay(static_cast<unsigned>(state.range(0)), static_cast<unsigned>(state.range(1)));
     const int w = frameBuffer->w, h = frameBuffer->h, pitch = frameBuffer->pitch;
     const uint32_t step = (64u << 16) / static_cast<uint32_t>(h);
+    constexpr int band = 64;
+    std::vector<uint8_t> columns(static_cast<size_t>(band) * static_cast<size_t>(h));
     int page = 0;
     for (auto _ : state) {
         const uint8_t* texture = PM_GetPage(page++ % 24);
         auto* pixels = static_cast<uint8_t*>(frameBuffer->pixels);
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* column = texture + (x & 63) * 64;
-            uint8_t* out = pixels + x;
-            uint32_t t = 0;
-            for (int y = 0; y < h; ++y, t += step) out[y * pitch] = column[t >> 16];
+        for (int x0 = 0; x0 < w; x0 += band) {
+            const int count = std::min(band, w - x0);
+            for (int c = 0; c < count; ++c) {
+                const uint8_t* column = texture + ((x0 + c) & 63) * 64;
+                uint8_t* out = columns.data() + static_cast<size_t>(c) * static_cast<size_t>(h);
+                uint32_t t = 0;
+                for (int y = 0; y < h; ++y, t += step) out[y] = column[t >> 16];
+            }
+            ColumnsToRows(columns.data(), count, h, pixels + x0, pitch);
         }
         benchmark::DoNotOptimize(frameBuffer->pixels);
     }

@@ -1,6 +1,7 @@
 // Presenting a frame: the 8-bit frame buffer turned into the 32-bit output
-// and shown, against showing a frame that is already 32-bit and against a
-// plain copy of the 32-bit bytes.
+// and shown (stretched while converted, or scaled by the renderer), against
+// showing a frame that is already 32-bit and against a plain copy of the
+// 32-bit bytes.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -44,6 +45,18 @@ void BM_ShowFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * display.Pixels());
 }
 BENCHMARK(BM_ShowFrame)->Apply(Sizes);
+
+// The same with the frame-sized texture scaled by the renderer, as an
+// accelerated renderer is given it (on the software renderer the frame is
+// otherwise stretched while it is converted).
+void BM_ShowFrameScaled(benchmark::State& state) {
+    DisplayOf display(state);
+    VL_AllowCpuStretch(false);
+    for (auto _ : state) VL_ShowFrame();
+    VL_AllowCpuStretch(true);
+    state.SetItemsProcessed(state.iterations() * display.Pixels());
+}
+BENCHMARK(BM_ShowFrameScaled)->Apply(Sizes);
 
 // The same upload and present of a frame that needs no conversion.
 void BM_Present32(benchmark::State& state) {

@@ -1077,4 +1077,34 @@ TEST_F(StripTest, TexelsSpreadEvenlyOverTheStrip) {
     }
 }
 
+// A whole column drawn into a buffer of its own (ceiling, floor and the
+// strip over them) shows what the strip drawn into the view over the
+// ceiling and floor shows, row for row, for strips shorter than the view,
+// cropped at both ends, and on odd and even view heights. The bytes after
+// the column may be overwritten; those before it never are.
+TEST_F(StripTest, AColumnOfItsOwnMatchesTheStripInTheView) {
+    constexpr uint8_t ceiling = 0x1D;
+    for (int rows : {400, 398, 37}) {
+        viewRows = rows;
+        for (int32_t h = 0; h < 8 * 2 * rows + 200; h += (h < 600 ? 1 : 7)) {
+            SCOPED_TRACE("rows " + std::to_string(rows) + ", height " + std::to_string(h));
+            uint8_t* view = static_cast<uint8_t*>(frameBuffer->pixels);
+            for (int r = 0; r < rows; ++r) view[r * frameBufferPitch + 10] = r < rows / 2 ? ceiling : floorColour;
+            columnHeights[10] = h;
+            pendingColumn = 10;
+            pendingTexels = strip;
+            EmitColumn();
+            std::vector<uint8_t> own(static_cast<size_t>(rows) + 16, 0xAB);
+            DrawWallColumn(own.data() + 8, ceiling, strip, h);
+            for (int i = 0; i < 8; ++i) ASSERT_EQ(own[static_cast<size_t>(i)], 0xAB);
+            for (int r = 0; r < rows; ++r)
+                ASSERT_EQ(own[static_cast<size_t>(r) + 8], view[r * frameBufferPitch + 10]) << "row " << r;
+            // Without texels: the ceiling and the floor only.
+            DrawWallColumn(own.data() + 8, ceiling, nullptr, h);
+            for (int r = 0; r < rows; ++r)
+                ASSERT_EQ(own[static_cast<size_t>(r) + 8], r < rows / 2 ? ceiling : floorColour) << "row " << r;
+        }
+    }
+}
+
 }  // namespace

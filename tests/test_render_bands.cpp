@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "frame_fixture.h"
@@ -195,6 +196,38 @@ TEST(DrawThreads, EveryItemOnceInEveryCall) {
     }
     VL_SetDrawThreads(0);
     EXPECT_GE(VL_DrawThreads(), 1);
+}
+
+// Work on fewer pixels than sharing out is worth stays on the calling
+// thread, as worker 0, whatever the number of threads; larger work still
+// reaches every item once.
+TEST(DrawThreads, SmallWorkStaysOnTheCallingThread) {
+    for (int threads : {1, 2, 8}) {
+        VL_SetDrawThreads(threads);
+        struct Case {
+            int64_t pixels;
+            bool small;
+        };
+        for (const Case& c : {Case{0, true}, Case{640 * 400, true}, Case{parallelMinPixels - 1, true},
+                              Case{parallelMinPixels, false}, Case{3840 * 2400, false}}) {
+            std::vector<int> hits(40, 0);
+            std::vector<std::thread::id> by(40);
+            VL_RunParallelFor(c.pixels, 40, [&](int item, int worker) {
+                ++hits[static_cast<size_t>(item)];
+                by[static_cast<size_t>(item)] = std::this_thread::get_id();
+                if (c.small) {
+                    EXPECT_EQ(worker, 0);
+                }
+            });
+            for (int i = 0; i < 40; ++i) {
+                ASSERT_EQ(hits[static_cast<size_t>(i)], 1) << threads << " threads, " << c.pixels << " pixels";
+                if (c.small) {
+                    ASSERT_EQ(by[static_cast<size_t>(i)], std::this_thread::get_id());
+                }
+            }
+        }
+    }
+    VL_SetDrawThreads(0);
 }
 
 }  // namespace

@@ -197,6 +197,79 @@ TEST_F(Display, SizesScaleAndAspectCorrection) {
     EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "Harrowmark 3D");
 }
 
+// ---- Presenting ------------------------------------------------------------
+
+// The whole output as the renderer left it, read without its logical
+// scaling.
+std::vector<uint32_t> ReadOutput() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(mainRenderer, &w, &h);
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(mainRenderer, &logicalW, &logicalH);
+    SDL_RenderSetLogicalSize(mainRenderer, 0, 0);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    EXPECT_EQ(SDL_RenderReadPixels(mainRenderer, nullptr, outputSurface->format->format, pixels.data(), w * 4), 0);
+    SDL_RenderSetLogicalSize(mainRenderer, logicalW, logicalH);
+    return pixels;
+}
+
+// Stretched on the processor for the software renderer or scaled by the
+// renderer from the frame-sized texture, a shown frame is the same picture
+// on the output, pixel for pixel with the same black bars: at sizes whose
+// picture is narrowed, widened or kept, with and without aspect correction,
+// in a window made larger or smaller, after the frame was drawn or when
+// only the output surface changed (as the dissolve draws), and when the
+// output has been covered with something else before.
+TEST_F(Display, StretchedAndScaledPresentsShowTheSamePicture) {
+    struct Case {
+        unsigned w, h;
+        bool aspect;
+        int windowW, windowH;  // 0: as opened
+    };
+    const Case cases[] = {
+        {640, 400, true, 0, 0},     {640, 400, false, 0, 0},    {1920, 1200, true, 0, 0},
+        {320, 200, true, 1000, 700}, {800, 600, false, 1023, 767}, {640, 400, true, 700, 1000},
+        {960, 600, true, 333, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.aspect ? " aspect" : "") +
+                     " window " + std::to_string(c.windowW) + "x" + std::to_string(c.windowH));
+        Open(c.w, c.h, c.aspect);
+        if (c.windowW) SDL_SetWindowSize(mainWindow, c.windowW, c.windowH);
+        for (int y = 0; y < frameBuffer->h; ++y)
+            for (int x = 0; x < frameBuffer->w; ++x)
+                Pixels()[y * frameBufferPitch + x] = static_cast<uint8_t>(x * 7 + y * 13 + (x * y) % 5);
+        std::vector<uint32_t> shown[2], presented[2];
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            VL_AllowCpuStretch(stretch == 1);
+            // Something else on the output first.
+            SDL_SetRenderDrawColor(mainRenderer, 200, 100, 50, 255);
+            SDL_RenderClear(mainRenderer);
+            VL_ShowFrame();
+            EXPECT_EQ(VL_StretchesOnCpu(), stretch == 1);
+            shown[stretch] = ReadOutput();
+            // A change made in the output surface alone.
+            SDL_Rect patch{3, 5, 17, 11};
+            SDL_FillRect(outputSurface, &patch, SDL_MapRGB(outputSurface->format, 9, 200, 90));
+            VL_Present();
+            presented[stretch] = ReadOutput();
+        }
+        VL_AllowCpuStretch(true);
+        ASSERT_EQ(shown[0].size(), shown[1].size());
+        size_t differ = 0;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(mainRenderer, &ow, &oh);
+        for (size_t i = 0; i < shown[0].size(); ++i) {
+            if (shown[0][i] != shown[1][i] && differ < 6)
+                ADD_FAILURE() << "at " << i % static_cast<size_t>(ow) << "," << i / static_cast<size_t>(ow) << " scaled " << std::hex << shown[0][i] << " stretched " << shown[1][i] << std::dec;
+            differ += shown[0][i] != shown[1][i];
+        }
+        EXPECT_EQ(differ, 0u);
+        EXPECT_TRUE(presented[0] == presented[1]);
+        EXPECT_FALSE(presented[1] == shown[1]);
+    }
+}
+
 TEST_F(Display, ShowFrameConvertsEveryPixelThroughTheLivePalette) {
     Open(321, 201, false);  // an odd width, so the rows have padding
     for (int y = 0; y < 201; ++y)

@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fmchip/fm_tables.h"
 #include "fmchip/fmchip.h"
@@ -55,7 +60,35 @@ inline uint32_t JumpNoise(uint32_t n, int samples) {
     return to;
 }
 
-inline void StepClocks(FmChip& chip) {
+// The chip's clocks, stepped through a block in locals (stepping them in
+// the chip record makes each sample's reads wait on the last sample's byte
+// stores).
+struct ClockState {
+    uint16_t timer;
+    uint64_t egTimer;
+    uint8_t egState, egAdd, egTimerLo, egTimerWrapped;
+    uint8_t tremoloPos, tremoloForce, tremoloShift, vibratoPos;
+    int16_t tremoloValue;
+
+    explicit ClockState(const FmChip& c)
+        : timer(c.timer), egTimer(c.egTimer), egState(c.egState), egAdd(c.egAdd), egTimerLo(c.egTimerLo),
+          egTimerWrapped(c.egTimerWrapped), tremoloPos(c.tremoloPos), tremoloForce(c.tremoloForce),
+          tremoloShift(c.tremoloShift), vibratoPos(c.vibratoPos), tremoloValue(c.tremoloValue) {}
+    void StoreInto(FmChip& c) const {
+        c.timer = timer;
+        c.egTimer = egTimer;
+        c.egState = egState;
+        c.egAdd = egAdd;
+        c.egTimerLo = egTimerLo;
+        c.egTimerWrapped = egTimerWrapped;
+        c.tremoloPos = tremoloPos;
+        c.tremoloForce = tremoloForce;
+        c.vibratoPos = vibratoPos;
+        c.tremoloValue = tremoloValue;
+    }
+};
+
+inline void StepClocks(ClockState& chip) {
     bool tremoloStep = (chip.timer & 0x3F) == 0x3F;
     if (tremoloStep) chip.tremoloPos = chip.tremoloPos == 209 ? 0 : static_cast<uint8_t>(chip.tremoloPos + 1);
     if (tremoloStep || chip.tremoloForce) {
@@ -237,10 +270,9 @@ void RunWave(FmSlot& s, int n, const Clocks& k, const Envelope& e, const int16_t
         if (signOnly) {
             v = sign;
         } else {
-            // At most 0x1000 from the wave and (0x1FF + 508 + 26) * 8 from
-            // the envelope: a shift below 64, and from 12 on nothing is left.
+            // From 12 halvings on nothing is left (the cap's amplitude is 0).
             const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(constAtt ? attConst : att[i]);
-            v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ sign;
+            v = fmTables.amplitude[std::min(level, fmLevelCap)] ^ sign;
         }
         if (kind == ModKind::feedback) {
             prevOut = out;
@@ -283,7 +315,7 @@ struct SlotLane {
     const uint16_t* wave;
     const uint32_t* incs;
     int fbShift, fbMask;
-    int16_t out, prevOut;
+    int out, prevOut;  // 16-bit values
     const int16_t firstPrev;
     uint32_t phase;
     uint32_t phaseOut = 0;  // the phase that reached the wave at the last sample
@@ -300,17 +332,17 @@ struct SlotLane {
     FM_INLINE void Emit(int i, uint32_t p, int m, int32_t a) {
         const int16_t x = static_cast<int16_t>(wave[(p + m) & 0x3FF]);
         const uint32_t level = (x & 0x7FFFu) + static_cast<uint32_t>(a);
-        const int v = static_cast<int>(uint64_t{fmTables.exponent[level & 0xFF]} >> ((level >> 8) & 63)) ^ (x >> 15);
+        const int v = fmTables.amplitude[std::min(level, fmLevelCap)] ^ (x >> 15);
         prevOut = out;
-        out = static_cast<int16_t>(v);
-        series[1 + i] = out;
+        out = v;
+        series[1 + i] = static_cast<int16_t>(v);
     }
 
     void Store(int n) const {
         const int16_t before = n >= 2 ? series[n - 2] : firstPrev;
         s.feedback = static_cast<int16_t>(((before + series[n - 1]) >> fbShift) & fbMask);
-        s.prevOut = prevOut;
-        s.out = out;
+        s.prevOut = static_cast<int16_t>(prevOut);
+        s.out = static_cast<int16_t>(out);
         s.phase = phase;
         s.phaseOut = static_cast<uint16_t>(phaseOut);
     }
@@ -321,24 +353,28 @@ struct FeedbackLane : SlotLane {
 
     FeedbackLane(FmSlot& slot, const Envelope& e, int16_t* outSeries) : SlotLane(slot, outSeries), att(e.att) {}
 
+    // The lanes hold slots with feedback only (a mask of all ones), and of
+    // the modulation only the low 10 bits reach the wave: the feedback
+    // without its mask and its cast to 16 bits.
+    FM_INLINE int RawFeedback() const { return (prevOut + out) >> fbShift; }
+
     FM_INLINE void Step(const Clocks& k, int i, bool reset) {
         phaseOut = phase >> 9;
         phase = (reset ? 0 : phase) + incs[k.vibrato[i]];
-        Emit(i, phaseOut, Feedback(), att[i]);
+        Emit(i, phaseOut, RawFeedback(), att[i]);
     }
 };
 
-void RunFeedbackPair(FmSlot& a, FmSlot& b, int n, const Clocks& k, const Envelope& ea, const Envelope& eb,
-                     int16_t* seriesA, int16_t* seriesB) {
-    FeedbackLane la(a, ea, seriesA), lb(b, eb, seriesB);
-    la.Step(k, 0, ea.reset);
-    lb.Step(k, 0, eb.reset);
-    for (int i = 1; i < n; ++i) {
-        la.Step(k, i, false);
-        lb.Step(k, i, false);
-    }
-    la.Store(n);
-    lb.Store(n);
+// Slots with feedback side by side, up to four: each output depends on the
+// two before it, so a slot alone waits on its own chain of table lookups
+// every sample; independent chains overlap.
+template <size_t... I>
+void RunFeedbackGroup(std::index_sequence<I...>, FmSlot* const* slots, int n, const Clocks& k,
+                      const Envelope* e, int16_t* const* series) {
+    FeedbackLane lanes[] = {FeedbackLane(*slots[I], e[I], series[I])...};
+    (lanes[I].Step(k, 0, e[I].reset), ...);
+    for (int i = 1; i < n; ++i) (lanes[I].Step(k, i, false), ...);
+    (lanes[I].Store(n), ...);
 }
 
 template <ModKind kind, bool vibrato>
@@ -495,38 +531,52 @@ void RunPercussion(FmChip& chip, int n, const Clocks& k, SlotSeries* series, con
     cy.Store(n);
 }
 
-// One channel's outputs summed into the mixes: `count` outputs.
-template <bool both, int count>
-FM_INLINE void MixEntryInto(const FmChip::MixEntry& m, const int16_t* const* sources, int n, int32_t* first,
-                            int32_t* second) {
-    const int16_t* a = sources[m.sources[0]];
-    const int16_t* b = sources[m.sources[1]];
-    const int16_t* c = sources[m.sources[2]];
-    const int16_t* d = sources[m.sources[3]];
-    const uint16_t mask1 = m.mask1, mask2 = m.mask2;
-    for (int i = 0; i < n; ++i) {
-        uint16_t sum = static_cast<uint16_t>(a[i]);
-        if (count > 1) sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(b[i]));
-        if (count > 2) sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(c[i]) + static_cast<uint16_t>(d[i]));
-        first[i] += static_cast<int16_t>(sum & mask1);
-        if (both) second[i] += static_cast<int16_t>(sum & mask2);
-    }
-}
-
 // The 16-bit wrapping sum of each channel's outputs, masked into two
 // outputs, for every sample of the block. Without `both`, every second mask
-// is zero and so is the second sum. Unused outputs read as zero.
+// is zero and so is the second sum. Unused outputs read as zero, so every
+// channel may sum all four of its sources.
 template <bool both>
 void Mix(const FmChip::MixEntry* list, int count, const int16_t* const* sources, int n, int32_t* first, int32_t* second) {
-    for (int i = 0; i < n; ++i) first[i] = second[i] = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight samples at a time; the series hold a sample past the block's
+    // last, so the loads stay inside them.
+    for (; i + 8 <= n; i += 8) {
+        __m128i f0 = _mm_setzero_si128(), f1 = f0, s0 = f0, s1 = f0;
+        for (int e = 0; e < count; ++e) {
+            const FmChip::MixEntry& m = list[e];
+            auto at = [&](int j) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(sources[m.sources[j]] + i));
+            };
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(at(0), at(1)), _mm_add_epi16(at(2), at(3)));
+            const __m128i v = _mm_and_si128(sum, _mm_set1_epi16(static_cast<int16_t>(m.mask1)));
+            f0 = _mm_add_epi32(f0, _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+            f1 = _mm_add_epi32(f1, _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16));
+            if (both) {
+                const __m128i w = _mm_and_si128(sum, _mm_set1_epi16(static_cast<int16_t>(m.mask2)));
+                s0 = _mm_add_epi32(s0, _mm_srai_epi32(_mm_unpacklo_epi16(w, w), 16));
+                s1 = _mm_add_epi32(s1, _mm_srai_epi32(_mm_unpackhi_epi16(w, w), 16));
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i), f0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + i + 4), f1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(second + i), s0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(second + i + 4), s1);
+    }
+#endif
+    for (int j = i; j < n; ++j) first[j] = second[j] = 0;
     for (int e = 0; e < count; ++e) {
         const FmChip::MixEntry& m = list[e];
-        if (m.count <= 1)
-            MixEntryInto<both, 1>(m, sources, n, first, second);
-        else if (m.count == 2)
-            MixEntryInto<both, 2>(m, sources, n, first, second);
-        else
-            MixEntryInto<both, 4>(m, sources, n, first, second);
+        const int16_t* a = sources[m.sources[0]];
+        const int16_t* b = sources[m.sources[1]];
+        const int16_t* c = sources[m.sources[2]];
+        const int16_t* d = sources[m.sources[3]];
+        for (int j = i; j < n; ++j) {
+            const auto sum = static_cast<uint16_t>(static_cast<uint16_t>(a[j]) + static_cast<uint16_t>(b[j]) +
+                                                   static_cast<uint16_t>(c[j]) + static_cast<uint16_t>(d[j]));
+            first[j] += static_cast<int16_t>(sum & m.mask1);
+            if (both) second[j] += static_cast<int16_t>(sum & m.mask2);
+        }
     }
 }
 
@@ -572,12 +622,14 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
         chip.snareNoise = (last >> 16) & 1;
         chip.noise = FmNoiseSample(last);
     }
+    ClockState clocks(chip);
     for (int i = 0; i < n; ++i) {
-        k.shifts[i] = fmTables.envShift[chip.egState][chip.egAdd][chip.egTimerLo];
-        k.tremolo[i] = chip.tremoloValue;
-        k.vibrato[i] = chip.vibratoPos;
-        StepClocks(chip);
+        k.shifts[i] = fmTables.envShift[clocks.egState][clocks.egAdd][clocks.egTimerLo];
+        k.tremolo[i] = clocks.tremoloValue;
+        k.vibrato[i] = clocks.vibratoPos;
+        StepClocks(clocks);
     }
+    clocks.StoreInto(chip);
     // Eight rate indices at a time.
     uint64_t any[8] = {};
     uint8_t anyLast = 0;
@@ -603,27 +655,37 @@ int GenerateBlock(FmChip& chip, int16_t (*out)[4], int limit) {
     }
     sources[fmMixZero] = zeros;
 
-    // Slots with feedback depend on no other slot: they go first, two at a
-    // time.
+    // Slots with feedback depend on no other slot: they go first, up to
+    // four at a time.
     auto withFeedback = [&](const FmSlot& s) { return s.fbMask && s.modulation == &s.feedback; };
-    int waiting = -1;
-    Envelope envelopes[2];
+    constexpr int lanes = 4;
+    FmSlot* group[lanes];
+    int16_t* groupSeries[lanes];
+    Envelope envelopes[lanes];
+    int waiting = 0;
+    auto runGroup = [&] {
+        switch (waiting) {
+        case 4: RunFeedbackGroup(std::make_index_sequence<4>(), group, n, k, envelopes, groupSeries); break;
+        case 3: RunFeedbackGroup(std::make_index_sequence<3>(), group, n, k, envelopes, groupSeries); break;
+        case 2: RunFeedbackGroup(std::make_index_sequence<2>(), group, n, k, envelopes, groupSeries); break;
+        case 1: RunWaveFor<ModKind::feedback>(*group[0], n, k, envelopes[0], nullptr, groupSeries[0]); break;
+        default: break;
+        }
+        waiting = 0;
+    };
     for (int j = 0; j < chip.slotListCount; ++j) {
         const int i = chip.slotList[j];
         if (percussion && ((rhythmSlots >> i) & 1)) continue;
         FmSlot& s = chip.slots[i];
         if (!withFeedback(s)) continue;
-        Envelope& e = envelopes[waiting < 0 ? 0 : 1];
+        Envelope& e = envelopes[waiting];
         RunEnvelope(s, n, k, s.tremolo == &chip.zero ? zeros : k.tremolo, s.tremolo != &chip.zero, e);
         if (e.constant >= 0) std::fill(e.att, e.att + n, e.constant);
-        if (waiting < 0) {
-            waiting = i;
-            continue;
-        }
-        RunFeedbackPair(chip.slots[waiting], s, n, k, envelopes[0], envelopes[1], series[waiting], series[i]);
-        waiting = -1;
+        group[waiting] = &s;
+        groupSeries[waiting] = series[i];
+        if (++waiting == lanes) runGroup();
     }
-    if (waiting >= 0) RunWaveFor<ModKind::feedback>(chip.slots[waiting], n, k, envelopes[0], nullptr, series[waiting]);
+    runGroup();
     for (int j = 0; j < chip.slotListCount; ++j) {
         const int i = chip.slotList[j];
         if (percussion && ((rhythmSlots >> i) & 1)) continue;

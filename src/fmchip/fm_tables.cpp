@@ -57,6 +57,7 @@ FmTables BuildTables() {
         t.logSine[i] = static_cast<uint16_t>(std::lround(-256.0 * std::log2(std::sin((i + 0.5) * pi / 512.0))));
         t.exponent[i] = static_cast<uint16_t>(2 * std::lround(1024.0 * std::exp2((255 - i) / 256.0)));
     }
+    for (uint32_t a = 0; a <= fmLevelCap; ++a) t.amplitude[a] = static_cast<uint16_t>(t.exponent[a & 0xFF] >> (a >> 8));
     for (int toggle = 0; toggle < 2; ++toggle)
         for (int add = 0; add < 14; ++add)
             for (int lo = 0; lo < 4; ++lo)

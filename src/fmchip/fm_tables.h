@@ -17,6 +17,9 @@ inline uint32_t FmNoiseSample(uint32_t n) {
     return n;
 }
 
+// Attenuations from this one on have an amplitude of 0.
+inline constexpr uint32_t fmLevelCap = 12 * 256;
+
 struct FmTables {
     // Attenuation of a quarter sine wave in 1/256 of a halving.
     uint16_t logSine[256];
@@ -25,6 +28,10 @@ struct FmTables {
     uint16_t wave[8][1024];
     // Linear amplitude of the fractional part of an attenuation.
     uint16_t exponent[256];
+    // The amplitude of a whole attenuation: exponent[a & 0xFF] >> (a >> 8),
+    // for a up to fmLevelCap; every greater one leaves nothing (from 12
+    // halvings on, the largest exponent is shifted out).
+    uint16_t amplitude[fmLevelCap + 1];
     // Envelope shift by envelope-state toggle, envelope add value, envelope
     // timer low bits and rate index (rate_hi * 4 + rate_lo; fmRateOff for a
     // rate register of 0).

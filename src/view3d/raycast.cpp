@@ -414,21 +414,15 @@ void CastAndResolveWalls() {
     const auto n = static_cast<size_t>(viewColumns);
     if (columnHits.size() < n) columnHits.resize(n);
     if (stripTexels.size() < n) stripTexels.resize(n);
-    VL_RunParallel((viewColumns + castBand - 1) / castBand, [](int band, int) { CastBand(band); });
+    VL_RunParallelFor(int64_t{viewColumns} * viewRows, (viewColumns + castBand - 1) / castBand,
+                      [](int band, int) { CastBand(band); });
     for (int col = 0; col < viewColumns; ++col) ResolveColumn(col, columnHits[static_cast<size_t>(col)]);
 }
 
+// Every strip but the last is drawn; that one stays pending. The strips
+// are drawn band by band over the ceiling and floor, which are the ones the
+// frame set-up has just filled the view with.
 void CastWalls() {
     CastAndResolveWalls();
-    // Every strip but the last is drawn; that one stays pending.
-    const int last = pendingColumn;
-    for (int col = 0; col + 1 < viewColumns; ++col) {
-        pendingColumn = col;
-        pendingTexels = stripTexels[static_cast<size_t>(col)];
-        EmitColumn();
-    }
-    if (viewColumns > 0) {
-        pendingColumn = last;
-        pendingTexels = stripTexels[static_cast<size_t>(last)];
-    }
+    DrawWallBands(CeilingColour(), false, pendingColumn);
 }

@@ -72,10 +72,22 @@ int32_t ColumnHeightAt(int32_t hitX, int32_t hitY);
 // top pixel is `top`, rows `pitch` bytes apart.
 void DrawStrip(uint8_t* top, ptrdiff_t pitch, const uint8_t* texels, int32_t h);
 
+// Draws one whole column of the view into a buffer of its own (rows
+// contiguous): the ceiling above the middle row, the floor below it and the
+// strip of height h over them; without texels only the ceiling and floor.
+// The column must be followed by 7 bytes that may be overwritten (the next
+// column, or room at the end of the buffer).
+void DrawWallColumn(uint8_t* column, uint8_t ceiling, const uint8_t* texels, int32_t h);
+
+// Turns `count` columns (a multiple of 16) of `rows` bytes each, column c
+// at columns + c * rows, into rows of the view (rows `pitch` bytes apart).
+void ColumnsToRows(const uint8_t* columns, int count, int rows, uint8_t* out, ptrdiff_t pitch);
+
 // Draws the ceiling, the floor and every column's strip into the view, in
 // bands of columns over the drawing threads; with `sprites`, also the
-// sprites waiting in the sprite batch, over the walls.
-void DrawWallBands(uint8_t ceiling, bool sprites = false);
+// sprites waiting in the sprite batch, over the walls. Columns from
+// stripsBefore on get only their ceiling and floor.
+void DrawWallBands(uint8_t ceiling, bool sprites = false, int stripsBefore = 1 << 30);
 // Releases the column buffers of the drawing threads that DrawWallBands
 // keeps from frame to frame.
 void ResetWallBandScratch();

@@ -8,7 +8,6 @@
 #include "view3d/frame.h"
 #include "view3d/raycast_internal.h"
 #include "view3d/view3d.h"
-#include "zu_vl/vl_workers.h"
 #include "zu_vl/zu_vl.h"
 
 FramePresentation framePresentation;
@@ -45,40 +44,19 @@ void CountFrame() {
 
 }  // namespace
 
-// A view of this many pixels or more is drawn in bands of columns, and so
-// is any view drawn over several threads, which share bands better than
-// strips. A smaller view on one thread stays in the processor's caches,
-// where the strips are cheapest written straight into the frame buffer.
-constexpr int64_t bandedViewPixels = 3 * 1024 * 1024;
-
-namespace {
-
-bool DrawInBands() {
-    return int64_t{viewColumns} * viewRows >= bandedViewPixels || VL_DrawThreads() > 1;
-}
-
-}  // namespace
-
-// In bands, the sprites and the weapon need only what the caster found,
-// not the walls' pixels: they are gathered first and then drawn with the
-// walls, band by band, each band of columns written to the frame buffer
+// The walls are drawn in bands of columns, each band first into a buffer
+// of its own, where a column is contiguous, and then turned into rows of
+// the frame buffer. The sprites and the weapon need only what the caster
+// found, not the walls' pixels: they are gathered first and then drawn with
+// the walls, band by band, each band of columns written to the frame buffer
 // once.
 bool ComposeFrame3D() {
-    if (DrawInBands()) {
-        if (!CastWalls3D()) return false;
-        SpriteBatch batch;
-        DrawSprites();
-        DrawWeaponAndMarks();
-        DrawWallBands(CeilingColour(), true);
-        DropSpriteBatch();
-    } else {
-        if (!SetupFrame3D()) return false;
-        CastWalls();
-        if (lastFaceKind != -1) EmitColumn();
-        SpriteBatch batch;
-        DrawSprites();
-        DrawWeaponAndMarks();
-    }
+    if (!CastWalls3D()) return false;
+    SpriteBatch batch;
+    DrawSprites();
+    DrawWeaponAndMarks();
+    DrawWallBands(CeilingColour(), true);
+    DropSpriteBatch();
     DrawCrosshair();
     return true;
 }

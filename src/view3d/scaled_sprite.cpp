@@ -41,6 +41,7 @@ struct SpriteTexels {
     uint8_t texel[spriteSide][spriteSide];   // [row][column]
     uint8_t opaque[spriteSide][spriteSide];  // 1 where a post covers it
     bool rowUsed[spriteSide];
+    uint64_t opaqueRows[spriteSide];  // per column, bit k for each opaque texel row k
     int leftColumn;
     int rightColumn;  // below leftColumn when nothing can be drawn
 };
@@ -51,6 +52,7 @@ void DecodeSprite(int page, SpriteTexels& out) {
     const uint32_t size = static_cast<uint32_t>(view.size);
     std::memset(out.opaque, 0, sizeof out.opaque);
     std::memset(out.rowUsed, 0, sizeof out.rowUsed);
+    std::memset(out.opaqueRows, 0, sizeof out.opaqueRows);
     out.leftColumn = 0;
     out.rightColumn = -1;
     if (size < 4) return;
@@ -77,6 +79,7 @@ void DecodeSprite(int page, SpriteTexels& out) {
                 out.texel[k][i] = bytes[base + k];
                 out.opaque[k][i] = 1;
                 out.rowUsed[k] = true;
+                out.opaqueRows[i] |= uint64_t{1} << k;
             }
         }
     }
@@ -169,6 +172,8 @@ struct PlacedSprite {
     Placement placement;
     int32_t first, last;
     size_t columnsAt;  // its columns' texel numbers in placedColumns
+    size_t rowsAt;     // its rows' texel row numbers in placedRows
+    size_t startsAt;   // the view rows where its texel rows start, in placedRowStarts
 };
 
 // The scratch of one drawing thread: one texel row as it appears on
@@ -186,6 +191,10 @@ struct SpriteBatchState {
     // texel numbers one after another; the pages whose kept slot they use.
     std::vector<PlacedSprite> batch;
     std::vector<int8_t> placedColumns;
+    // For each sprite of the batch: the texel row each view row shows, and
+    // the first view row of each texel row (65 of them), clipped to the view.
+    std::vector<uint8_t> placedRows;
+    std::vector<int32_t> placedRowStarts;
     std::vector<int> batchSlots;
     std::vector<RowScratch> rowScratch;  // one per drawing thread
     int64_t batchPixels = 0;  // the pixels the batch covers, about
@@ -194,6 +203,8 @@ struct SpriteBatchState {
 SpriteBatchState spriteBatch;
 constexpr auto& batch = spriteBatch.batch;
 constexpr auto& placedColumns = spriteBatch.placedColumns;
+constexpr auto& placedRows = spriteBatch.placedRows;
+constexpr auto& placedRowStarts = spriteBatch.placedRowStarts;
 constexpr auto& batchSlots = spriteBatch.batchSlots;
 constexpr auto& rowScratch = spriteBatch.rowScratch;
 constexpr auto& batchPixels = spriteBatch.batchPixels;
@@ -235,7 +246,19 @@ bool Place(const SpriteTexels& s, const Placement& p, bool wallTest, int32_t hei
         placedColumns.resize(at);
         return false;
     }
-    out = {&s, p, first, last, at};
+    // The rows: texel row k covers the view rows from its start up to the
+    // next one's.
+    const int32_t rows = viewRows > 0 ? viewRows : 0;
+    const size_t rowsAt = placedRows.size(), startsAt = placedRowStarts.size();
+    placedRows.resize(rowsAt + static_cast<size_t>(rows));
+    placedRowStarts.resize(startsAt + spriteSide + 1);
+    int32_t* rowAt = placedRowStarts.data() + startsAt;
+    for (int k = 0; k <= spriteSide; ++k)
+        rowAt[k] = static_cast<int32_t>(std::clamp<int64_t>(p.Row(k), 0, rows));
+    uint8_t* texelRowOf = placedRows.data() + rowsAt;
+    for (int k = 0; k < spriteSide; ++k)
+        for (int32_t y = rowAt[k]; y < rowAt[k + 1]; ++y) texelRowOf[y] = static_cast<uint8_t>(k);
+    out = {&s, p, first, last, at, rowsAt, startsAt};
     return true;
 }
 
@@ -328,6 +351,8 @@ void DiscardBatch() {
     batch.clear();
     batchSlots.clear();
     placedColumns.clear();
+    placedRows.clear();
+    placedRowStarts.clear();
     batchPixels = 0;
 }
 
@@ -346,32 +371,51 @@ void ResetSpriteScratch() {
 // texel column texelOf[j], each texel row k over the rows from Row(k) up to
 // Row(k + 1), clipped to the view.
 void DrawSpriteBatchColumns(uint8_t* columns, int firstColumn, int count) {
-    const int64_t rows = viewRows;
+    const auto rows = static_cast<size_t>(viewRows);
     const int32_t endColumn = firstColumn + count;
-    int32_t rowAt[spriteSide + 1];
     for (const PlacedSprite& d : batch) {
         const int32_t from = std::max(d.first, firstColumn), to = std::min(d.last, endColumn);
         if (from >= to) continue;
         const SpriteTexels& s = *d.texels;
-        for (int k = 0; k <= spriteSide; ++k)
-            rowAt[k] = static_cast<int32_t>(std::clamp<int64_t>(d.placement.Row(k), 0, rows));
-        // Only the texel rows that cover a row of the view; a small sprite
-        // has few of them.
-        int shown[spriteSide];
-        int count = 0;
-        for (int k = 0; k < spriteSide; ++k)
-            if (rowAt[k] < rowAt[k + 1] && s.rowUsed[k]) shown[count++] = k;
-        if (count == 0) continue;
+        const int32_t* rowAt = placedRowStarts.data() + d.startsAt;
+        const uint8_t* texelRowOf = placedRows.data() + d.rowsAt;
         const int8_t* texelOf = placedColumns.data() + d.columnsAt;
+        // A texel row of a large sprite covers many view rows, written as
+        // one fill; those of a small one a few, written row by row, which
+        // costs no branch on the length of each.
+        const bool byTexel = d.placement.width >= 8 * spriteSide;
         for (int32_t j = from; j < to; ++j) {
             const int i = texelOf[j];
             if (i < 0) continue;
-            uint8_t* column = columns + static_cast<size_t>(j - firstColumn) * static_cast<size_t>(rows);
-            for (int n = 0; n < count; ++n) {
-                const int k = shown[n];
-                if (!s.opaque[k][i]) continue;
-                const int32_t a = rowAt[k];
-                FillRun(column + a, s.texel[k][i], static_cast<size_t>(rowAt[k + 1] - a));
+            uint8_t* column = columns + static_cast<size_t>(j - firstColumn) * rows;
+            const uint8_t* texels = &s.texel[0][i];  // texel row k at texels[64 * k]
+            // Each run of opaque texel rows covers one run of view rows.
+            uint64_t opaque = s.opaqueRows[i];
+            while (opaque) {
+                const int a = __builtin_ctzll(opaque);
+                const uint64_t after = ~(opaque >> a);
+                const int b = after ? a + __builtin_ctzll(after) : spriteSide;
+                if (byTexel) {
+                    for (int k = a; k < b; ++k)
+                        if (rowAt[k] < rowAt[k + 1])
+                            FillRun(column + rowAt[k], texels[spriteSide * k],
+                                    static_cast<size_t>(rowAt[k + 1] - rowAt[k]));
+                } else {
+                    // A texel row covers at most eight view rows here: one
+                    // store of eight bytes each, the part beyond its own
+                    // rows written again by the texel rows after it, while
+                    // the store stays inside the run; the run's last rows
+                    // one by one. (The bounds are in locals: the byte stores
+                    // could otherwise be taken to change them.)
+                    const int32_t yTo = rowAt[b];
+                    int k = a;
+                    for (; k < b && rowAt[k] + 8 <= yTo; ++k) {
+                        const uint64_t pattern = 0x0101010101010101ull * texels[spriteSide * k];
+                        std::memcpy(column + rowAt[k], &pattern, 8);
+                    }
+                    for (int32_t y = rowAt[k]; y < yTo; ++y) column[y] = texels[spriteSide * texelRowOf[y]];
+                }
+                opaque = b >= spriteSide ? 0 : opaque & (~uint64_t{0} << b);
             }
         }
     }

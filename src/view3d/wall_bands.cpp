@@ -91,10 +91,10 @@ void Block16(const uint8_t* columns, int rows, int r, uint8_t* out, ptrdiff_t pi
 }
 #endif
 
-// `count` columns (a multiple of 16) of `rows` bytes each into rows of the
-// view: sixteen rows at a time across the whole band, so that each row of
-// the view is visited once per sixteen rows and written a cache line at a
-// time.
+}  // namespace
+
+// Sixteen rows at a time across the whole band, so that each row of the
+// view is visited once per sixteen rows and written a cache line at a time.
 void ColumnsToRows(const uint8_t* columns, int count, int rows, uint8_t* out, ptrdiff_t pitch) {
     const auto stride = static_cast<ptrdiff_t>(rows);
     int r = 0;
@@ -108,17 +108,29 @@ void ColumnsToRows(const uint8_t* columns, int count, int rows, uint8_t* out, pt
     }
 }
 
-void DrawBand(int band, int worker, uint8_t ceiling, bool sprites) {
-    const int rows = viewRows, half = viewRows / 2;
+namespace {
+
+void DrawBand(int band, int worker, uint8_t ceiling, bool sprites, int stripsBefore) {
+    const int rows = viewRows;
     const int first = band * bandColumns;
     const int count = first + bandColumns < viewColumns ? bandColumns : viewColumns - first;
-    uint8_t* buffer = BandBufferOf(worker, static_cast<size_t>(bandColumns) * static_cast<size_t>(rows));
+    // The last column's drawing may spill 7 bytes past it.
+    uint8_t* buffer = BandBufferOf(worker, static_cast<size_t>(bandColumns) * static_cast<size_t>(rows) + 8);
+    const uint8_t* lastTexels = nullptr;
+    int32_t lastHeight = -1;
     for (int i = 0; i < count; ++i) {
         uint8_t* column = buffer + static_cast<size_t>(i) * static_cast<size_t>(rows);
-        std::memset(column, ceiling, static_cast<size_t>(half));
-        std::memset(column + half, floorColour, static_cast<size_t>(rows - half));
         const auto col = static_cast<size_t>(first + i);
-        DrawStrip(column, 1, stripTexels[col], columnHeights[col]);
+        const uint8_t* texels = first + i < stripsBefore ? stripTexels[col] : nullptr;
+        const int32_t h = columnHeights[col];
+        // Neighbours on the same texels at the same height are common on
+        // near walls, where a texel column spans several view columns.
+        if (i > 0 && texels == lastTexels && h == lastHeight)
+            std::memcpy(column, column - rows, static_cast<size_t>(rows));
+        else
+            DrawWallColumn(column, ceiling, texels, h);
+        lastTexels = texels;
+        lastHeight = h;
     }
     if (sprites) DrawSpriteBatchColumns(buffer, first, count);
     // The view is a whole number of 16-column groups wide.
@@ -129,10 +141,12 @@ void DrawBand(int band, int worker, uint8_t ceiling, bool sprites) {
 
 void ResetWallBandScratch() { wallBandScratch = WallBandScratch{}; }
 
-void DrawWallBands(uint8_t ceiling, bool sprites) {
+void DrawWallBands(uint8_t ceiling, bool sprites, int stripsBefore) {
     if (viewColumns <= 0 || viewRows <= 0) return;
     const auto workers = static_cast<size_t>(VL_DrawThreads());
     if (bandBuffers.size() < workers) bandBuffers.resize(workers);
-    VL_RunParallel((viewColumns + bandColumns - 1) / bandColumns,
-                   [ceiling, sprites](int band, int worker) { DrawBand(band, worker, ceiling, sprites); });
+    VL_RunParallelFor(int64_t{viewColumns} * viewRows, (viewColumns + bandColumns - 1) / bandColumns,
+                      [ceiling, sprites, stripsBefore](int band, int worker) {
+                          DrawBand(band, worker, ceiling, sprites, stripsBefore);
+                      });
 }

@@ -1,4 +1,5 @@
 // Wall heights and the scaled drawing of one wall strip.
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -6,6 +7,10 @@
 #include "view3d/view3d.h"
 #include "zu_pm/zu_pm.h"
 #include "zu_vl/zu_vl.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -93,7 +98,106 @@ void DrawStripWith(uint8_t* top, ptrdiff_t givenPitch, const uint8_t* texels, in
     }
 }
 
+// The same strip in a column of its own buffer, for strips of at least 64
+// rows. Row k counted up from the strip's bottom row takes texel 63 -
+// floor(32k / half) (the error term's moves after k rows, in closed form),
+// so texel m covers the rows k from ceil(m * half / 32) up to the next
+// texel's first. The runs are written from the top down, eight bytes at a
+// time: a run's last store may spill into the rows below it, which the runs
+// after it write again, and the spill of the last run is covered by what
+// DrawWallColumn writes below the strip (the column needs 7 bytes of room
+// after it).
+void DrawTallStrip(uint8_t* column, const uint8_t* texels, int32_t half) {
+    const int32_t rows = viewRows, mid = rows / 2;
+    const int32_t base = mid + half;  // one row below the strip's bottom row
+    const int32_t kMin = base - 1 >= rows ? base - rows : 0;
+    const int32_t kEnd = mid - half > 0 ? 2 * half : base;  // one past the top row's k
+    const int32_t mFirst = static_cast<int32_t>((int64_t{32} * (kEnd - 1)) / half);
+    const int32_t mLast = static_cast<int32_t>((int64_t{32} * kMin) / half);
+    uint8_t* const bottom = column + base;
+    int32_t kTo = kEnd;
+    int64_t mHalf = int64_t{mFirst} * half;
+    int32_t m = mFirst;
+    if (half <= 8 * 32) {
+        // No texel covers more than eight rows: one store each. Only the
+        // last texel can be cut short at the view's bottom.
+        for (; m > mLast; --m, mHalf -= half) {
+            const auto kFrom = static_cast<int32_t>((mHalf + 31) >> 5);
+            const uint64_t pattern = 0x0101010101010101ull * texels[63 - m];
+            std::memcpy(bottom - kTo, &pattern, 8);
+            kTo = kFrom;
+        }
+    }
+    for (; m >= mLast; --m, mHalf -= half) {
+        int32_t kFrom = static_cast<int32_t>((mHalf + 31) >> 5);
+        if (kFrom < kMin) kFrom = kMin;
+        const uint64_t pattern = 0x0101010101010101ull * texels[63 - m];
+        uint8_t* p = bottom - kTo;
+        const int32_t n = kTo - kFrom;
+        std::memcpy(p, &pattern, 8);
+        for (int32_t i = 8; i < n; i += 8) std::memcpy(p + i, &pattern, 8);
+        kTo = kFrom;
+    }
+}
+
+// floor(65536 / half) + 1 for half 1..31: floor(32k / half) is then
+// (32k * inverse) >> 16 for every k below 64 (32k < 2^11, and the
+// inverse's excess over 65536 / half is below 1).
+constexpr std::array<uint32_t, 32> shortStripInverse = [] {
+    std::array<uint32_t, 32> t{};
+    for (uint32_t half = 1; half < 32; ++half) t[half] = 65536 / half + 1;
+    return t;
+}();
+
+// A strip of fewer than 64 rows in a column of its own buffer, row by row
+// with the texel of the closed form above.
+void DrawShortStrip(uint8_t* column, const uint8_t* texels, int32_t half) {
+    const int32_t rows = viewRows, mid = rows / 2;
+    const int32_t base = mid + half;
+    const int32_t kFrom = base - 1 >= rows ? base - rows : 0;
+    const int32_t kEnd = mid - half > 0 ? 2 * half : base;
+    const uint32_t inverse = shortStripInverse[static_cast<size_t>(half)];
+    for (int32_t k = kFrom; k < kEnd; ++k)
+        column[base - 1 - k] = texels[63 - ((static_cast<uint32_t>(k) * 32 * inverse) >> 16)];
+}
+
+// n bytes of v, sixteen at a time (the runs of a column are a few hundred
+// bytes, where a call of memset costs as much as the stores).
+inline void FillBytes(uint8_t* p, uint8_t v, int32_t n) {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i pattern = _mm_set1_epi8(static_cast<char>(v));
+        int32_t i = 0;
+        for (; i + 16 < n; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), pattern);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), pattern);
+        return;
+    }
+#endif
+    if (n > 0) FillRun(p, v, static_cast<size_t>(n));
+}
+
 }  // namespace
+
+void DrawWallColumn(uint8_t* column, uint8_t ceiling, const uint8_t* texels, int32_t h) {
+    const int32_t rows = viewRows, mid = rows / 2;
+    const int32_t half = h >> 3;
+    if (half < 32) {
+        FillBytes(column, ceiling, mid);
+        FillBytes(column + mid, floorColour, rows - mid);
+        if (texels && half > 0) DrawShortStrip(column, texels, half);
+        return;
+    }
+    const int32_t topRow = mid - half > 0 ? mid - half : 0;
+    const int32_t below = mid + half < rows ? mid + half : rows;
+    if (texels) {
+        DrawTallStrip(column, texels, half);
+    } else {
+        FillBytes(column + topRow, ceiling, mid - topRow);
+        FillBytes(column + mid, floorColour, below - mid);
+    }
+    FillBytes(column, ceiling, topRow);
+    FillBytes(column + below, floorColour, rows - below);
+}
 
 void DrawStrip(uint8_t* top, ptrdiff_t pitch, const uint8_t* texels, int32_t h) {
     if (pitch == 1)

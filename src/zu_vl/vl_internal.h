@@ -30,3 +30,7 @@ ClipBox VL_Clip(int64_t x, int64_t y, int64_t w, int64_t h, int limitW, int limi
 // Copies livePalette's colours into the frame buffer's own palette, so that
 // anything that reads the surface (screenshots) sees the colours in force.
 void VL_SyncFramePalette();
+
+// Releases the output-sized texture and the stretch tables that presenting
+// on a software renderer keeps (vl_present.cpp).
+void VL_ReleasePresentTarget();

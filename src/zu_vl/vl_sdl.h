@@ -42,3 +42,13 @@ void VL_PlanarToSurface(ByteView picture, int width, int height, SDL_Surface* su
                         int y);
 void VL_DrawSurfaceScaled(SDL_Surface* surface, int sourceX, int sourceY, int width, int height,
                           int x, int y);
+
+// Where the renderer is the library's software renderer, a shown frame is
+// stretched to the output's size while it is converted, over the drawing
+// threads, and the renderer only copies it; an accelerated renderer gets
+// the texture at the frame's size and scales it itself. Both show the same
+// picture. Tests turn the stretching off (false) to compare the two; true
+// puts back the choice by renderer.
+void VL_AllowCpuStretch(bool allowed);
+// Whether the next present stretches on the processor.
+bool VL_StretchesOnCpu();

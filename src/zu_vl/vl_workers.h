@@ -31,3 +31,18 @@ void VL_RunParallel(int items, Fn&& fn) {
         },
         const_cast<void*>(static_cast<const void*>(&fn)));
 }
+
+// Work on fewer than this many pixels is done on the calling thread: waking
+// the pool costs more than sharing it out saves.
+inline constexpr int64_t parallelMinPixels = 512 * 1024;
+
+// VL_RunParallel for work on `pixels` pixels: on the calling thread alone
+// (as worker 0) when it is small.
+template <class Fn>
+void VL_RunParallelFor(int64_t pixels, int items, Fn&& fn) {
+    if (pixels < parallelMinPixels) {
+        for (int i = 0; i < items; ++i) fn(i, 0);
+        return;
+    }
+    VL_RunParallel(items, fn);
+}

@@ -22,20 +22,10 @@ DissolveState dissolveState;
 
 namespace {
 
-PresentHook presentHook = nullptr;
-
 // Conversions of at least this many pixels are shared out, in bands of
 // this many rows.
 constexpr int64_t parallelConvertPixels = 256 * 1024;
 constexpr int convertBandRows = 32;
-
-// Whether the picture covers the renderer's whole output, so that nothing
-// of an earlier frame can show around it.
-bool PictureCoversOutput() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(mainRenderer, &w, &h) != 0) return false;
-    return outputSurface && w == outputSurface->w && h == static_cast<int>(presentedHeight);
-}
 
 // The library's own start-up failures end the program here, before the exit
 // path has anything to shut down.
@@ -267,6 +257,7 @@ void VL_OpenDisplay() {
 }
 
 void VL_CloseDisplay() {
+    VL_ReleasePresentTarget();
     if (frameBuffer) SDL_FreeSurface(frameBuffer);
     if (outputSurface) SDL_FreeSurface(outputSurface);
     if (screenTexture) SDL_DestroyTexture(screenTexture);
@@ -281,19 +272,3 @@ void VL_CloseDisplay() {
     columnHeights.clear();
 }
 
-void VL_ShowFrame() {
-    if (!frameBuffer) return;
-    VL_ConvertToOutput(frameBuffer, 0, 0, frameBuffer->w, frameBuffer->h);
-    VL_Present();
-}
-
-void VL_Present() {
-    if (!mainRenderer || !screenTexture || !outputSurface) return;
-    SDL_UpdateTexture(screenTexture, nullptr, outputSurface->pixels, outputSurface->pitch);
-    if (!PictureCoversOutput()) SDL_RenderClear(mainRenderer);
-    SDL_RenderCopy(mainRenderer, screenTexture, nullptr, nullptr);
-    SDL_RenderPresent(mainRenderer);
-    if (presentHook) presentHook();
-}
-
-void VL_SetPresentHook(PresentHook hook) { presentHook = hook; }
