@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -118,6 +120,61 @@ TEST_P(PageContentTest, WallsAreOpaqueAndEachFaceIsShaded) {
     for (int code = 1; code <= lvl::kHighestWallCode; ++code) faces.insert(c.walls[2 * code - 2].pixels);
     for (size_t p = c.walls.size() - 8; p < c.walls.size(); p += 2) faces.insert(c.walls[p].pixels);
     EXPECT_EQ(faces.size(), static_cast<size_t>(lvl::kHighestWallCode + 4));
+}
+
+double Luma(const Colour& c) { return c.r * 0.3 + c.g * 0.59 + c.b * 0.11; }
+
+// Mean light step between neighbouring columns (dx = 1) or rows, at each
+// offset 0..63; offset 63 is the step across the page's wrap.
+std::array<double, 64> Steps(const Image64& img, bool secondGame, bool alongX) {
+    const Colour* pal = VL_StandardPalette(secondGame);
+    std::array<double, 64> steps{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            int x0 = alongX ? a : b, y0 = alongX ? b : a;
+            int x1 = alongX ? (a + 1) % 64 : b, y1 = alongX ? b : (a + 1) % 64;
+            steps[static_cast<size_t>(a)] +=
+                std::abs(Luma(pal[img.pixels[y0 * 64 + x0]]) - Luma(pal[img.pixels[y1 * 64 + x1]])) / 64;
+        }
+    return steps;
+}
+
+// Walls repeat side by side, a material's decorated faces among its plain
+// ones: the step across a page's left-right edge is no harsher than the
+// steps inside the plain face. Plain faces also join top to bottom.
+TEST_P(PageContentTest, WallFacesTileWithoutSeams) {
+    const PageContent& c = ContentOf(GetParam());
+    const bool second = VariantOf(GetParam()).isSecondGame;
+    for (const lvl::WallFamily& family : lvl::kWallFamilies)
+        for (bool alongX : {true, false}) {
+            std::array<double, 64> plain = Steps(c.walls[2 * family.plain - 2], second, alongX);
+            const double inside = *std::max_element(plain.begin(), plain.end() - 1);
+            std::vector<int> faces = {family.plain};
+            if (alongX) faces.insert(faces.end(), family.deco, family.deco + family.decoCount);
+            for (int code : faces) {
+                std::array<double, 64> s = Steps(c.walls[2 * code - 2], second, alongX);
+                EXPECT_LE(s[63], inside * 1.25 + 2)
+                    << family.name << " code " << code << (alongX ? " left-right" : " top-bottom");
+            }
+        }
+}
+
+// Marks of materials that read wrong: pink on a red brick's lit edges (a
+// channel clipping turns the brick's hue), and a hedge of single-pixel
+// noise in place of leaves.
+TEST_P(PageContentTest, MaterialsKeepTheirColourAndGrain) {
+    const PageContent& c = ContentOf(GetParam());
+    const bool second = VariantOf(GetParam()).isSecondGame;
+    const Colour* pal = VL_StandardPalette(second);
+    for (int code : {lvl::kWallRedBrick, lvl::kWallBrickBanner, lvl::kWallBrickCrest}) {
+        int pink = 0;
+        for (uint8_t v : c.walls[2 * code - 2].pixels) pink += pal[v].r - pal[v].g > 90 && pal[v].g - pal[v].b < 20;
+        EXPECT_EQ(pink, 0) << "code " << code;
+    }
+    std::array<double, 64> s = Steps(c.walls[2 * lvl::kWallHedge - 2], second, true);
+    double mean = 0;
+    for (double v : s) mean += v / 64;
+    EXPECT_LT(mean, 24) << "the hedge is speckled pixel by pixel";
 }
 
 TEST_P(PageContentTest, SoundsMatchTheEditionsDigitizedTables) {

@@ -2,6 +2,7 @@
 // decorated faces of the same material, plus the door pages. Every design
 // is painted once in colour and quantised twice: the light face for walls
 // on north-south grid lines, a darker one for east-west faces.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -35,6 +36,46 @@ double Fbm(double x, double y, uint32_t seed) {
     return 0.5 * Smooth(x, y, 16, seed) + 0.3 * Smooth(x, y, 8, seed + 1) + 0.2 * Smooth(x, y, 4, seed + 2);
 }
 
+// Brightens without letting a channel clip, so a lit edge keeps its hue
+// (a scaled-up brick turned salmon); beyond that it pales a little.
+Rgb Lit(Rgb c, double f) {
+    if (f <= 1) return Scale(c, f);
+    double top = std::max({c.r, c.g, c.b, 1.0});
+    double s = std::min(f, 236.0 / top);
+    Rgb out = Scale(c, s);
+    return f > s ? Mix(out, C(240, 236, 226), std::min(0.35, (f - s) * 0.6)) : out;
+}
+
+// Cellular noise that wraps every 64 pixels: the distances to the nearest
+// and second-nearest of one jittered point per cell, and the nearest cell.
+struct Cells {
+    double f1 = 1e9, f2 = 1e9;
+    int id = 0;
+    double cx = 0, cy = 0;  // the nearest point
+};
+Cells Worley(double x, double y, int cell, uint32_t seed) {
+    const int n = 64 / cell;
+    Cells out;
+    int gx = int(std::floor(x / cell)), gy = int(std::floor(y / cell));
+    for (int j = gy - 1; j <= gy + 1; ++j)
+        for (int i = gx - 1; i <= gx + 1; ++i) {
+            int wi = ((i % n) + n) % n, wj = ((j % n) + n) % n;
+            double px = (i + 0.15 + 0.7 * Hash(wi, wj, seed)) * cell;
+            double py = (j + 0.15 + 0.7 * Hash(wi, wj, seed + 1)) * cell;
+            double d = std::hypot(x - px, y - py);
+            if (d < out.f1) {
+                out.f2 = out.f1;
+                out.f1 = d;
+                out.id = wj * n + wi;
+                out.cx = px;
+                out.cy = py;
+            } else if (d < out.f2) {
+                out.f2 = d;
+            }
+        }
+    return out;
+}
+
 void Each(Paint& p, const std::function<Rgb(int, int)>& f) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) p.Set(x, y, f(x, y));
@@ -55,7 +96,7 @@ void Masonry(Paint& p, Rgb stone, Rgb mortar, int rows, int cols, uint32_t seed,
         double tone = 1 - vary + 2 * vary * Hash(c, r, seed);
         double grain = 0.85 + 0.3 * Fbm(x, y, seed + 7);
         double edge = (ly == 0 || lx == 0) ? 1.2 : (ly == bh - 2 || lx == bw - 2) ? 0.78 : 1.0;
-        return Scale(stone, tone * grain * edge);
+        return Lit(stone, std::min(1.26, tone * grain * edge));
     });
 }
 
@@ -93,13 +134,25 @@ void Speckle(Paint& p, Rgb base, double amount, uint32_t seed) {
     });
 }
 
-void Rock(Paint& p, Rgb base, uint32_t seed) {
+// Rough rock: boulders that bulge towards the light, split by cracks of
+// varying width, with grain and colour that change from stone to stone.
+// Everything is drawn from wrapping noise, so the face tiles both ways.
+void Rock(Paint& p, Rgb base, uint32_t seed, Rgb alt = C(118, 104, 92)) {
     Each(p, [&](int x, int y) {
-        double n = Fbm(x, y, seed);
-        double ridge = std::fabs(Smooth(x, y, 16, seed + 9) - 0.5) * 2;
-        double f = 0.55 + 0.7 * n;
-        if (ridge < 0.08) f *= 0.55;
-        return Scale(base, f);
+        Cells c = Worley(x + 0.5, y + 0.5, 16, seed);
+        double edge = c.f2 - c.f1;  // 0 on a crack
+        double width = 0.9 + 1.6 * Smooth(x, y, 8, seed + 5);
+        // Light falls from the top left: the side of a stone facing it is
+        // lit, the side away from it is in shadow.
+        double nx = (x + 0.5 - c.cx) / 10, ny = (y + 0.5 - c.cy) / 10;
+        double facing = std::clamp(-(nx * 0.6 + ny * 0.8), -1.0, 1.0);
+        double grain = Fbm(x * 1.6, y * 1.6, seed + 2);
+        double tone = 0.86 + 0.28 * Hash(c.id, 0, seed + 3);
+        Rgb stone = Mix(base, alt, Hash(c.id, 1, seed + 3) * 0.6);
+        double f = tone * (0.9 + 0.28 * facing) * (0.8 + 0.4 * grain);
+        if (edge < width) return Scale(stone, 0.32 + 0.12 * edge);
+        if (edge < width + 1.2) f *= facing > 0 ? 1.16 : 0.74;  // the crack's rim
+        return Lit(stone, f);
     });
 }
 
@@ -123,11 +176,35 @@ void Tiles(Paint& p, Rgb base, int size, uint32_t seed) {
     });
 }
 
+// A clipped hedge: a dark, shadowed depth with clusters of small leaves
+// over it; each leaf is lit on its upper side and darker underneath, and
+// leaves nearer the front are lighter. Drawn wrapped, so the face tiles.
 void Leaves(Paint& p, uint32_t seed) {
     Each(p, [&](int x, int y) {
-        double n = 0.5 * Fbm(x, y, seed) + 0.5 * Hash(x, y, seed + 5);
-        return Mix(C(20, 70, 20), C(90, 170, 60), n);
+        double n = Fbm(x, y, seed);
+        return Mix(C(14, 40, 14), C(34, 72, 26), n);
     });
+    art::Rng rng(seed);
+    for (int layer = 0; layer < 3; ++layer) {
+        const int count = 190 + layer * 50;
+        for (int i = 0; i < count; ++i) {
+            double cx = rng.Range(0, 63), cy = rng.Range(0, 63);
+            // Clumps: thin the leaves where a slow noise is low.
+            if (Smooth(cx, cy, 16, seed + 4) < 0.3 + 0.1 * layer && rng.Chance(70)) continue;
+            double depth = 0.62 + 0.2 * layer + 0.1 * rng.Range(0, 10) / 10.0;
+            double angle = rng.Range(0, 180) * 3.14159265 / 180;
+            double ca = std::cos(angle), sa = std::sin(angle);
+            Rgb leaf = Mix(C(46, 110, 36), C(96, 156, 56), rng.Range(0, 10) / 10.0);
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
+                    if ((u * u) / 8.5 + (v * v) / 2.2 > 1) continue;
+                    double lit = v < -0.3 ? 1.18 : v > 0.6 ? 0.7 : 1.0;
+                    int px = ((int(cx) + dx) % 64 + 64) % 64, py = ((int(cy) + dy) % 64 + 64) % 64;
+                    p.Set(px, py, Lit(leaf, depth * lit));
+                }
+        }
+    }
 }
 
 // ---- Decorations ---------------------------------------------------------------
@@ -427,12 +504,63 @@ void LiftWall(Paint& p, bool rail) {
     }
 }
 
+// Wear on a masonry face: a few blocks split by a fine crack with a lit
+// lower rim, and chipped corners; placed by the seed, so no two faces carry
+// the same marks.
+void CrackedBlocks(Paint& p, uint32_t seed) {
+    art::Rng rng(seed);
+    for (int k = 0; k < 3; ++k) {
+        double x = 4 + rng.Range(0, 24) + (k % 2) * 30, y = 3 + rng.Range(0, 8) + k * 20;
+        double dir = rng.Range(40, 140) * 3.14159265 / 180;
+        int len = rng.Range(6, 12);
+        for (int i = 0; i < len; ++i) {
+            int px = int(x), py = int(y);
+            p.Set(px, py, Scale(p.Get(px, py), 0.45));
+            p.Set(px, py + 1, Lit(p.Get(px, py + 1), 1.12));
+            x += std::cos(dir);
+            y += std::sin(dir) * 0.6;
+            dir += (rng.Range(0, 10) - 5) * 0.09;
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        int cx = rng.Range(2, 61), cy = 16 * rng.Range(0, 3) + 13;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3 - j; ++i) p.Set(cx + i, cy - j, Scale(p.Get(cx + i, cy - j), 0.6));
+    }
+}
+
+// Whitewashed plaster between a wooden picture rail and a panelled dado;
+// the rail at the top meets the dado's wood below when faces stack.
+void PlasterRoom(Paint& p, Rgb plaster, uint32_t seed) {
+    Each(p, [&](int x, int y) {
+        double f = 0.9 + 0.14 * Fbm(x, y, seed) + 0.05 * Smooth(x, y, 4, seed + 1);
+        f *= 0.92 + 0.1 * double(y) / 50;  // the rail's shadow fades down the wall
+        return Lit(plaster, f);
+    });
+    const Rgb wood = C(112, 72, 40);
+    for (int x = 0; x < 64; ++x) {
+        for (int y = 48; y < 64; ++y) {
+            double grain = 0.9 + 0.16 * std::sin(x * 0.5 + 3 * Smooth(x, y, 8, seed + 2));
+            double f = y == 48 ? 1.3 : y == 49 ? 0.6 : y == 50 ? 1.15 : grain;
+            if (x % 32 == 2 && y > 51) f = 1.25;  // panel edges
+            if (x % 32 == 29 && y > 51) f = 0.6;
+            if (y == 52 && x % 32 > 2 && x % 32 < 29) f = 1.2;
+            if (y == 62 && x % 32 > 2 && x % 32 < 29) f = 0.65;
+            p.Set(x, y, Lit(wood, f));
+        }
+        p.Set(x, 0, Lit(wood, 0.95));
+        p.Set(x, 1, Lit(wood, 1.25));
+        p.Set(x, 2, Lit(wood, 0.7));
+        p.Set(x, 3, Scale(p.Get(x, 3), 0.8));
+    }
+}
+
 // ---- The designs ---------------------------------------------------------------
 
 const Rgb kGreyStone = C(140, 140, 140), kMortar = C(70, 70, 68);
 const Rgb kBrick = C(160, 64, 44), kWood = C(140, 92, 50), kBlue = C(50, 70, 175);
 const Rgb kMetal = C(120, 126, 136), kTech = C(90, 100, 112), kConcrete = C(150, 146, 136);
-const Rgb kCave = C(120, 96, 74), kMarble = C(220, 216, 206), kPurple = C(105, 58, 125);
+const Rgb kCave = C(150, 100, 60), kMarble = C(220, 216, 206), kPurple = C(105, 58, 125);
 const Rgb kSand = C(200, 170, 110), kPlaster = C(210, 196, 170), kGreen = C(60, 125, 55);
 const Rgb kTile = C(220, 224, 226), kDarkBrick = C(90, 50, 40), kDarkWood = C(100, 62, 34);
 
@@ -523,21 +651,19 @@ void Design(int code, Paint& p) {
         case kWallSandstone: Masonry(p, kSand, C(150, 120, 80), 4, 2, seed, 0.1); break;
         case kWallSandCarving: Masonry(p, kSand, C(150, 120, 80), 4, 2, seed, 0.1); Carving(p, kSand); break;
         case kWallSandGlyphs: Masonry(p, kSand, C(150, 120, 80), 2, 1, seed, 0.06); Glyphs(p, Scale(kSand, 0.55), seed); break;
-        case kWallPlaster: Speckle(p, kPlaster, 0.06, seed); p.Rect(0, 50, 64, 14, C(110, 70, 40)); p.Rect(0, 50, 64, 2, C(150, 100, 60)); break;
+        case kWallPlaster: PlasterRoom(p, kPlaster, seed); break;
         case kWallPlasterMap:
-            Speckle(p, kPlaster, 0.06, seed);
+            PlasterRoom(p, kPlaster, seed);
             Frame(p, 8, 8, 48, 36, C(110, 70, 40));
             for (int y = 10; y < 42; ++y)
                 for (int x = 10; x < 54; ++x)
                     p.Set(x, y, Fbm(x * 1.5, y * 1.5, seed) > 0.5 ? C(200, 180, 120) : C(100, 150, 200));
             p.Line(14, 20, 48, 36, C(200, 40, 30));
-            p.Rect(0, 50, 64, 14, C(110, 70, 40));
             break;
         case kWallPlasterPortrait:
-            Speckle(p, kPlaster, 0.06, seed);
+            PlasterRoom(p, kPlaster, seed);
             Frame(p, 18, 6, 28, 38, C(200, 160, 50));
             Portrait(p, 21, 9, 22, 32);
-            p.Rect(0, 50, 64, 14, C(110, 70, 40));
             break;
         case kWallGreenStone: Masonry(p, kGreen, C(40, 56, 36), 4, 2, seed); break;
         case kWallGreenVines: Masonry(p, kGreen, C(40, 56, 36), 4, 2, seed); Vines(p, seed); break;
@@ -551,11 +677,7 @@ void Design(int code, Paint& p) {
         case kWallDarkBrick: Masonry(p, kDarkBrick, C(40, 30, 26), 8, 4, seed, 0.15); break;
         case kWallDarkTorch: Masonry(p, kDarkBrick, C(40, 30, 26), 8, 4, seed, 0.15); Sconce(p, C(70, 70, 76)); break;
         // Codes beyond those the levels name: more faces of the same families.
-        case 53:
-            Masonry(p, kGreyStone, kMortar, 4, 2, seed);
-            p.Line(10, 0, 22, 30, C(50, 50, 50), 1.5);
-            p.Line(22, 30, 16, 64, C(50, 50, 50), 1.2);
-            break;
+        case 53: Masonry(p, kGreyStone, kMortar, 4, 2, seed); CrackedBlocks(p, seed); break;
         case 54: Masonry(p, kBrick, C(170, 160, 150), 8, 4, seed, 0.12); Window(p, C(170, 160, 150), false); break;
         case 55: Planks(p, kWood, seed); Crest(p, C(120, 20, 20), C(230, 230, 230)); break;
         case 56:
