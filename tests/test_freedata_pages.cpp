@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "freedata/content.h"
 #include "freedata/layouts.h"
@@ -278,6 +279,76 @@ TEST_P(PageContentTest, PicturesFollowTheirRoles) {
         EXPECT_GE(b.Height(), 24) << "weapon " << w;
         for (int f = 1; f < weaponFrames; ++f)
             EXPECT_NE(SpriteOf(layout, weaponSpriteBase[w] + f).pixels, idle.pixels) << w << "/" << f;
+    }
+}
+
+// Shape alone tells the soldiers apart: the standing and walking pictures of
+// any two of the four kinds, view for view, overlap well below fully.
+TEST_P(PageContentTest, SoldierKindsHaveTheirOwnSilhouettes) {
+    const std::string layout = GetParam();
+    const PageContent& c = ContentOf(layout);
+    std::map<ActorKind, std::map<std::tuple<int, int, int>, const Image64*>> views;
+    for (const SpriteRole& r : SpriteRolesOf(VariantOf(layout)))
+        if (r.use == SpriteUse::Actor && (r.pose == Pose::Stand || r.pose == Pose::Walk))
+            views[r.kind][{int(r.pose), r.frame, r.rotation}] = &SpriteOf(layout, r.sprite);
+    const ActorKind soldiers[] = {AK_Rifleman, AK_Lieutenant, AK_Trooper, AK_Abomination};
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j) {
+            double sum = 0;
+            int n = 0;
+            for (const auto& [key, a] : views[soldiers[i]]) {
+                auto other = views[soldiers[j]].find(key);
+                if (other == views[soldiers[j]].end()) continue;
+                int both = 0, either = 0;
+                for (int p = 0; p < 64 * 64; ++p) {
+                    bool x = a->pixels[p] != c.transparent, y = other->second->pixels[p] != c.transparent;
+                    both += x && y;
+                    either += x || y;
+                }
+                sum += either ? double(both) / either : 1;
+                ++n;
+            }
+            ASSERT_GT(n, 0);
+            EXPECT_LT(sum / n, 0.85) << "kinds " << soldiers[i] << " and " << soldiers[j];
+        }
+}
+
+// A body crumples as it dies: by its second image it has folded at the
+// knees and hips, so it fills most of its box, where a standing figure
+// tipped over whole would leave the box's corners empty. Every dying image
+// rests on the floor.
+TEST_P(PageContentTest, DeathsCrumpleBeforeTheyFall) {
+    const std::string layout = GetParam();
+    const PageContent& c = ContentOf(layout);
+    for (const SpriteRole& r : SpriteRolesOf(VariantOf(layout))) {
+        if (r.use != SpriteUse::Actor || r.pose != Pose::Dying || r.kind == AK_Hound) continue;
+        const Box b = OpaqueBox(SpriteOf(layout, r.sprite), c.transparent);
+        EXPECT_GE(b.bottom, 62) << "kind " << r.kind << " dying " << int(r.frame);
+        if (r.frame == 2 && r.kind != AK_Wisp) {
+            EXPECT_GE(double(b.count) / (b.Width() * b.Height()), 0.5) << "kind " << r.kind << " dying " << int(r.frame);
+        }
+    }
+}
+
+// The guard is dressed: apart from face and hands, his picture is not in
+// the hue of skin.
+TEST_P(PageContentTest, TheGuardsUniformIsNotTheColourOfSkin) {
+    const std::string layout = GetParam();
+    const PageContent& c = ContentOf(layout);
+    const Colour* pal = VL_StandardPalette(VariantOf(layout).isSecondGame);
+    for (const SpriteRole& r : SpriteRolesOf(VariantOf(layout))) {
+        if (r.use != SpriteUse::Actor || r.kind != AK_Rifleman || r.pose != Pose::Stand) continue;
+        int skin = 0, all = 0;
+        for (uint8_t v : SpriteOf(layout, r.sprite).pixels) {
+            if (v == c.transparent) continue;
+            ++all;
+            const double R = pal[v].r, G = pal[v].g, B = pal[v].b;
+            const double top = std::max({R, G, B}), low = std::min({R, G, B});
+            if (top < 60 || top - low < 0.25 * top || R < G || G < B) continue;
+            const double hue = 60 * (G - B) / (top - low);  // red .. yellow
+            skin += hue > 12 && hue < 42;
+        }
+        EXPECT_LT(skin, all / 4) << "rotation " << int(r.rotation);
     }
 }
 

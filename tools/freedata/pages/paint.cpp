@@ -278,9 +278,27 @@ void Render(const Scene& scene, const View& view, Paint& out) {
                 }
             }
             if (!hit) continue;
-            double lit = 0.5 + 0.62 * std::max(0.0, Dot(hitN, light)) + 0.1 * hitN.z;
+            // One light from the upper left front; the light is cut into six
+            // steps, so every material shows six clear tones from its
+            // shadowed to its lit side instead of a smear the palette turns
+            // into three or four.
+            double lit = 0.36 + 0.78 * std::max(0.0, Dot(hitN, light)) + 0.12 * hitN.z;
+            if (view.bands > 0) {
+                static constexpr double steps[6] = {0.44, 0.57, 0.7, 0.83, 0.95, 1.07};
+                int band = std::clamp(int((lit - 0.36) / 0.16), 0, 5);
+                lit = steps[band];
+            }
             lit = lit + (1.0 - lit) * hit->p->glow;
-            out.Set(px, py, Scale(hit->p->colour, std::clamp(lit, 0.2, 1.25)));
+            lit = std::clamp(lit, 0.2, 1.25);
+            Rgb c = hit->p->colour;
+            if (lit <= 1) {
+                c = Scale(c, lit);
+            } else {  // brighten without clipping a channel, so hues hold
+                double top = std::max({c.r, c.g, c.b, 1.0});
+                double k = std::min(lit, 250.0 / top);
+                c = Mix(Scale(c, k), C(255, 250, 235), std::max(0.0, lit - k) * 0.8);
+            }
+            out.Set(px, py, c);
         }
 }
 

@@ -112,6 +112,7 @@ struct View {
     double baseY = 63.5;  // screen row of world y = 0
     double zoom = 1;      // pixels per world unit
     double stretchX = 1;  // extra horizontal scale (sturdier figures)
+    int bands = 0;        // 1: light in six steps (figures), 0: smooth
 };
 
 // Ray-casts the scene (orthographic, looking along -z) into `out`, over
