@@ -103,6 +103,33 @@ Image64 ToImage(const Paint& p, Quantizer& q, double light) {
     return img;
 }
 
+Image64 ToImageDithered(const Paint& p, Quantizer& q, double light, double amount) {
+    // An 8 x 8 ordered pattern: it repeats every 8 pixels, so a dithered
+    // wall still tiles, and it spreads a gradient over the palette's
+    // neighbouring steps instead of banding it.
+    static constexpr int bayer[8][8] = {
+        {0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
+        {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+        {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+        {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+    Image64 img;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int i = y * 64 + x;
+            if (!p.on[i]) {
+                img.pixels[i] = transparentIndex;
+                continue;
+            }
+            Rgb c = Scale(p.px[i], light);
+            const double d = (bayer[y & 7][x & 7] / 63.0 - 0.5) * amount;
+            // The offset follows the colour's own hue, so greys stay grey
+            // and a brown stays brown.
+            const double top = std::max({c.r, c.g, c.b, 8.0});
+            img.pixels[i] = q(Scale(c, 1 + d / top));
+        }
+    return img;
+}
+
 V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V3 operator*(V3 a, double f) { return {a.x * f, a.y * f, a.z * f}; }

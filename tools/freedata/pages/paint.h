@@ -59,6 +59,8 @@ inline constexpr uint8_t transparentIndex = 255;
 // Paint -> page image; undrawn pixels take the transparent index (walls are
 // fully drawn). `light` scales every colour, for the darker wall faces.
 Image64 ToImage(const Paint& p, Quantizer& q, double light = 1.0);
+// The same through an ordered dither of `amount` levels (for walls).
+Image64 ToImageDithered(const Paint& p, Quantizer& q, double light, double amount);
 
 // ---- Solid shapes ----------------------------------------------------------
 
