@@ -74,6 +74,8 @@ for i in 1 2 3 4 5; do
 done
 key Return
 wait_for 20 board_shown board2 || fail "\"View Scores\" showed no board"
+# The board fades in: it is judged once the screen has settled.
+wait_settled board2
 table_of board0; table_of board1; table_of board2
 before=$(difference board0-table board2-table)
 after=$(difference board1-table board2-table)
