@@ -381,11 +381,20 @@ void Panelling(Paint& p, Rgb wood, uint32_t seed) {
         for (int px : {4, 36}) {
             for (int y = py; y < py + 24; ++y)
                 for (int x = px; x < px + 24; ++x) {
+                    // A raised panel: a bevel stepping down to the frame on
+                    // every side, lit at the top left, and a warmer,
+                    // polished field with a sheen across it.
+                    const int lx = x - px, ly = y - py, edge = std::min({lx, ly, 23 - lx, 23 - ly});
+                    const bool litSide = lx + ly < 23;
                     double f = 1.0;
-                    if (x == px || y == py) f = 1.35;
-                    if (x == px + 23 || y == py + 23) f = 0.55;
-                    if (x > px + 3 && x < px + 20 && y > py + 3 && y < py + 20) f = 1.12;
-                    p.Set(x, y, Scale(p.Get(x, y), f));
+                    Rgb c = p.Get(x, y);
+                    if (edge == 0) f = litSide ? 1.4 : 0.5;
+                    else if (edge <= 3) f = litSide ? 1.1 + 0.06 * (3 - edge) : 0.68 + 0.05 * edge;
+                    else {
+                        c = Mix(c, C(150, 82, 38), 0.35);
+                        f = 1.1 + 0.12 * std::max(0.0, 1 - std::fabs(lx - ly) / 6.0);
+                    }
+                    p.Set(x, y, Lit(c, f));
                 }
         }
 }
