@@ -62,8 +62,23 @@ TEST(DataTool, DamagedCopiesAreListedNotCrashedOn) {
         std::vector<uint8_t> bytes = test::ReadFile(dir / d.file);
         const std::string how = d.how;
         if (how == "truncate") bytes.resize(bytes.size() * 2 / 3);
-        if (how == "ff-run")
-            for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + 64 && i < bytes.size(); ++i) bytes[i] = 0xFF;
+        if (how == "ff-run") {
+            // The run starts a third of the way in; in the graphics archive
+            // it starts at the chunk found there, so that it always strikes
+            // the chunk's length and not, by the luck of the content, bits
+            // of a picture that still decode.
+            size_t from = bytes.size() / 3;
+            if (std::string(d.file) == "vgagraph.hm6") {
+                const std::vector<uint8_t> head = test::ReadFile(dir / "vgahead.hm6");
+                size_t start = 0;
+                for (size_t at = 0; at + 3 <= head.size(); at += 3) {
+                    const size_t offset = head[at] | (head[at + 1] << 8) | (head[at + 2] << 16);
+                    if (offset <= from && offset > start) start = offset;
+                }
+                from = start;
+            }
+            for (size_t i = from; i < from + 64 && i < bytes.size(); ++i) bytes[i] = 0xFF;
+        }
         if (how == "big-word")
             for (size_t i = 4; i < 12 && i < bytes.size(); ++i) bytes[i] = 0xFF;
         test::WriteFile(dir / d.file, bytes);

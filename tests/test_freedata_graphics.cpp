@@ -4,12 +4,15 @@
 // reader's rules, demos name real maps and play for a while.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "freedata/art/canvas.h"
+#include "freedata/art/letters.h"
 #include "freedata/content.h"
 #include "freedata/graphics/catalogue.h"
 #include "freedata/layouts.h"
@@ -164,6 +167,38 @@ TEST_P(EveryLayout, FontsHaveEveryPrintableGlyphAndTheCursor) {
     for (int c = '0' + 81; c <= '9' + 81; ++c) EXPECT_GT(small.width[c], 0) << c;
     // The large font is the bolder one.
     EXPECT_GT(large.width['M'], small.width['M']);
+}
+
+// Runs of ink along one row of dots or pixels.
+template <typename Ink>
+int InkRuns(int width, Ink ink) {
+    int runs = 0;
+    for (int x = 0; x < width; ++x)
+        if (ink(x) && (x == 0 || !ink(x - 1))) ++runs;
+    return runs;
+}
+
+// Making a face letter bold must not merge its strokes: the most strokes a
+// row of the glyph crosses (three in m and w) stay apart in both fonts.
+TEST_P(EveryLayout, FontGlyphsKeepTheGapsBetweenStrokes) {
+    const GraphicsContent& g = ContentOf(GetParam());
+    for (int id : {gfxSmallFont, gfxLargeFont}) {
+        const std::vector<uint8_t>& chunk = g.rawChunks.at(id);
+        const int height = static_cast<int16_t>(Read16(chunk, 0));
+        for (int c = 33; c < 127; ++c) {
+            const art::Letter l = art::FaceLetter(static_cast<unsigned char>(c));
+            int faceRuns = 0;
+            for (int r = 0; r < 9; ++r)
+                faceRuns = std::max(faceRuns, InkRuns(l.width, [&](int x) { return art::LetterDot(l, x, r); }));
+            const int width = static_cast<int8_t>(chunk[514 + c]), offset = Read16(chunk, 2 + 2 * c);
+            int glyphRuns = 0;
+            for (int y = 0; y < height; ++y)
+                glyphRuns = std::max(glyphRuns, InkRuns(width, [&](int x) {
+                                         return chunk[static_cast<size_t>(offset + y * width + x)] != 0;
+                                     }));
+            EXPECT_EQ(glyphRuns, faceRuns) << "font " << id << " character '" << static_cast<char>(c) << "'";
+        }
+    }
 }
 
 TEST_P(EveryLayout, TilesAndPalettesHaveTheirFixedSizes) {
@@ -424,6 +459,38 @@ TEST_P(EveryLayout, BuildingTwiceGivesTheSameContent) {
 
 INSTANTIATE_TEST_SUITE_P(Freedata, EveryLayout, ::testing::ValuesIn(AllLayouts()),
                          [](const ::testing::TestParamInfo<LayoutInfo>& info) { return info.param.name; });
+
+// Enlarged lettering rounds the corners of round letters only: O's top-left
+// dot is cut on the diagonal, D's stays square, at every size the pictures
+// use, plain, bold and with the rows of the tally letters.
+TEST(FreedataLettering, RoundLettersReadRoundWhenEnlarged) {
+    struct Case {
+        int scale;
+        bool bold;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {{2, false, {}}, {3, true, {}}, {4, true, {}}, {6, true, {}},
+                          {2, true, {0, 0, 1, 1, 2, 3, 3, 4, 5, 5, 6, 6}}};
+    for (const Case& k : cases) {
+        art::LetterStyle style;
+        style.scale = k.scale;
+        style.bold = k.bold;
+        style.rows = k.rows;
+        const int top = k.rows.empty() ? k.scale : 2;  // pixel rows of the first dot row
+        auto cornerInk = [&](char ch) {
+            art::Canvas canvas(64, 80, 0);
+            art::DrawLetters(canvas, 0, 0, std::string(1, ch), style);
+            int ink = 0;
+            for (int y = 0; y < top; ++y)
+                for (int x = 0; x < k.scale; ++x) ink += canvas.Get(x, y) != 0;
+            return ink;
+        };
+        const int full = top * k.scale;
+        EXPECT_GT(cornerInk('O'), 0) << "scale " << k.scale;
+        EXPECT_LT(cornerInk('O'), full) << "scale " << k.scale;
+        EXPECT_EQ(cornerInk('D'), full) << "scale " << k.scale;
+    }
+}
 
 TEST(FreedataGraphicsCatalogue, PicturesWithAFixedPlaceFitTheScreen) {
     for (bool second : {false, true})

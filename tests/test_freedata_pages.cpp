@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "freedata/content.h"
 #include "freedata/layouts.h"
@@ -120,6 +123,66 @@ TEST_P(PageContentTest, WallsAreOpaqueAndEachFaceIsShaded) {
     EXPECT_EQ(faces.size(), static_cast<size_t>(lvl::kHighestWallCode + 4));
 }
 
+double Luma(const Colour& c) { return c.r * 0.3 + c.g * 0.59 + c.b * 0.11; }
+
+// Mean light step between neighbouring columns (dx = 1) or rows, at each
+// offset 0..63; offset 63 is the step across the page's wrap.
+std::array<double, 64> Steps(const Image64& img, bool secondGame, bool alongX) {
+    const Colour* pal = VL_StandardPalette(secondGame);
+    std::array<double, 64> steps{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            int x0 = alongX ? a : b, y0 = alongX ? b : a;
+            int x1 = alongX ? (a + 1) % 64 : b, y1 = alongX ? b : (a + 1) % 64;
+            steps[static_cast<size_t>(a)] +=
+                std::abs(Luma(pal[img.pixels[y0 * 64 + x0]]) - Luma(pal[img.pixels[y1 * 64 + x1]])) / 64;
+        }
+    return steps;
+}
+
+// Walls repeat side by side, a material's decorated faces among its plain
+// ones: the step across a page's left-right edge is no harsher than the
+// harshest step inside the plain face (its joints), nor than the step
+// across its middle, where every material's pattern repeats. Plain faces
+// also join top to bottom.
+TEST_P(PageContentTest, WallFacesTileWithoutSeams) {
+    const PageContent& c = ContentOf(GetParam());
+    const bool second = VariantOf(GetParam()).isSecondGame;
+    for (const lvl::WallFamily& family : lvl::kWallFamilies)
+        for (bool alongX : {true, false}) {
+            const std::array<double, 64> plain = Steps(c.walls[2 * family.plain - 2], second, alongX);
+            const double inside = *std::max_element(plain.begin(), plain.end() - 1);
+            const double allowed = std::max(inside * 1.3 + 4, plain[31] * 1.5 + 8);
+            std::vector<int> faces = {family.plain};
+            if (alongX) faces.insert(faces.end(), family.deco, family.deco + family.decoCount);
+            for (int code : faces) {
+                std::array<double, 64> s = Steps(c.walls[2 * code - 2], second, alongX);
+                EXPECT_LE(s[63], allowed)
+                    << family.name << " code " << code << (alongX ? " left-right" : " top-bottom");
+            }
+        }
+}
+
+// Marks of materials that read wrong: pink on a red brick's lit edges (a
+// channel clipping turns the brick's hue), and a hedge of single-pixel
+// noise in place of leaves.
+TEST_P(PageContentTest, MaterialsKeepTheirColourAndGrain) {
+    const PageContent& c = ContentOf(GetParam());
+    const bool second = VariantOf(GetParam()).isSecondGame;
+    const Colour* pal = VL_StandardPalette(second);
+    // (The second game's faces under these codes are steel panels.)
+    for (int code : {lvl::kWallRedBrick, lvl::kWallBrickBanner, lvl::kWallBrickCrest}) {
+        if (second) break;
+        int pink = 0;
+        for (uint8_t v : c.walls[2 * code - 2].pixels) pink += pal[v].r - pal[v].g > 90 && pal[v].g - pal[v].b < 20;
+        EXPECT_EQ(pink, 0) << "code " << code;
+    }
+    std::array<double, 64> s = Steps(c.walls[2 * lvl::kWallHedge - 2], second, true);
+    double mean = 0;
+    for (double v : s) mean += v / 64;
+    EXPECT_LT(mean, 24) << "the hedge is speckled pixel by pixel";
+}
+
 TEST_P(PageContentTest, SoundsMatchTheEditionsDigitizedTables) {
     // Digitized indices the edition's registration tables reach.
     static const std::map<std::string, size_t> expected = {
@@ -221,6 +284,94 @@ TEST_P(PageContentTest, PicturesFollowTheirRoles) {
         EXPECT_GE(b.Height(), 24) << "weapon " << w;
         for (int f = 1; f < weaponFrames; ++f)
             EXPECT_NE(SpriteOf(layout, weaponSpriteBase[w] + f).pixels, idle.pixels) << w << "/" << f;
+    }
+}
+
+// Walls are painted in depth: light, shadow, wear and detail give a page
+// many tones (a median of at least 24 colours, none flat), and the second
+// game has faces of its own under most of its codes.
+TEST_P(PageContentTest, WallsHaveDepthAndEachGameItsOwnLook) {
+    const PageContent& c = ContentOf(GetParam());
+    std::vector<size_t> colours;
+    for (const Image64& w : c.walls) colours.push_back(std::set<uint8_t>(w.pixels.begin(), w.pixels.end()).size());
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GE(colours[colours.size() / 2], 24u);
+    EXPECT_GE(colours.front(), 8u);
+    const PageContent& first = ContentOf("hm6");
+    if (VariantOf(GetParam()).isSecondGame) {
+        size_t own = 0;
+        for (size_t p = 0; p < c.walls.size(); ++p) own += c.walls[p].pixels != first.walls[p].pixels;
+        EXPECT_GT(own, c.walls.size() / 2);
+    }
+}
+
+// Shape alone tells the soldiers apart: the standing and walking pictures of
+// any two of the four kinds, view for view, overlap well below fully.
+TEST_P(PageContentTest, SoldierKindsHaveTheirOwnSilhouettes) {
+    const std::string layout = GetParam();
+    const PageContent& c = ContentOf(layout);
+    std::map<ActorKind, std::map<std::tuple<int, int, int>, const Image64*>> views;
+    for (const SpriteRole& r : SpriteRolesOf(VariantOf(layout)))
+        if (r.use == SpriteUse::Actor && (r.pose == Pose::Stand || r.pose == Pose::Walk))
+            views[r.kind][{int(r.pose), r.frame, r.rotation}] = &SpriteOf(layout, r.sprite);
+    const ActorKind soldiers[] = {AK_Rifleman, AK_Lieutenant, AK_Trooper, AK_Abomination};
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j) {
+            double sum = 0;
+            int n = 0;
+            for (const auto& [key, a] : views[soldiers[i]]) {
+                auto other = views[soldiers[j]].find(key);
+                if (other == views[soldiers[j]].end()) continue;
+                int both = 0, either = 0;
+                for (int p = 0; p < 64 * 64; ++p) {
+                    bool x = a->pixels[p] != c.transparent, y = other->second->pixels[p] != c.transparent;
+                    both += x && y;
+                    either += x || y;
+                }
+                sum += either ? double(both) / either : 1;
+                ++n;
+            }
+            ASSERT_GT(n, 0);
+            EXPECT_LT(sum / n, 0.85) << "kinds " << soldiers[i] << " and " << soldiers[j];
+        }
+}
+
+// A body crumples as it dies: by its second image it has folded at the
+// knees and hips, so it fills most of its box, where a standing figure
+// tipped over whole would leave the box's corners empty. Every dying image
+// rests on the floor.
+TEST_P(PageContentTest, DeathsCrumpleBeforeTheyFall) {
+    const std::string layout = GetParam();
+    const PageContent& c = ContentOf(layout);
+    for (const SpriteRole& r : SpriteRolesOf(VariantOf(layout))) {
+        if (r.use != SpriteUse::Actor || r.pose != Pose::Dying || r.kind == AK_Hound) continue;
+        const Box b = OpaqueBox(SpriteOf(layout, r.sprite), c.transparent);
+        EXPECT_GE(b.bottom, 62) << "kind " << r.kind << " dying " << int(r.frame);
+        if (r.frame == 2 && r.kind != AK_Wisp) {
+            EXPECT_GE(double(b.count) / (b.Width() * b.Height()), 0.5) << "kind " << r.kind << " dying " << int(r.frame);
+        }
+    }
+}
+
+// The guard is dressed: apart from face and hands, his picture is not in
+// the hue of skin.
+TEST_P(PageContentTest, TheGuardsUniformIsNotTheColourOfSkin) {
+    const std::string layout = GetParam();
+    const PageContent& c = ContentOf(layout);
+    const Colour* pal = VL_StandardPalette(VariantOf(layout).isSecondGame);
+    for (const SpriteRole& r : SpriteRolesOf(VariantOf(layout))) {
+        if (r.use != SpriteUse::Actor || r.kind != AK_Rifleman || r.pose != Pose::Stand) continue;
+        int skin = 0, all = 0;
+        for (uint8_t v : SpriteOf(layout, r.sprite).pixels) {
+            if (v == c.transparent) continue;
+            ++all;
+            const double R = pal[v].r, G = pal[v].g, B = pal[v].b;
+            const double top = std::max({R, G, B}), low = std::min({R, G, B});
+            if (top < 60 || top - low < 0.25 * top || R < G || G < B) continue;
+            const double hue = 60 * (G - B) / (top - low);  // red .. yellow
+            skin += hue > 12 && hue < 42;
+        }
+        EXPECT_LT(skin, all / 4) << "rotation " << int(r.rotation);
     }
 }
 

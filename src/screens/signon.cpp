@@ -1,6 +1,7 @@
 // The built-in sign-on pictures, drawn by code: a torch-lit brick wall with a
 // shield on crossed swords for the first game, a steel vault door glowing
-// with embers for the second, each under its title in blocky lettering.
+// with embers for the second, each under its title in blocky lettering and
+// beside the panel the start-up draws its device meters and lamps on.
 //
 // The picture is painted in colour first (6-bit levels, as the palettes
 // hold them) and then matched to the game's palette, with a light ordered
@@ -337,6 +338,41 @@ void DrawStud(Canvas& canvas, int cx, int cy) {
         }
 }
 
+// The panel the start-up draws its device meters and lamps on: a dark
+// steel plate with three recessed wells for the meter columns and a socket
+// for each lamp, so that the bars sit in their housing and never cross the
+// picture. The meters are 6 x 5 bars at x 49, 89 and 129 from y 91 to 168,
+// the lamps 12 x 2 at x 164, y 82, 105, 128 and 151.
+void DrawDevicePanel(Canvas& canvas) {
+    const int left = 36, top = 72, right = 188, bottom = 176;
+    const Rgb plate{14, 15, 18}, light{30, 32, 36}, dark{4, 4, 6}, well{2, 2, 3};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            Rgb c = Mix(plate, Scale(plate, 0.7f), static_cast<float>(y - top) / static_cast<float>(bottom - top));
+            if (x == left || y == top) c = light;
+            if (x == right || y == bottom) c = dark;
+            canvas.Put(x, y, c);
+        }
+    for (int cx : {left + 5, right - 5})
+        for (int cy : {top + 5, bottom - 5}) {
+            canvas.Put(cx, cy, light);
+            canvas.Put(cx + 1, cy + 1, dark);
+        }
+    // A well behind each meter column, its lower and right edges catching
+    // the light as a recess does.
+    auto recess = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                Rgb c = well;
+                if (x == x0 || y == y0) c = dark;
+                if (x == x1 || y == y1) c = light;
+                canvas.Put(x, y, c);
+            }
+    };
+    for (int column : {49, 89, 129}) recess(column - 3, 87, column + 8, 171);
+    for (int lamp : {82, 105, 128, 151}) recess(161, lamp - 3, 178, lamp + 4);
+}
+
 void PaintFirstGame(Canvas& canvas) {
     const Rgb stone{40, 26, 16};
     for (int y = 0; y < pictureHeight; ++y) {
@@ -350,21 +386,23 @@ void PaintFirstGame(Canvas& canvas) {
             canvas.Put(x, y, Scale(brick, light), true);
         }
     }
-    // A warm halo behind the crest.
+    // The crest stands to the right of the device panel, in a warm halo.
+    const int crestX = 252;
     for (int y = 40; y < 175; ++y)
-        for (int x = 60; x < 260; ++x) {
-            const float g = Glow(static_cast<float>(x), static_cast<float>(y), 160, 104, 78, 1.1f);
+        for (int x = 150; x < 320; ++x) {
+            const float g = Glow(static_cast<float>(x), static_cast<float>(y), static_cast<float>(crestX), 110, 70, 1.1f);
             if (g > 0) canvas.Put(x, y, Add(canvas.pixel[y][x], Scale(Rgb{40, 18, 4}, g * g)), true);
         }
 
-    DrawSword(canvas, 97, 163, 221, 58);
-    DrawSword(canvas, 223, 163, 99, 58);
-    DrawShield(canvas, 160, 66, 78, 92);
-    for (int k = -1; k <= 1; ++k) DrawStud(canvas, 160 + k * 20, 80);
+    DrawSword(canvas, crestX - 52, 163, crestX + 52, 66);
+    DrawSword(canvas, crestX + 52, 163, crestX - 52, 66);
+    DrawShield(canvas, crestX, 72, 70, 84);
+    for (int k = -1; k <= 1; ++k) DrawStud(canvas, crestX + k * 18, 85);
 
     const LetterStyle silver{{60, 62, 63}, {44, 46, 52}, {28, 30, 38}, {63, 63, 63}, {18, 18, 24},
                              {14, 14, 20}, {0, 0, 0}, 2};
-    DrawLettering(canvas, "3D", 160, 101, 4, 4, silver);
+    DrawLettering(canvas, "3D", crestX, 104, 4, 4, silver);
+    DrawDevicePanel(canvas);
 
     const LetterStyle gold{{63, 62, 40}, {63, 46, 8}, {50, 18, 0}, {63, 63, 52}, {34, 10, 0},
                            {26, 4, 2}, {0, 0, 0}, 3};
@@ -372,7 +410,7 @@ void PaintFirstGame(Canvas& canvas) {
 
     const LetterStyle plate{{50, 50, 54}, {38, 38, 42}, {26, 26, 30}, {58, 58, 60}, {16, 16, 18},
                             {8, 8, 10}, {0, 0, 0}, 1};
-    DrawLettering(canvas, "TOLVANE", 160, 170, 2, 2, plate);
+    DrawLettering(canvas, "TOLVANE", crestX, 170, 2, 2, plate);
 }
 
 void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
@@ -439,7 +477,8 @@ void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
 }
 
 void PaintSecondGame(Canvas& canvas) {
-    const float doorX = 160, doorY = 70;
+    // The vault door stands to the right of the device panel, under the title.
+    const float doorX = 252, doorY = 106;
     for (int y = 0; y < pictureHeight; ++y) {
         for (int x = 0; x < pictureWidth; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -472,14 +511,15 @@ void PaintSecondGame(Canvas& canvas) {
         }
     }
     DrawVaultDoor(canvas, doorX, doorY);
+    DrawDevicePanel(canvas);
 
     const LetterStyle fire{{63, 60, 30}, {63, 40, 2}, {52, 10, 0}, {63, 63, 48}, {30, 4, 0},
                            {22, 2, 0}, {0, 0, 0}, 3};
-    DrawLettering(canvas, "CINDERVAULT", 160, 140, 4, 5, fire);
+    DrawLettering(canvas, "CINDERVAULT", 160, 8, 4, 5, fire);
 
     const LetterStyle plate{{50, 50, 54}, {38, 38, 42}, {26, 26, 30}, {58, 58, 60}, {16, 16, 18},
                             {8, 8, 10}, {0, 0, 0}, 1};
-    DrawLettering(canvas, "TOLVANE", 160, 182, 2, 2, plate);
+    DrawLettering(canvas, "TOLVANE", static_cast<int>(doorX), 176, 2, 2, plate);
 }
 
 // ---- Matching to the palette -----------------------------------------------

@@ -1,5 +1,6 @@
-// Contact sheets: every wall page, sprite and picture at its own size, and
-// each map as a plan, laid out in rows on a neutral background.
+// Contact sheets: every wall page, sprite and picture at its own size, each
+// map as a plan, laid out in rows on a neutral background, and the sign-on
+// screen.
 #include "freedata/preview.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "freedata/levels/level_codes.h"
 #include "freedata/levels/levels.h"
 #include "imagefile/png_writer.h"
+#include "screens/signon.h"
 #include "zu_vl/zu_vl.h"
 
 namespace {
@@ -211,6 +213,26 @@ bool WriteMaps(const LayoutInfo& layout, const PageContent& pages, const Colour*
     return sheet.Write(path);
 }
 
+// The program's own sign-on picture with the start-up's device meters and
+// lamps drawn over it where the start-up puts them, so the sheet shows that
+// they sit in the picture's panel.
+bool WriteSignOn(bool secondGame, const Colour* palette, const std::string& path) {
+    std::vector<uint8_t> picture = BuildSignOnPicture(secondGame);
+    for (int column : {49, 89, 129})
+        for (int i = 0; i < 10; ++i)
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 6; ++x)
+                    picture[static_cast<size_t>((163 - 8 * i + y) * 320 + column + x)] =
+                        static_cast<uint8_t>(secondGame ? 79 - i : 108 - i);
+    for (int lamp : {82, 105, 128, 151})
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 12; ++x) picture[static_cast<size_t>((lamp + y) * 320 + 164 + x)] = 14;
+    Sheet sheet(2 * 320 + 2 * Sheet::gap, {40, 40, 48});
+    auto [x, y] = sheet.Place(640, 400);
+    DrawImage(sheet, x, y, 320, 200, picture.data(), palette, 2);
+    return sheet.Write(path);
+}
+
 }  // namespace
 
 std::string WritePreview(const LayoutInfo& layout, const std::string& dir) {
@@ -224,7 +246,8 @@ std::string WritePreview(const LayoutInfo& layout, const std::string& dir) {
     if (!WriteWalls(pages, palette, in("walls.png")) ||
         !WriteSprites(pages, palette, in("sprites.png")) ||
         !WritePictures(graphics, palette, in("pictures.png")) ||
-        !WriteMaps(layout, pages, palette, in("maps.png")))
+        !WriteMaps(layout, pages, palette, in("maps.png")) ||
+        !WriteSignOn(layout.secondGame, palette, in("signon.png")))
         return "cannot write the contact sheets into " + dir;
     return {};
 }

@@ -107,11 +107,49 @@ int DrawLetters(Canvas& canvas, int x, int y, const std::string& text, const Let
         for (int py = 0; py < h; ++py) {
             int r = mapped ? style.rows[py] : py / s;
             for (int col = 0; col < l.width; ++col)
-                if (LetterDot(l, col, r))
-                    for (int dx = 0; dx < s + (style.bold ? 1 : 0); ++dx) {
+                if (LetterDot(l, col, r)) {
+                    // Bold at single size would close the one-dot gaps of m
+                    // and w: a stroke followed by a gap keeps its width.
+                    const bool widen = style.bold && (s > 1 || !LetterDot(l, col + 2, r) || LetterDot(l, col + 1, r));
+                    for (int dx = 0; dx < s + (widen ? 1 : 0); ++dx) {
                         int px = pen + col * s + dx;
                         if (px < w + 1) at(px, py) = 1;
                     }
+                }
+        }
+        // Letters at double size and more: where two dots touch only at a
+        // corner, fill a small triangle into both empty neighbours, so round
+        // letters (O, C, G) read round and stay apart from square-cornered
+        // ones (D, B).
+        if (s >= 2) {
+            std::vector<std::vector<int>> rowPixels(9);
+            for (int py = 0; py < h; ++py) {
+                int r = mapped ? style.rows[py] : py / s;
+                if (r >= 0 && r < 9) rowPixels[static_cast<size_t>(r)].push_back(py);
+            }
+            auto dot = [&](int col, int r) { return LetterDot(l, col, r); };
+            // `inside` gets the pixel's place in its dot, 0..1 across and down.
+            auto corner = [&](int col, int r, auto inside) {
+                const std::vector<int>& pys = rowPixels[static_cast<size_t>(r)];
+                for (size_t j = 0; j < pys.size(); ++j)
+                    for (int lx = 0; lx < s; ++lx) {
+                        double a = (lx + 0.5) / s, b = (j + 0.5) / pys.size();
+                        int px = pen + col * s + lx;
+                        if (inside(a, b) && px >= 0 && px < w + 1) at(px, pys[j]) = 1;
+                    }
+            };
+            constexpr double cut = 0.55;
+            for (int r = 0; r < 8; ++r)
+                for (int col = -1; col < l.width; ++col) {
+                    if (dot(col, r) && dot(col + 1, r + 1) && !dot(col + 1, r) && !dot(col, r + 1)) {
+                        corner(col + 1, r, [&](double a, double b) { return a + (1 - b) < cut; });
+                        corner(col, r + 1, [&](double a, double b) { return (1 - a) + b < cut; });
+                    }
+                    if (dot(col + 1, r) && dot(col, r + 1) && !dot(col, r) && !dot(col + 1, r + 1)) {
+                        corner(col, r, [&](double a, double b) { return (1 - a) + (1 - b) < cut; });
+                        corner(col + 1, r + 1, [&](double a, double b) { return a + b < cut; });
+                    }
+                }
         }
         pen += Advance(c, style);
     }

@@ -30,7 +30,10 @@ FontGlyph Cut(unsigned char c, int height, const int* rowMap, bool bold, int spa
         int src = rowMap[r];
         if (src < 0) continue;
         for (int x = 0; x < inkWidth; ++x) {
-            bool ink = art::LetterDot(l, x, src) || (bold && art::LetterDot(l, x - 1, src));
+            // Bold widens each stroke to the right, except into a one-dot
+            // gap before the next stroke: m, w and # keep their counters.
+            bool ink = art::LetterDot(l, x, src) ||
+                       (bold && art::LetterDot(l, x - 1, src) && !art::LetterDot(l, x + 1, src));
             if (ink) g.pixels[static_cast<size_t>(r) * g.width + x] = 1;
         }
     }

@@ -147,10 +147,19 @@ art::Canvas Pause(const Colours& col) {
 art::Canvas Rating(const Colours& col) {
     art::Canvas c(96, 80, ratingBackground);
     c.Bevel(0, 0, 96, 80, col.grey[15], col.grey[13], col.grey[6], 2);
+    // The card is lit from the upper left: it greys a step toward the lower
+    // right, through a checker at the change so the step is soft.
+    for (int y = 2; y < 78; ++y)
+        for (int x = 2; x < 94; ++x) {
+            int d = x + y * 2;
+            if (d > 150 || (d > 130 && ((x + y) & 1))) c.Set(x, y, col.grey[12]);
+        }
     c.FillRect(4, 4, 88, 20, col.black);
+    c.FillRect(5, 5, 86, 1, col.grey[5]);  // the banner's rolled top edge
     art::LetterStyle big;
     big.scale = 2;
-    big.gradient = {col.white};
+    big.gradient = {col.white, col.white, col.grey[14], col.grey[13]};
+    big.shadow = col.grey[4];
     art::DrawLettersCentred(c, 48, 7, "FREE", big);
     art::LetterStyle s;
     s.gradient = {col.black};

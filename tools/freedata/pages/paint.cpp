@@ -103,6 +103,33 @@ Image64 ToImage(const Paint& p, Quantizer& q, double light) {
     return img;
 }
 
+Image64 ToImageDithered(const Paint& p, Quantizer& q, double light, double amount) {
+    // An 8 x 8 ordered pattern: it repeats every 8 pixels, so a dithered
+    // wall still tiles, and it spreads a gradient over the palette's
+    // neighbouring steps instead of banding it.
+    static constexpr int bayer[8][8] = {
+        {0, 32, 8, 40, 2, 34, 10, 42},   {48, 16, 56, 24, 50, 18, 58, 26},
+        {12, 44, 4, 36, 14, 46, 6, 38},  {60, 28, 52, 20, 62, 30, 54, 22},
+        {3, 35, 11, 43, 1, 33, 9, 41},   {51, 19, 59, 27, 49, 17, 57, 25},
+        {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+    Image64 img;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int i = y * 64 + x;
+            if (!p.on[i]) {
+                img.pixels[i] = transparentIndex;
+                continue;
+            }
+            Rgb c = Scale(p.px[i], light);
+            const double d = (bayer[y & 7][x & 7] / 63.0 - 0.5) * amount;
+            // The offset follows the colour's own hue, so greys stay grey
+            // and a brown stays brown.
+            const double top = std::max({c.r, c.g, c.b, 8.0});
+            img.pixels[i] = q(Scale(c, 1 + d / top));
+        }
+    return img;
+}
+
 V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V3 operator*(V3 a, double f) { return {a.x * f, a.y * f, a.z * f}; }
@@ -278,9 +305,27 @@ void Render(const Scene& scene, const View& view, Paint& out) {
                 }
             }
             if (!hit) continue;
-            double lit = 0.5 + 0.62 * std::max(0.0, Dot(hitN, light)) + 0.1 * hitN.z;
+            // One light from the upper left front; the light is cut into six
+            // steps, so every material shows six clear tones from its
+            // shadowed to its lit side instead of a smear the palette turns
+            // into three or four.
+            double lit = 0.36 + 0.78 * std::max(0.0, Dot(hitN, light)) + 0.12 * hitN.z;
+            if (view.bands > 0) {
+                static constexpr double steps[6] = {0.44, 0.57, 0.7, 0.83, 0.95, 1.07};
+                int band = std::clamp(int((lit - 0.36) / 0.16), 0, 5);
+                lit = steps[band];
+            }
             lit = lit + (1.0 - lit) * hit->p->glow;
-            out.Set(px, py, Scale(hit->p->colour, std::clamp(lit, 0.2, 1.25)));
+            lit = std::clamp(lit, 0.2, 1.25);
+            Rgb c = hit->p->colour;
+            if (lit <= 1) {
+                c = Scale(c, lit);
+            } else {  // brighten without clipping a channel, so hues hold
+                double top = std::max({c.r, c.g, c.b, 1.0});
+                double k = std::min(lit, 250.0 / top);
+                c = Mix(Scale(c, k), C(255, 250, 235), std::max(0.0, lit - k) * 0.8);
+            }
+            out.Set(px, py, c);
         }
 }
 

@@ -59,6 +59,8 @@ inline constexpr uint8_t transparentIndex = 255;
 // Paint -> page image; undrawn pixels take the transparent index (walls are
 // fully drawn). `light` scales every colour, for the darker wall faces.
 Image64 ToImage(const Paint& p, Quantizer& q, double light = 1.0);
+// The same through an ordered dither of `amount` levels (for walls).
+Image64 ToImageDithered(const Paint& p, Quantizer& q, double light, double amount);
 
 // ---- Solid shapes ----------------------------------------------------------
 
@@ -112,6 +114,7 @@ struct View {
     double baseY = 63.5;  // screen row of world y = 0
     double zoom = 1;      // pixels per world unit
     double stretchX = 1;  // extra horizontal scale (sturdier figures)
+    int bands = 0;        // 1: light in six steps (figures), 0: smooth
 };
 
 // Ray-casts the scene (orthographic, looking along -z) into `out`, over

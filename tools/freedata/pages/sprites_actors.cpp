@@ -10,14 +10,24 @@ namespace pages {
 namespace {
 
 enum class Gun : uint8_t { Rifle, Pistol, Smg, Gatling, TwinGatling, Launcher, Vial, Flame, Fists, Staff };
-enum class Hat : uint8_t { Cap, Helmet, Bare, Hood, Crown, Beret, Bald, Mask };
+enum class Hat : uint8_t { SideCap, Peaked, Helmet, Bare, Hood, Crown, Beret, Bald, Mask, Cap };
 
+// Everything that sets one kind apart: colours, and the build and gear that
+// give each its own silhouette at a distance.
 struct Look {
     Rgb tunic, trousers, skin, hair, boots, hat, metal;
-    Hat headgear = Hat::Cap;
+    Hat headgear = Hat::SideCap;
     Gun gun = Gun::Rifle;
     double width = 1, height = 1;
+    double shoulders = 1;   // chest width over the hips
+    double belly = 0;       // a paunch, in units out in front
+    double coat = 0;        // a greatcoat's skirt, how far down the thigh (0..1.2)
+    double hunch = 0;       // the stoop the body keeps, degrees
+    double headSize = 1;
+    double reach = 1;       // arm length
     bool robe = false, cape = false, armour = false, bareChest = false, ribs = false;
+    bool tallBoots = false, breeches = false, backpack = false, chestGun = false, wings = false;
+    bool stitches = false, strap = false, pouches = false;
     Rgb trim = C(200, 170, 60);
     Rgb flash = C(255, 230, 120);
 };
@@ -27,6 +37,7 @@ const Rgb kBlack = C(30, 28, 26);
 const Rgb kGunMetal = C(70, 72, 78);
 const Rgb kWood = C(120, 76, 40);
 const Rgb kBlood = C(150, 10, 8);
+const Rgb kLeather = C(92, 58, 30);
 
 Look LookOf(ActorKind kind) {
     Look l;
@@ -35,62 +46,84 @@ Look LookOf(ActorKind kind) {
     l.boots = C(40, 30, 25);
     l.metal = kGunMetal;
     switch (kind) {
+        // The guard: a grey greatcoat to the knees, side cap, long rifle.
         case AK_Rifleman:
-            l.tunic = C(150, 112, 62); l.trousers = C(84, 92, 40); l.hat = C(110, 80, 42);
-            l.headgear = Hat::Cap; l.gun = Gun::Rifle; break;
+            l.tunic = C(112, 114, 108); l.trousers = C(84, 86, 82); l.hat = C(92, 96, 88);
+            l.boots = C(58, 38, 22); l.headgear = Hat::SideCap; l.gun = Gun::Rifle; l.coat = 1.0;
+            l.strap = true; l.trim = C(60, 110, 60); break;
+        // The officer: slim, white tunic, black riding breeches and tall
+        // boots, a high peaked cap, a pistol.
         case AK_Lieutenant:
-            l.tunic = C(215, 215, 205); l.trousers = C(50, 50, 60); l.hat = C(40, 40, 50);
-            l.headgear = Hat::Cap; l.gun = Gun::Pistol; l.trim = C(220, 180, 40); break;
+            l.tunic = C(220, 220, 210); l.trousers = C(46, 46, 54); l.hat = C(40, 40, 50);
+            l.boots = C(24, 22, 24); l.headgear = Hat::Peaked; l.gun = Gun::Pistol; l.trim = C(220, 180, 40);
+            l.width = 0.9; l.height = 1.03; l.tallBoots = true; l.breeches = true; l.strap = true; break;
+        // The trooper: broad, blue, a flared helmet, a pack on his back,
+        // pouches on the belt and a short gun.
         case AK_Trooper:
-            l.tunic = C(62, 84, 170); l.trousers = C(48, 60, 120); l.hat = C(70, 80, 100);
-            l.headgear = Hat::Helmet; l.gun = Gun::Smg; break;
+            l.tunic = C(12, 104, 196); l.trousers = C(20, 46, 100); l.hat = C(34, 36, 44);
+            l.headgear = Hat::Helmet; l.gun = Gun::Smg; l.width = 1.1; l.shoulders = 1.18;
+            l.backpack = true; l.pouches = true; l.tallBoots = true; break;
+        // The mutant: stooped, a swollen bald head, long arms, sickly green
+        // skin with stitches, and a gun grown out of the chest.
         case AK_Abomination:
-            l.skin = C(150, 178, 120); l.tunic = l.skin; l.trousers = C(90, 80, 70); l.hat = l.skin;
-            l.headgear = Hat::Bald; l.gun = Gun::Pistol; l.bareChest = true; l.ribs = true; break;
+            l.skin = C(120, 186, 30); l.tunic = l.skin; l.trousers = C(96, 70, 46); l.hat = l.skin;
+            l.headgear = Hat::Bald; l.gun = Gun::Pistol; l.bareChest = true; l.ribs = true;
+            l.hunch = 16; l.headSize = 1.18; l.reach = 1.25; l.chestGun = true; l.stitches = true;
+            l.shoulders = 1.1; l.boots = C(60, 44, 30); break;
         case AK_GatlingChief:
-            l.tunic = C(70, 90, 110); l.trousers = C(50, 60, 75); l.hat = C(60, 70, 80);
-            l.headgear = Hat::Helmet; l.gun = Gun::TwinGatling; l.width = 1.4; l.height = 1.04; break;
+            l.tunic = C(0, 104, 104); l.trousers = C(0, 64, 70); l.hat = C(60, 70, 80);
+            l.headgear = Hat::Helmet; l.gun = Gun::TwinGatling; l.width = 1.4; l.height = 1.04;
+            l.armour = true; l.shoulders = 1.15; l.belly = 2.5; break;
         case AK_Alchemist:
             l.tunic = C(235, 235, 230); l.trousers = C(200, 200, 195); l.hair = C(200, 200, 200);
-            l.headgear = Hat::Bald; l.gun = Gun::Vial; l.robe = true; break;
+            l.headgear = Hat::Bald; l.gun = Gun::Vial; l.robe = true; l.hunch = 8; l.belly = 2; break;
         case AK_Impostor:
             l.tunic = C(170, 30, 30); l.trousers = l.tunic; l.hat = C(140, 20, 20);
             l.headgear = Hat::Hood; l.gun = Gun::Flame; l.robe = true; l.width = 1.1; break;
         case AK_Juggernaut:
             l.tunic = C(150, 155, 165); l.trousers = C(120, 125, 135); l.hat = C(170, 175, 185);
             l.headgear = Hat::Helmet; l.gun = Gun::TwinGatling; l.armour = true; l.width = 1.5;
-            l.height = 1.05; break;
+            l.height = 1.05; l.shoulders = 1.2; break;
         case AK_Tyrant:
             l.tunic = C(120, 40, 40); l.trousers = C(60, 30, 30); l.hair = C(60, 40, 20);
             l.headgear = Hat::Bare; l.gun = Gun::TwinGatling; l.width = 1.3; l.cape = true; break;
         case AK_Warden:
-            l.tunic = C(70, 124, 62); l.trousers = C(52, 90, 46); l.hat = C(60, 80, 50);
-            l.headgear = Hat::Helmet; l.gun = Gun::Gatling; l.width = 1.35; break;
+            l.tunic = C(24, 126, 12); l.trousers = C(14, 84, 8); l.hat = C(40, 70, 30);
+            l.headgear = Hat::Helmet; l.gun = Gun::Gatling; l.width = 1.35; l.shoulders = 1.1;
+            l.pouches = true; l.tallBoots = true; break;
         case AK_Bombardier:
-            l.tunic = C(110, 120, 90); l.trousers = C(80, 90, 66); l.hat = C(70, 70, 70);
-            l.headgear = Hat::Mask; l.gun = Gun::Launcher; l.width = 1.3; break;
+            l.tunic = C(124, 120, 8); l.trousers = C(88, 84, 4); l.hat = C(70, 70, 70);
+            l.headgear = Hat::Mask; l.gun = Gun::Launcher; l.width = 1.3; l.backpack = true; break;
         case AK_Quartermaster:
-            l.tunic = C(190, 160, 110); l.trousers = C(140, 110, 70); l.hat = C(130, 100, 60);
-            l.headgear = Hat::Cap; l.gun = Gun::Gatling; l.width = 1.55; break;
+            l.tunic = C(146, 94, 50); l.trousers = C(96, 62, 30); l.hat = C(80, 52, 26);
+            l.headgear = Hat::Peaked; l.gun = Gun::Gatling; l.width = 1.55; l.belly = 6; break;
         case AK_Wraith:
             l.tunic = C(120, 140, 190); l.trousers = l.tunic; l.hat = C(90, 100, 150);
-            l.skin = C(200, 220, 240); l.headgear = Hat::Hood; l.gun = Gun::Fists; l.robe = true; break;
+            l.skin = C(200, 220, 240); l.headgear = Hat::Hood; l.gun = Gun::Fists; l.robe = true;
+            l.reach = 1.2; break;
+        // The second game's bosses each have a body of their own: a winged
+        // sovereign, a fat jailer, a hulking brawler, a grenadier in a
+        // steel cuirass with a tank on his back, a tall caped colonel.
         case AK_Sovereign:
             l.tunic = C(120, 40, 150); l.trousers = C(90, 30, 110); l.hat = C(230, 190, 40);
             l.headgear = Hat::Crown; l.gun = Gun::Staff; l.robe = true; l.cape = true; l.width = 1.2;
-            l.flash = C(160, 230, 255); break;
+            l.wings = true; l.height = 1.06; l.flash = C(160, 230, 255); break;
         case AK_Jailer:
             l.tunic = C(50, 50, 56); l.trousers = C(36, 36, 40); l.hat = C(30, 30, 34);
-            l.headgear = Hat::Beret; l.gun = Gun::Smg; l.width = 1.25; break;
+            l.headgear = Hat::Beret; l.gun = Gun::Smg; l.width = 1.35; l.belly = 7; l.height = 0.96;
+            l.strap = true; l.trim = C(150, 150, 160); break;
         case AK_Brawler:
             l.tunic = kSkin; l.trousers = C(70, 60, 120); l.hair = C(30, 20, 10);
-            l.headgear = Hat::Bald; l.gun = Gun::Smg; l.bareChest = true; l.width = 1.45; break;
+            l.headgear = Hat::Bald; l.gun = Gun::Smg; l.bareChest = true; l.width = 1.3;
+            l.shoulders = 1.4; l.reach = 1.1; l.headSize = 0.92; l.tallBoots = true; break;
         case AK_Grenadier:
-            l.tunic = C(100, 110, 60); l.trousers = C(76, 84, 44); l.hat = C(80, 90, 50);
-            l.headgear = Hat::Helmet; l.gun = Gun::Launcher; l.width = 1.3; break;
+            l.tunic = C(124, 120, 8); l.trousers = C(88, 84, 4); l.hat = C(80, 90, 50);
+            l.headgear = Hat::Mask; l.gun = Gun::Launcher; l.width = 1.3; l.armour = true;
+            l.metal = C(90, 94, 100); l.backpack = true; l.shoulders = 1.1; break;
         case AK_Colonel:
-            l.tunic = C(140, 30, 36); l.trousers = C(40, 30, 30); l.hat = C(120, 24, 30);
-            l.headgear = Hat::Cap; l.gun = Gun::Launcher; l.width = 1.3; l.cape = true; break;
+            l.tunic = C(176, 8, 8); l.trousers = C(40, 30, 30); l.hat = C(40, 30, 30);
+            l.headgear = Hat::Peaked; l.gun = Gun::Launcher; l.width = 1.2; l.cape = true;
+            l.height = 1.1; l.coat = 1.2; l.tallBoots = true; l.trim = C(220, 180, 40); break;
         case AK_Escapee:
             l.tunic = C(160, 160, 170); l.trousers = C(100, 100, 110); l.hair = C(40, 30, 20);
             l.headgear = Hat::Bare; l.gun = Gun::Fists; break;
@@ -122,54 +155,103 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
         V3 knee = hip + RotX(-swing) * V3{0, -13.5 * h, 0};
         V3 ankle = knee + RotX(-swing + bend) * V3{0, -12 * h, 0};
         if (!l.robe) {
-            s.Limb(hip, knee, 3.4 * std::sqrt(w), l.trousers);
-            s.Limb(knee, ankle, 2.9 * std::sqrt(w), l.trousers);
+            double thigh = 3.4 * std::sqrt(w);
+            s.Limb(hip, knee, thigh, l.trousers);
+            if (l.breeches)  // riding breeches flare out over the thigh
+                s.Ball((hip + knee) * 0.5 + V3{side * 1.6, 1.0, 0}, {4.2, 4.6, 3.8}, l.trousers);
+            s.Limb(knee, ankle, 2.9 * std::sqrt(w), l.tallBoots ? l.boots : l.trousers);
+            if (l.coat > 0)  // the greatcoat's skirt swings with the thigh
+                s.Limb(hip + V3{side * 0.6, 1.5, 0}, hip + (knee - hip) * l.coat, 4.9 * std::sqrt(w),
+                       Scale(l.tunic, 0.94));
         }
         s.Box(ankle + V3{0, -1.2, 1.6}, {2.4 * std::sqrt(w), 1.8, 3.6}, l.boots, RotX(-swing + bend));
     }
     // Upper body, leaning around the hips.
     V3 hips{0, 28 * h + up, 0};
-    M3 lean = RotX(-st.lean + (st.hunch ? 18 : 0));
+    M3 lean = RotX(-st.lean + (st.hunch ? 18 : 0) - l.hunch);
     auto U = [&](V3 p) { return lean * (p - hips) + hips; };
+    const double sw = w * l.shoulders;
     if (l.robe) {
         s.Ball(V3{0, 17 * h + up, 0}, {8.8 * w, 17 * h, 6.2 * w}, l.trousers);
         s.Ball(V3{0, 7 * h + up, 0}, {9.6 * w, 7 * h, 6.8 * w}, Scale(l.trousers, 0.85));
     }
-    if (l.cape) s.Box(U({0, 30 * h + up, -5.2 * w}), {8.5 * w, 15 * h, 0.8}, Scale(l.tunic, 0.6), lean);
-    s.Box(U({0, 38.5 * h + up, 0}), {7.8 * w, 6.5 * h, 4.3 * w}, l.tunic, lean);
-    s.Box(U({0, 31.5 * h + up, 0}), {6.8 * w, 3.0 * h, 3.9 * w}, Scale(l.tunic, 0.95), lean);
-    for (int side = -1; side <= 1; side += 2)
-        s.Ball(U({side * 7.4 * w, 43.5 * h + up, 0}), {3.3, 3.0, 3.8 * std::sqrt(w)}, l.tunic, lean);
-    s.Can(U({0, 46.5 * h + up, 0}), 2.3, 1.6, l.skin, lean);
-    if (!l.robe) s.Box({0, 27 * h + up, 0}, {6.4 * w, 2.6 * h, 3.8 * w}, l.trousers);
-    if (l.armour) {
-        s.Box(U({0, 38 * h + up, 1.5}), {8 * w, 7 * h, 4.6 * w}, Scale(l.metal, 1.8), lean);
+    if (l.cape) s.Box(U({0, 30 * h + up, -5.2 * w}), {8.5 * sw, 15 * h, 0.8}, Scale(l.tunic, 0.6), lean);
+    if (l.wings)
         for (int side = -1; side <= 1; side += 2)
-            s.Ball(U({side * 9.5 * w, 44 * h + up, 0}), {4.5, 3.5, 4.5}, Scale(l.metal, 2.0), lean);
+            s.Box(U({side * 13.0 * w, 42 * h + up, -6}), {7.5, 11 * h, 0.8}, C(200, 200, 215),
+                  lean * RotZ(side * -28.0));
+    s.Box(U({0, 38.5 * h + up, 0}), {7.8 * sw, 6.5 * h, 4.3 * w}, l.tunic, lean);
+    s.Box(U({0, 31.5 * h + up, 0}), {6.8 * w, 3.0 * h, 3.9 * w}, Scale(l.tunic, 0.95), lean);
+    if (l.coat > 0) s.Box({0, 25 * h + up, 0}, {6.9 * w, 4.0 * h, 4.3 * w}, Scale(l.tunic, 0.94));
+    if (l.belly > 0) s.Ball(U({0, 32 * h + up, 2.5 + l.belly * 0.4}), {7.0 * w, 7.0 * h, 2.0 + l.belly}, l.tunic, lean);
+    for (int side = -1; side <= 1; side += 2)
+        s.Ball(U({side * 7.4 * sw, 43.5 * h + up, 0}), {3.3 * l.shoulders, 3.0, 3.8 * std::sqrt(w)}, l.tunic, lean);
+    s.Can(U({0, 46.5 * h + up, 0}), 2.3, 1.6, l.skin, lean);
+    if (!l.robe && l.coat <= 0) s.Box({0, 27 * h + up, 0}, {6.4 * w, 2.6 * h, 3.8 * w}, l.trousers);
+    if (l.armour) {
+        s.Box(U({0, 38 * h + up, 1.5}), {8 * sw, 7 * h, 4.6 * w}, Scale(l.metal, 1.8), lean);
+        for (int side = -1; side <= 1; side += 2)
+            s.Ball(U({side * 9.5 * sw, 44 * h + up, 0}), {4.5, 3.5, 4.5}, Scale(l.metal, 2.0), lean);
+    }
+    if (l.backpack) {
+        s.Box(U({0, 39 * h + up, -6.0 * w}), {5.6 * w, 6.5 * h, 2.4}, l.armour ? Scale(l.metal, 1.5) : kLeather, lean);
+        if (l.armour) s.Can(U({0, 49 * h + up, -6.0 * w}), 2.2, 3.0, Scale(l.metal, 1.2), lean);
     }
     if (l.ribs)
         for (int i = 0; i < 3; ++i)
-            s.Box(U({0, (34 + 3 * i) * h + up, 4.9 * w}), {5.5 * w, 0.5, 0.6}, C(170, 60, 60), lean);
-    if (!l.robe && !l.bareChest) s.Box(U({0, 29.3 * h + up, 0}), {7.0 * w, 1.2, 4.1 * w}, C(60, 40, 25), lean);
-    if (l.trim.r > 0 && (l.headgear == Hat::Cap || l.cape) && !l.bareChest)
-        s.Box(U({0, 43 * h + up, 4.8 * w}), {1.0, 1.0, 0.5}, l.trim, lean);
+            s.Box(U({0, (34 + 3 * i) * h + up, 4.9 * w}), {5.5 * w, 0.5, 0.6}, C(110, 70, 60), lean);
+    if (l.stitches) {
+        s.Box(U({-2.5, 39 * h + up, 4.6 * w}), {0.45, 5.0, 0.5}, C(60, 30, 30), lean);
+        for (int i = 0; i < 4; ++i)
+            s.Box(U({-2.5, (35.5 + 2.2 * i) * h + up, 4.7 * w}), {1.4, 0.35, 0.4}, C(60, 30, 30), lean);
+    }
+    if (l.chestGun) {
+        s.Bar(U({1.5, 37 * h + up, 3.5}), U({1.5, 37 * h + up, 10.5}), 1.1, 1.1, kGunMetal);
+        s.Ball(U({1.5, 37 * h + up, 3.8}), {2.6, 2.6, 1.2}, C(150, 60, 60), lean);
+    }
+    if (!l.robe && !l.bareChest) {
+        s.Box(U({0, 29.3 * h + up, 0}), {7.0 * w, 1.2, 4.1 * w + (l.belly > 0 ? l.belly * 0.8 : 0)}, kLeather, lean);
+        s.Box(U({0, 29.3 * h + up, 4.3 * w}), {1.1, 1.0, 0.4}, C(200, 180, 90), lean);
+    }
+    if (l.pouches)
+        for (int side = -1; side <= 1; side += 2)
+            s.Box(U({side * 4.2 * w, 28.6 * h + up, 4.3 * w}), {1.6, 1.8, 1.0}, kLeather, lean);
+    if (l.strap && !l.bareChest)  // a strap from shoulder to belt
+        s.Bar(U({5.5 * sw, 44 * h + up, 4.5 * w}), U({-5.5 * w, 30 * h + up, 4.5 * w}), 0.7, 0.3, kLeather);
+    if (l.headgear == Hat::Peaked || l.cape || l.headgear == Hat::SideCap)
+        for (int side = -1; side <= 1; side += 2)  // collar patches
+            s.Box(U({side * 2.2, 44.6 * h + up, 4.5 * w}), {1.0, 0.8, 0.4}, l.trim, lean);
     // Head.
-    V3 head = U({0, 51.5 * h + up, 0.5});
-    s.Ball(head, {5.0, 5.8, 5.0}, l.skin);
+    const double hs = l.headSize;
+    V3 head = U({0, (51.5 + 5.8 * (hs - 1)) * h + up, 0.5 + (l.hunch > 0 ? 2.0 : 0)});
+    s.Ball(head, V3{5.0, 5.8, 5.0} * hs, l.skin);
     if (l.headgear != Hat::Hood && l.headgear != Hat::Mask) {
         for (int side = -1; side <= 1; side += 2)
-            s.Ball(head + V3{side * 1.9, 0.8, 4.3}, {0.9, 0.9, 0.6}, kBlack);
-        s.Box(head + V3{0, -2.6, 4.4}, {1.5, 0.4, 0.5}, C(120, 50, 40));
+            s.Ball(head + V3{side * 1.9 * hs, 0.8 * hs, 4.3 * hs}, {0.9, 0.9, 0.6}, kBlack);
+        s.Box(head + V3{0, -2.6 * hs, 4.4 * hs}, {1.5, 0.4, 0.5}, C(120, 50, 40));
+        s.Ball(head + V3{0, -0.6 * hs, 5.0 * hs}, {0.9, 1.2, 0.8}, Scale(l.skin, 0.9));  // nose
     }
-    if (l.headgear == Hat::Cap || l.headgear == Hat::Helmet || l.headgear == Hat::Beret)
+    if (l.headgear == Hat::SideCap || l.headgear == Hat::Helmet || l.headgear == Hat::Beret ||
+        l.headgear == Hat::Peaked || l.headgear == Hat::Cap)
         s.Ball(head + V3{0, -0.4, -1.4}, {5.1, 4.6, 4.2}, l.hair);
     switch (l.headgear) {
+        case Hat::SideCap:  // a narrow boat-shaped cap, worn tilted
+            s.Box(head + V3{0.6, 5.0, -0.4}, {3.0, 1.7, 5.4}, l.hat, RotZ(-8));
+            s.Box(head + V3{0.6, 6.6, -0.4}, {2.0, 0.5, 5.0}, Scale(l.hat, 1.1), RotZ(-8));
+            break;
         case Hat::Cap:
             s.Ball(head + V3{0, 3.4, -0.3}, {5.3, 2.6, 5.3}, l.hat);
             s.Box(head + V3{0, 2.0, 4.8}, {4.0, 0.6, 1.6}, Scale(l.hat, 0.7));
             break;
-        case Hat::Helmet:
-            s.Ball(head + V3{0, 2.2, -0.2}, {6.0, 4.6, 6.0}, l.hat);
+        case Hat::Peaked:  // band, a crown rising high at the front, visor
+            s.Can(head + V3{0, 4.0, 0}, 5.3, 1.5, l.hat);
+            s.Ball(head + V3{0, 6.6, 0.6}, {6.4, 2.2, 6.6}, l.hat, RotX(-12));
+            s.Box(head + V3{0, 2.7, 5.4}, {4.4, 0.5, 1.8}, kBlack, RotX(-10));
+            s.Box(head + V3{0, 5.2, 5.5}, {1.0, 0.9, 0.4}, l.trim);
+            break;
+        case Hat::Helmet:  // a dome with a flared rim over the neck
+            s.Ball(head + V3{0, 2.4, -0.4}, {6.1, 4.8, 6.2}, l.hat);
+            s.Ball(head + V3{0, 0.4, -0.8}, {7.3, 1.6, 7.2}, Scale(l.hat, 0.9));
             break;
         case Hat::Beret:
             s.Ball(head + V3{-1, 4.0, -0.5}, {5.8, 2.0, 5.6}, l.hat);
@@ -198,11 +280,12 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
             s.Ball(head + V3{0, 1.8, -0.9}, {5.3, 4.8, 4.8}, l.hair);
             break;
         case Hat::Bald:
+            if (l.stitches) s.Box(head + V3{1.5, 4.6 * hs, 2.0}, {2.8, 0.4, 0.5}, C(60, 30, 30), RotZ(20));
             break;
     }
     // Arms and the weapon.
-    V3 shL = U({-9.0 * w, 44 * h + up, 0}), shR = U({9.0 * w, 44 * h + up, 0});
-    double sleeve = 2.6 * std::sqrt(w);
+    V3 shL = U({-9.0 * sw, 44 * h + up, 0}), shR = U({9.0 * sw, 44 * h + up, 0});
+    double sleeve = 2.6 * std::sqrt(w) * (l.bareChest ? std::sqrt(l.shoulders) : 1.0);
     Rgb arm = l.bareChest ? l.skin : l.tunic;
     auto Arm = [&](V3 sh, V3 hand, int side) {
         V3 elbow = (sh + hand) * 0.5 + V3{side * 2.5, -2.5, -1.5};
@@ -225,6 +308,7 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
             s.Bar(a, a + (b - a) * 0.35, 1.3, 1.6, kWood);
             s.Bar(a + (b - a) * 0.3, b, 1.0, 1.1, kGunMetal);
             if (l.gun == Gun::Smg) s.Bar(a + (b - a) * 0.5, a + (b - a) * 0.5 + V3{0, -5, 0}, 0.8, 0.9, kGunMetal);
+            if (l.gun == Gun::Rifle) s.Bar(b, b + (b - a) * 0.22, 0.35, 0.5, C(190, 194, 200));  // bayonet
             Arm(shL, a + (b - a) * 0.25, -1);
             Arm(shR, a + (b - a) * 0.62, 1);
             tip = b;
@@ -235,7 +319,8 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
             V3 b = hand + (st.aim ? V3{0, 0.6, 5} : V3{0, -1, 4});
             s.Bar(hand, b, 0.9, 1.1, kGunMetal);
             Arm(shL, hand, -1);
-            Arm(shR, U({8.5 * w, 30 * h + up, 1.5}), 1);
+            // The free arm hangs; long-armed kinds reach down past the knee.
+            Arm(shR, U({8.5 * sw + 2 * (l.reach - 1), (30 - 22 * (l.reach - 1)) * h + up, 1.5}), 1);
             tip = b;
             break;
         }
@@ -350,7 +435,43 @@ void Wisp(int which, int frame, Paint& out) {
         s.Ball({side * 4.5 + (frame ? 1.2 : -1.2), 28 + bob, 10.2}, {1.6, 2, 0.8}, C(30, 40, 160));
     }
     View v;
+    v.bands = 1;
     Render(s, v, out);
+}
+
+// Moves the drawn pixels of a picture by (dx, dy).
+void Shift(Paint& p, int dx, int dy) {
+    Paint src = p;
+    p.on.fill(false);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (src.Has(x - dx, y - dy)) p.Set(x, y, src.Get(x - dx, y - dy));
+}
+
+struct Extent {
+    int left = 64, right = -1, bottom = -1;
+};
+Extent ExtentOf(const Paint& p) {
+    Extent e;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (p.Has(x, y)) {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.bottom = std::max(e.bottom, y);
+            }
+    return e;
+}
+
+// How many distinct dying images a kind has.
+int DyingFrames(ActorKind kind) {
+    switch (kind) {
+        case AK_Tyrant: case AK_Sovereign: return 7;
+        case AK_Colonel: return 6;
+        case AK_Impostor: return 5;
+        case AK_Lieutenant: case AK_Brawler: return 4;
+        default: return 3;
+    }
 }
 
 }  // namespace
@@ -368,10 +489,14 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
     Look look = LookOf(kind);
     Stance st;
     View view;
+    view.bands = 1;
     view.yaw = role.rotation >= 0 ? -45.0 * role.rotation : 0;
     int f = std::max<int>(role.frame, 1);
     bool dead = false;
-    double fall = 0;  // 0 upright .. 1 on the floor
+    double fall = 0;   // 0 upright .. 1 on the floor
+    double roll = 0;   // how far the body has toppled sideways, degrees
+    bool plant = false;  // sink the figure until it rests on the floor
+    const double side = (kind % 2) ? 1 : -1;
     switch (role.pose) {
         case Pose::Stand:
         case Pose::None: break;
@@ -400,23 +525,44 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
             }
             if (kind == AK_Hound) { st.lift = f == 2 ? 6 : 2; st.lean = -12.0 * f; st.flash = false; }
             break;
-        case Pose::Pain: st.lean = 14; st.legL = 10; st.kneeR = 20; break;
-        case Pose::Rest: st.hunch = true; st.kneeL = st.kneeR = 25; break;
+        case Pose::Pain:
+            // Struck: thrown back and twisted away from the hit, one knee
+            // giving, arms flung up.
+            st.lean = 20;
+            st.legL = f == 1 ? 16 : -6;
+            st.kneeR = f == 1 ? 30 : 10;
+            st.kneeL = f == 1 ? 6 : 30;
+            st.armsUp = true;
+            view.yaw += f == 1 ? 22 : -22;
+            view.roll = f == 1 ? -7 : 7;
+            plant = true;
+            break;
+        case Pose::Rest: st.hunch = true; st.kneeL = st.kneeR = 25; plant = true; break;
         case Pose::Dying: {
-            int frames = 3;
-            if (kind == AK_Tyrant) frames = 7;
-            if (kind == AK_Impostor) frames = 5;
-            if (kind == AK_Sovereign) frames = 7;
-            if (kind == AK_Colonel) frames = 6;
-            if (kind == AK_Lieutenant) frames = 4;
-            if (kind == AK_Brawler) frames = 4;
-            fall = std::min(1.0, double(f) / (frames + 1));
-            st.lean = 10 + 20 * fall;
-            st.kneeL = st.kneeR = 30 * fall;
+            // The body crumples: thrown back, the knees give and it folds
+            // forward onto them, then topples over sideways.
+            const int frames = DyingFrames(kind);
+            const double t = std::min(1.0, double(f) / frames);
+            plant = true;
+            if (t <= 0.34) {
+                st.lean = 18; st.kneeL = 20; st.kneeR = 8; st.legL = -10; st.armsUp = true;
+                roll = side * 6;
+            } else if (t <= 0.67) {
+                st.legL = st.legR = 58; st.kneeL = st.kneeR = 118; st.lean = -28;
+                roll = side * 14;
+            } else {
+                st.legL = 50; st.legR = 36; st.kneeL = 110; st.kneeR = 80; st.lean = -24;
+                roll = side * (t < 1 ? 58 : 76);
+            }
+            fall = t;
             break;
         }
         case Pose::Dead:
-        case Pose::End: dead = true; fall = 1; break;
+        case Pose::End:
+            dead = true; fall = 1; plant = true;
+            st.legL = 40; st.kneeL = 70; st.legR = 12; st.kneeR = 24; st.lean = -8; st.armsUp = true;
+            roll = side * 90;
+            break;
         default: break;
     }
     Scene s;
@@ -426,43 +572,54 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
         Humanoid(look, st, s);
     if (fall > 0 && kind == AK_Hound) {
         // The hound rolls onto its side, seen side-on.
-        M3 roll = RotZ(90 * fall);
-        V3 pivot{0, 0, 0};
+        M3 turn = RotZ(90 * fall);
         for (Prim& p : s.prims) {
-            p.centre = roll * (p.centre - pivot) + pivot;
-            p.frame = roll * p.frame;
+            p.centre = turn * p.centre;
+            p.frame = turn * p.frame;
         }
         view.yaw = -90;
-        view.dropY = -4.5 * fall;
-        out.Ellipse(32, 62.5, 6 + 14 * fall, 1.5 + 1.5 * fall, Scale(kBlood, 0.8));
+        plant = true;
     } else if (fall > 0) {
-        double side = (kind % 2) ? 1 : -1;
         view.yaw = 0;
         view.pivot = {0, 0, 0};
-        double t = fall;
-        view.roll = side * 90 * t;
-        view.shiftX = side * 27 * std::pow(t, 1.5);
-        view.dropY = -8.5 * std::sin(t * 1.5708);
-        // A pool of blood under the body.
-        double pool = 6 + 22 * t;
-        out.Ellipse(32 + view.shiftX * 0.6, 62.5, pool, 1.5 + 1.5 * t, Scale(kBlood, 0.8));
+        view.roll = roll;
     }
     if (kind != AK_Hound)
-        view.stretchX = 1.3 - 0.3 * fall;
+        view.stretchX = 1.3 - 0.3 * std::fabs(roll) / 90;
     else
         view.zoom = 1.3;  // a big dog
-    Render(s, view, out);
-    // Wounds.
-    if (role.pose == Pose::Pain) {
-        int bx = f == 1 ? 28 : 36;
-        out.Disc(bx, 28, 2.2, kBlood);
-        out.Disc(bx + 1, 31, 1.2, kBlood);
+    Paint figure;
+    Render(s, view, figure);
+    if (plant || fall > 0) {
+        Extent e = ExtentOf(figure);
+        int dx = 0;
+        // A body that has toppled is kept inside the page and centred.
+        if (std::fabs(roll) > 40 || (kind == AK_Hound && fall > 0)) dx = 32 - (e.left + e.right + 1) / 2;
+        if (e.bottom >= 0) Shift(figure, dx, 63 - e.bottom);
     }
-    if (fall > 0 && !dead) {
-        if (kind == AK_Hound)
-            out.Disc(30, 50 + 8 * fall, 2 + 1.5 * fall, kBlood);
-        else
-            out.Disc(32 + view.shiftX * 0.5, 30 + 20 * fall, 2.5 + 2 * fall, kBlood);
+    // A pool of blood spreads under the falling body.
+    if (fall > 0) {
+        Extent e = ExtentOf(figure);
+        double cx = (e.left + e.right + 1) / 2.0, pool = 4 + 22 * fall;
+        out.Ellipse(cx, 62.5, std::min(pool, 30.0), 1.2 + 1.6 * fall, Scale(kBlood, 0.8));
+        out.Ellipse(cx - 2, 62.6, std::min(pool, 30.0) * 0.6, 0.9 + fall, Scale(kBlood, 0.6));
+    }
+    for (int i = 0; i < 64 * 64; ++i)
+        if (figure.on[i]) {
+            out.px[i] = figure.px[i];
+            out.on[i] = true;
+        }
+    // Wounds: where the shot struck, with a spurt.
+    if (role.pose == Pose::Pain) {
+        Extent e = ExtentOf(figure);
+        int bx = (e.left + e.right) / 2 + (f == 1 ? -3 : 3);
+        out.Disc(bx, 27, 2.2, kBlood);
+        out.Disc(bx + (f == 1 ? -1 : 1), 30, 1.2, kBlood);
+        out.Line(bx, 27, bx + (f == 1 ? -6 : 6), 22, C(190, 20, 14), 1.6);
+    }
+    if (fall > 0 && !dead && kind != AK_Hound) {
+        Extent e = ExtentOf(figure);
+        out.Disc((e.left + e.right) / 2.0, 40 + 18 * fall, 2.0 + 1.5 * fall, kBlood);
     }
     out.Outline();
 }

@@ -1,6 +1,7 @@
 // Static objects: furniture and fittings, remains, keys, treasure, food,
 // ammunition, weapons on the floor and the relic. Rows follow the static
 // table; what each row shows is named in the level codes.
+#include <algorithm>
 #include <cmath>
 
 #include "freedata/art/canvas.h"
@@ -30,7 +31,16 @@ void Bones(Scene& s, art::Rng& rng, int count, double spread) {
         double a = rng.Range(0, 179) * 3.14159 / 180;
         V3 c{x, 1.0, z};
         V3 d{std::cos(a) * 5, 0.3, std::sin(a) * 2};
-        s.Limb(c - d, c + d, 0.9, kBone);
+        // A long bone: a shaft with a knobbed joint at each end, lying at a
+        // slant so the knobs show; some rest on the others.
+        c.y = 1.2 + (i % 3 == 2 ? 1.6 : 0);
+        s.Limb(c - d, c + d, 0.95, kBone);
+        for (int end = -1; end <= 1; end += 2) {
+            V3 tip = c + d * (end * 1.05);
+            V3 across{-std::sin(a) * 0.9, 0, std::cos(a) * 0.9};
+            s.Ball(tip + across, {1.25, 1.25, 1.25}, kBone);
+            s.Ball(tip - across, {1.15, 1.15, 1.15}, Scale(kBone, 0.92));
+        }
     }
 }
 
@@ -103,6 +113,43 @@ void FlatPatch(Paint& out, art::Rng& rng, Rgb c, int count, double spread) {
         double y = 61 - rng.Range(0, 30) / 10.0;
         out.Ellipse(x, y, 2 + rng.Range(0, 40) / 10.0, 1 + rng.Range(0, 10) / 10.0, Scale(c, 0.8 + rng.Range(0, 40) / 100.0));
     }
+}
+
+// Adds a part built lying along its own axes, turned by m and moved so its
+// lowest point rests on the floor at `at`.
+void Lay(Scene& dst, const Scene& part, const M3& m, V3 at) {
+    double low = 1e9;
+    for (const Prim& p : part.prims) {
+        V3 c = m * p.centre;
+        double r = std::max({p.radius.x, p.radius.y, p.radius.z});
+        low = std::min(low, c.y - r * 0.8);
+    }
+    for (Prim p : part.prims) {
+        p.centre = m * p.centre + at + V3{0, -low, 0};
+        p.frame = m * p.frame;
+        dst.prims.push_back(p);
+    }
+}
+
+// A sub-machine gun: stock, receiver, a jacketed barrel, the magazine
+// below, the grip and a sling, along +x.
+Scene AutoGunPart() {
+    Scene g;
+    const Rgb metal = C(84, 88, 98), dark = C(44, 46, 52), wood = C(132, 82, 40);
+    g.Bar({-17, 0.5, 0}, {-8, 1.2, 0}, 1.6, 1.3, wood);       // stock
+    g.Box({-16.5, -0.8, 0}, {1.0, 2.6, 1.4}, Scale(wood, 0.8));  // butt plate
+    g.Box({-2.5, 1.2, 0}, {6.0, 2.2, 1.7}, metal);             // receiver
+    g.Box({-2.5, 3.5, 0}, {5.0, 0.4, 1.2}, Scale(metal, 1.25));
+    g.Can({8.5, 1.5, 0}, 1.7, 5.5, dark, RotZ(90));           // barrel jacket
+    for (int i = 0; i < 4; ++i) g.Box({5.5 + 2.2 * i, 1.5, 1.75}, {0.5, 0.7, 0.1}, C(20, 20, 24));
+    g.Bar({13.5, 1.5, 0}, {17.5, 1.5, 0}, 0.7, 0.7, metal);  // muzzle
+    g.Box({16.5, 2.8, 0}, {0.4, 0.9, 0.4}, metal);            // front sight
+    g.Box({0.5, -4.5, 0}, {1.4, 4.2, 1.1}, dark);             // magazine
+    g.Box({0.5, -8.5, 0}, {1.6, 0.5, 1.2}, metal);
+    g.Box({-5.5, -2.6, 0}, {1.3, 2.6, 1.2}, Scale(wood, 0.75));  // grip
+    g.Bar({-3.5, -1.2, 0}, {-1.5, -1.2, 0}, 0.3, 0.3, dark);   // trigger guard
+    g.Bar({-15, -0.8, 1.6}, {10, 0.2, 1.8}, 0.5, 0.2, C(90, 60, 30));  // sling
+    return g;
 }
 
 void Hanging(Scene& s, double top, double length) {
@@ -256,19 +303,42 @@ void DrawStatic(int row, bool secondGame, Paint& out) {
                 Crate(s, {0, 24, 0}, 8, C(160, 120, 66));
                 break;
             }
-            s.Box({0, 5, 0}, {3.5, 5, 2}, C(60, 60, 66), RotZ(12));
-            s.Box({0, 10.5, 0}, {2.6, 1.0, 1.5}, C(200, 170, 60), RotZ(12));
+            // A magazine leaning on an open box of brass rounds.
+            s.Box({5, 4, 0}, {6, 4, 4}, C(120, 110, 40));
+            s.Box({5, 4.5, 4.05}, {6.05, 1.2, 0.1}, C(190, 160, 60));
+            for (int i = 0; i < 5; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    s.Can({1.4 + 1.8 * i, 9.0, -1.5 + 2.6 * j}, 0.75, 1.2, C(220, 170, 50));
+                    s.Ball({1.4 + 1.8 * i, 10.4, -1.5 + 2.6 * j}, {0.7, 0.8, 0.7}, C(190, 110, 50));
+                }
+            s.Box({-5, 6.5, 1}, {2.4, 6.5, 1.3}, C(96, 100, 112), RotZ(-14));
+            s.Box({-5, 6.5, 2.4}, {1.6, 5.0, 0.1}, C(60, 62, 70), RotZ(-14));
+            s.Box({-6.7, 13.2, 1}, {1.6, 0.8, 0.9}, C(220, 170, 50), RotZ(-14));
             break;
         case lvl::kRowAutoGun:
-            s.Bar({-14, 4, 0}, {-4, 4, 0}, 2.0, 1.5, C(120, 76, 40));
-            s.Bar({-4, 4, 0}, {14, 4, 0}, 1.4, 1.3, C(70, 72, 78));
-            s.Box({0, 0.5, 0}, {1.5, 3, 1}, C(60, 60, 64), RotZ(10));
+            // Lying on the floor, turned towards the viewer and tipped up,
+            // so the whole gun shows, not just its edge.
+            Lay(s, AutoGunPart(), RotY(-24) * RotX(-62), {0, 0, 0});
             break;
         case lvl::kRowGatlingGun:
-            for (int k = 0; k < 3; ++k) s.Bar({-6, 4.0 + k * 1.6, 0}, {16, 4.0 + k * 1.6, 0}, 0.7, 0.7, C(70, 72, 78));
-            s.Can({-9, 5.5, 0}, 4.0, 4, C(90, 92, 100), RotZ(90));
-            s.Limb({-13, 9, 0}, {-6, 10, 0}, 1.0, C(40, 40, 44));
+        {
+            // Six barrels round a spindle between two rings, the housing
+            // with its carrying handle, and a belt of brass rounds.
+            Scene g;
+            for (int k = 0; k < 6; ++k) {
+                double a = k * 60 * 3.14159265 / 180;
+                V3 off{0, 2.2 * std::cos(a), 2.2 * std::sin(a)};
+                g.Bar(V3{-4, 0, 0} + off, V3{17, 0, 0} + off, 0.75, 0.75, C(96, 100, 110));
+            }
+            for (double x : {2.0, 14.0}) g.Can({x, 0, 0}, 3.4, 0.7, C(60, 62, 70), RotZ(90));
+            g.Can({-8, 0, 0}, 4.2, 4.5, C(80, 84, 94), RotZ(90));
+            g.Limb({-11, 4.5, 0}, {-5, 4.5, 0}, 0.8, C(40, 40, 46));
+            g.Box({-13.5, 0, 0}, {1.5, 2.2, 1.5}, C(120, 76, 40));
+            for (int i = 0; i < 7; ++i)
+                g.Can({-10.0 + 1.5 * i, -4.5 - 0.3 * i, 2.0}, 0.6, 1.4, C(220, 170, 50));
+            Lay(s, g, RotY(-22) * RotX(-40), {0, 0, 0});
             break;
+        }
         case lvl::kRowCup: Cup(s, false); break;
         case lvl::kRowChalice: Cup(s, true); break;
         case lvl::kRowCasket:
@@ -328,9 +398,21 @@ void DrawStatic(int row, bool secondGame, Paint& out) {
         case lvl::kRowBonesPile: Bones(s, rng, 9, 16); Skull(s, {-4, 6, 3}, 3.2); Skull(s, {8, 3, -2}, 2.8); break;
         case lvl::kRowBonesBlood: FlatPatch(out, rng, kBloodS, 10, 18); Bones(s, rng, 4, 12); break;
         case lvl::kRowRubble:
-            for (int i = 0; i < 8; ++i)
-                s.Box({rng.Range(-16, 16) * 1.0, 2.0 + rng.Range(0, 3), rng.Range(-6, 6) * 1.0},
-                      {2.5 + rng.Range(0, 3), 2.0 + rng.Range(0, 2), 2.5}, C(130, 124, 116), RotY(rng.Range(0, 90)));
+            // A heap of broken stone and brick on a spill of dust: large
+            // blocks at the bottom, smaller ones piled on top.
+            FlatPatch(out, rng, C(120, 110, 96), 7, 17);
+            for (int layer = 0; layer < 3; ++layer)
+                for (int i = 0; i < 7 - 2 * layer; ++i) {
+                    double x = rng.Range(-14 + 4 * layer, 14 - 4 * layer), z = rng.Range(-5, 5);
+                    double size = 3.6 - 0.7 * layer + rng.Range(0, 10) / 10.0;
+                    Rgb stone = rng.Chance(35) ? C(150, 76, 50) : Scale(C(136, 132, 124), 0.8 + rng.Range(0, 30) / 100.0);
+                    M3 turn = RotY(rng.Range(0, 90)) * RotZ(rng.Range(-30, 30)) * RotX(rng.Range(-20, 20));
+                    V3 at{x, size * 0.7 + layer * 4.0, z};
+                    if (rng.Chance(50))
+                        s.Box(at, {size, size * 0.7, size * 0.8}, stone, turn);
+                    else
+                        s.Ball(at, {size * 1.1, size * 0.8, size}, stone, turn);
+                }
             break;
         case lvl::kRowPots:
             for (int i = -1; i <= 1; ++i) {
@@ -392,10 +474,12 @@ void DrawStatic(int row, bool secondGame, Paint& out) {
         case lvl::kRowAutoGun: case lvl::kRowGatlingGun: case lvl::kRowLifeOrb: case lvl::kRowRelic:
         case lvl::kRowBasket: case lvl::kRowSkeleton: case lvl::kRowBones: case lvl::kRowBonesPile:
         case lvl::kRowAmmoCrate: case lvl::kRowScrapsA: case lvl::kRowScrapsB: case lvl::kRowBonesBlood:
+        case lvl::kRowRubble:
             v.zoom = 1.5; break;
         case 48: v.zoom = secondGame ? 1.2 : 1.9; break;
         default: break;
     }
+    v.bands = 1;
     Render(s, v, out);
     out.Outline(0.6);
 }

@@ -30,17 +30,26 @@ void Flash(Paint& p, double cx, double cy, double r, int seed) {
 }
 
 // A hand closed round a grip at `at`, its forearm running down out of the
-// view toward `elbow`; side -1 is the left hand.
+// view toward `elbow`; side -1 is the left hand. The back of the hand, four
+// knuckled fingers wrapped round the grip, the thumb laid along it and a
+// cuff at the wrist, so it reads as a hand and not a blob.
 void Hand(Scene& s, V3 at, V3 elbow, double size, int side) {
-    s.Limb(at + V3{0, -3, -2}, elbow, size * 0.95, kSleeve);
-    s.Ball(at + V3{0, -2.5, -1}, V3{1.1, 0.9, 0.9} * size, kHand);
+    V3 wrist = at + V3{side * 0.4 * size, -size * 1.1, -1.8};
+    V3 toward = elbow - wrist;
+    s.Limb(wrist + toward * 0.12, elbow, size * 1.02, kSleeve);
+    s.Limb(wrist + toward * 0.02, wrist + toward * 0.16, size * 1.12, Scale(kSleeve, 0.8));  // cuff
+    s.Limb(wrist, wrist + toward * 0.1, size * 0.7, Scale(kHand, 0.9));                       // wrist
+    s.Ball(at + V3{side * 0.35 * size, -0.7 * size, -0.6}, V3{1.05, 1.05, 0.8} * size, kHand);
     for (int k = 0; k < 4; ++k) {
-        double y = at.y + 2.8 - k * 1.9;
-        s.Limb({at.x - side * size * 0.9, y, at.z + 1.5}, {at.x + side * size * 0.5, y, at.z + 2.6}, 1.05,
-               Scale(kHand, 1.0 - 0.05 * k));
+        double y = at.y + 0.45 * size - k * 0.42 * size;
+        V3 root{at.x - side * size * 0.2, y, at.z + 0.9};
+        V3 knuckle{at.x - side * size * 0.95, y - 0.1 * size, at.z + 1.4};
+        s.Limb(root, knuckle, 0.25 * size, Scale(kHand, 1.0 - 0.04 * k));
+        s.Ball(knuckle, V3{0.28, 0.24, 0.26} * size, Scale(kHand, 0.96 - 0.04 * k));
     }
-    s.Limb({at.x - side * size * 0.9, at.y - 1, at.z + 1.5}, {at.x - side * size * 0.6, at.y + 4.5, at.z + 2.4}, 1.3,
-           Scale(kHand, 0.92));
+    // The thumb, along the far side of the grip, pointing forward.
+    s.Limb({at.x + side * size * 0.55, at.y - 0.5 * size, at.z + 1.2},
+           {at.x + side * size * 0.35, at.y + 0.9 * size, at.z + 2.0}, 0.26 * size, Scale(kHand, 1.05));
 }
 
 struct Shot {
@@ -68,35 +77,52 @@ void Knife(int frame, Scene& s, Shot& shot) {
 
 void Handgun(int frame, Scene& s, Shot& shot) {
     static const double lift[5] = {0, 2, 5, 7, 3};
-    double slideBack = frame == 3 ? 2 : 0;
-    s.Box({0, 27 - slideBack, 2}, {3.0, 10, 2.4}, kMetal);
-    s.Box({0, 27 - slideBack, 4.5}, {1.0, 9.5, 0.3}, Scale(kMetal, 0.6));
-    s.Box({0, 36.5 - slideBack, 4.8}, {0.8, 0.8, 0.6}, Scale(kMetal, 1.5));
-    for (int side = -1; side <= 1; side += 2) s.Box({side * 2.0, 17.5 - slideBack, 4.8}, {0.8, 0.8, 0.6}, Scale(kMetal, 1.5));
-    s.Box({0, 14, 0}, {2.6, 5, 2.6}, Scale(kMetal, 0.8));
-    Hand(s, {0, 13, 1}, {8, -22, -8}, 5.0, 1);
-    Hand(s, {-4.5, 10, -1}, {-14, -22, -8}, 4.6, -1);
+    const double slideBack = frame == 3 ? 2 : 0;
+    const Rgb steel = C(96, 100, 112), blued = C(58, 62, 74);
+    // The slide, seen from behind and above: a broad top with grip
+    // serrations at the back, the sights and the ejection port.
+    s.Box({0, 28 - slideBack, 3}, {3.8, 10, 2.6}, steel);
+    s.Box({0, 28 - slideBack, 5.65}, {2.6, 9.6, 0.1}, Scale(steel, 1.2));
+    for (int i = 0; i < 4; ++i) s.Box({0, 19.5 + i * 1.3 - slideBack, 5.75}, {3.4, 0.3, 0.1}, Scale(steel, 0.6));
+    s.Box({1.6, 30 - slideBack, 5.7}, {1.2, 2.6, 0.1}, C(30, 30, 34));  // ejection port
+    s.Box({0, 37.6 - slideBack, 6.2}, {0.7, 0.7, 0.6}, Scale(steel, 1.4));
+    for (int side = -1; side <= 1; side += 2)
+        s.Box({side * 1.8, 18.6 - slideBack, 6.1}, {0.9, 0.7, 0.6}, Scale(steel, 1.3));
+    s.Box({0, 17.4 - slideBack, 4.4}, {1.0, 1.0, 1.0}, blued);  // hammer
+    // The frame and the grip running down toward the hand.
+    s.Box({0, 26, -0.6}, {3.4, 8, 1.6}, blued);
+    s.Box({0, 13.5, 0.6}, {3.3, 5, 2.8}, C(70, 50, 36));
+    Hand(s, {0.5, 13, 1.8}, {9, -22, -8}, 5.6, 1);
+    Hand(s, {-4.5, 10.5, -0.2}, {-14, -22, -8}, 5.0, -1);
     shot.view.dropY = 9 - lift[frame];
-    shot.view.zoom = 1.45;
-    shot.view.stretchX = 1.2;
-    shot.muzzleY = 38;
+    shot.view.zoom = 1.5;
+    shot.view.stretchX = 1.3;
+    shot.muzzleY = 39;
     shot.flash = frame == 2 ? 8 : 0;
 }
 
 void AutoGun(int frame, Scene& s, Shot& shot) {
     static const double lift[5] = {0, 1, 3, 3, 1};
-    s.Box({0, 30, 2}, {3.4, 13, 2.8}, kMetal);
-    s.Can({0, 46, 2}, 1.6, 4, Scale(kMetal, 0.8));
-    s.Box({0, 49.5, 3.8}, {0.7, 0.8, 0.6}, Scale(kMetal, 1.6));
-    s.Box({0, 30, 5.1}, {1.2, 11, 0.3}, Scale(kMetal, 0.55));
-    s.Box({6.5, 28, 0}, {3, 6, 1.8}, Scale(kMetal, 0.7));  // magazine out to the side
-    s.Box({0, 10, 1}, {4.2, 8, 2.5}, kWood);
-    Hand(s, {0, 12, 2}, {9, -22, -8}, 5.0, 1);
-    Hand(s, {-2, 34, 0}, {-20, -10, -10}, 4.4, -1);
+    const Rgb steel = C(92, 96, 108), dark = C(48, 50, 58);
+    // Receiver, then a ventilated barrel jacket reaching forward, the
+    // magazine standing out to the left, a wooden stock toward the player.
+    s.Box({0, 24, 2}, {3.8, 9, 3.0}, steel);
+    s.Box({0, 24, 5.05}, {1.4, 8.5, 0.1}, Scale(steel, 0.55));  // the bolt's slot
+    s.Can({0, 41, 2}, 2.6, 8.5, dark);
+    for (int i = 0; i < 5; ++i) s.Box({0, 35 + i * 3.0, 4.65}, {0.8, 0.8, 0.1}, C(20, 20, 24));
+    s.Can({0, 50.5, 2}, 1.1, 1.2, Scale(steel, 0.8));
+    s.Box({0, 51, 4.2}, {0.6, 0.8, 0.6}, Scale(steel, 1.5));  // front sight
+    s.Box({0, 16.5, 5.2}, {1.6, 0.6, 0.5}, Scale(steel, 1.4));  // rear sight
+    s.Box({-8.5, 27, 1}, {5, 1.8, 1.6}, dark);                 // magazine to the side
+    s.Box({-13.4, 27, 1}, {0.5, 2.0, 1.7}, Scale(steel, 1.2));
+    s.Box({0, 9, 1}, {4.4, 7, 2.6}, C(130, 80, 40));
+    s.Box({0, 9, 3.7}, {3.4, 6.4, 0.1}, C(150, 96, 50));
+    Hand(s, {0.5, 13, 2.8}, {9, -22, -8}, 5.4, 1);
+    Hand(s, {-1.5, 37, 0.6}, {-20, -10, -10}, 4.8, -1);
     shot.view.dropY = 11 - lift[frame];
     shot.view.zoom = 1.2;
-    shot.view.stretchX = 1.2;
-    shot.muzzleY = 50;
+    shot.view.stretchX = 1.3;
+    shot.muzzleY = 52;
     shot.flash = frame == 2 ? 9 : (frame == 3 ? 6 : 0);
 }
 
@@ -138,6 +164,7 @@ void DrawWeapon(int weapon, int frame, Paint& out) {
         double y = shot.view.baseY - (shot.muzzleY - shot.view.dropY) * shot.view.zoom;
         Flash(out, 32 + shot.view.shiftX * shot.view.zoom, y - shot.flash * 0.6, shot.flash, weapon * 8 + frame);
     }
+    shot.view.bands = 1;
     Render(s, shot.view, out);
     out.Outline(0.6);
 }
