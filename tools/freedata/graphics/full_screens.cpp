@@ -4,54 +4,12 @@
 #include <cmath>
 
 #include "freedata/graphics/painters.h"
+#include "freedata/graphics/scenery.h"
 #include "variants/graphics_ids.h"
 
 namespace gfx {
 
 namespace {
-
-// The fortress on its hill under a moonlit sky.
-void Fortress(art::Canvas& c, const Colours& col, int groundY) {
-    PaintNightSky(c, 0, 0, 320, groundY, col, art::Seed("fortress-sky"));
-    // Moon.
-    c.Disc(236, 92, 14, col.grey[14]);
-    c.Disc(240, 89, 12, col.grey[15]);
-    for (int i = 0; i < 5; ++i) c.Set(230 + i * 3, 94 + (i % 2) * 4, col.grey[12]);
-    // Hill.
-    for (int x = 0; x < 320; ++x) {
-        int top = groundY - static_cast<int>(18 * std::sin((x + 40) / 95.0)) - 6;
-        for (int y = top; y < c.height; ++y) c.Set(x, y, col.green[std::clamp(1 + (y - top) / 20, 0, 3)]);
-    }
-    // Walls and towers in silhouette with lit windows.
-    art::Rng rng(art::Seed("fortress"));
-    int wallTop = groundY - 40;
-    for (int x = 40; x < 280; ++x) {
-        int top = wallTop + (((x / 6) % 2) ? 0 : -4);
-        for (int y = top; y < groundY - 2; ++y) c.Set(x, y, col.stone[2 + ((y - top) % 8 == 7 ? 0 : 1)]);
-    }
-    struct Tower {
-        int x, w, h;
-    };
-    for (Tower t : {Tower{34, 28, 64}, Tower{110, 22, 50}, Tower{146, 30, 76}, Tower{196, 22, 48},
-                    Tower{258, 28, 68}}) {
-        int top = groundY - t.h;
-        c.FillRect(t.x, top, t.w, t.h - 2, col.stone[3]);
-        c.FillRect(t.x, top, 3, t.h - 2, col.stone[4]);
-        for (int k = 0; k + 4 <= t.w; k += 7) c.FillRect(t.x + k, top - 5, 4, 5, col.stone[3]);
-        // Banner.
-        c.FillRect(t.x + t.w / 2, top - 22, 1, 17, col.grey[9]);
-        for (int y = 0; y < 8; ++y) c.FillRect(t.x + t.w / 2 + 1, top - 22 + y, 10 - y / 2, 1, col.accent[9 + (y & 1)]);
-        for (int k = 0; k < t.h / 16; ++k)
-            if (rng.Chance(70)) {
-                int wx = t.x + rng.Range(4, t.w - 7), wy = top + 8 + k * 14;
-                c.FillRect(wx, wy, 3, 5, col.gold[rng.Range(11, 14)]);
-            }
-    }
-    // The gate.
-    c.FillRect(150, groundY - 26, 22, 24, col.black);
-    c.Disc(161, groundY - 26, 11, col.black);
-    for (int x = 152; x < 171; x += 4) c.FillRect(x, groundY - 34, 1, 32, col.grey[6]);
-}
 
 void TitleLetters(art::Canvas& c, const Colours& col, const std::string& big, const std::string& sub, int y) {
     art::LetterStyle s = TitleStyle(col, 6, true);
@@ -61,14 +19,171 @@ void TitleLetters(art::Canvas& c, const Colours& col, const std::string& big, co
     art::DrawLettersCentred(c, 160, y + 50, sub, t);
 }
 
+using scene::Rgb;
+
+// A night sky from deep blue overhead to a paler band at the horizon, with
+// the moon's glow and thin clouds it lights from behind.
+void MoonlitSky(scene::Painting& p, int horizon, float moonX, float moonY, uint32_t seed) {
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float t = scene::Clamp01(fy / static_cast<float>(horizon));
+            Rgb c = scene::Mix(Rgb{6, 8, 30}, Rgb{46, 56, 104}, t * t);
+            const float glow = scene::Glow(fx, fy, moonX, moonY, 120, 1.1f);
+            c = scene::Add(c, scene::Scale(Rgb{40, 46, 70}, glow * glow));
+            // Clouds: stretched noise, thin, bright where the moon is near.
+            const float cloud = scene::Fractal(fx / 70.0f, fy / 14.0f, seed, 5);
+            const float amount = scene::SmoothStep(0.52f, 0.75f, cloud) * (0.35f + 0.65f * t);
+            const Rgb cloudColour = scene::Mix(Rgb{30, 34, 62}, Rgb{120, 128, 160}, glow);
+            c = scene::Mix(c, cloudColour, amount * 0.8f);
+            p.Put(x, y, c);
+        }
+}
+
+// A stone block texture: courses of blocks with mortar, each block with its
+// own shade and a grain of noise.
+float Masonry(int x, int y, int w, int h, uint32_t seed) {
+    const int row = y / h;
+    const int shifted = x + (row % 2) * (w / 2);
+    if (y % h == 0 || shifted % w == 0) return 0.55f;
+    const float block = 0.85f + 0.25f * scene::Hash(shifted / w, row, seed);
+    return block + 0.12f * (scene::Hash(x, y, seed + 1) - 0.5f);
+}
+
+// The fortress on its hill under a moonlit sky: round towers shaded as
+// cylinders, lit by the moon on the left, windows glowing warm, mist at
+// the foot of the hill and dark pines framing the view.
 art::Canvas FirstTitle(const Colours& col) {
-    art::Canvas c(320, 200);
-    Fortress(c, col, 176);
+    scene::Painting p(320, 200);
+    const uint32_t seed = art::Seed("fortress-title");
+    const float moonX = 86, moonY = 92;
+    MoonlitSky(p, 170, moonX, moonY, seed);
+    scene::PaintStars(p, 0, 0, 319, 150, seed + 3, 260);
+    scene::PaintMoon(p, moonX, moonY, 13, Rgb{250, 248, 228}, Rgb{150, 150, 150}, seed + 5);
+    // Far mountains fade into the sky; nearer ones are darker and bluer.
+    scene::PaintRidge(p, 150, 34, 60, seed + 7, Rgb{40, 50, 92}, Rgb{80, 92, 134});
+    scene::PaintRidge(p, 162, 22, 38, seed + 9, Rgb{24, 32, 62}, Rgb{60, 72, 112});
+    // The fortress hill.
+    const int groundY = 168;
+    for (int x = 0; x < 320; ++x) {
+        const float top = groundY - 20 * std::sin((x + 40) / 95.0f) - 6;
+        for (int y = static_cast<int>(top); y < 200; ++y) {
+            const float depth = static_cast<float>(y) - top;
+            const float grass = scene::Fractal(x / 6.0f, y / 3.0f, seed + 11, 3);
+            const float lit = scene::Clamp01(0.5f + (x - 160) / 300.0f) * (1 - scene::Clamp01(depth / 30));
+            Rgb c = scene::Mix(Rgb{14, 26, 22}, Rgb{40, 66, 56}, lit * 0.8f + grass * 0.25f);
+            c = scene::Scale(c, 1 - scene::Clamp01((y - 178) / 30.0f) * 0.5f);
+            p.Put(x, y, c);
+        }
+    }
+    // Walls between the towers, then the towers.
+    const int wallTop = groundY - 42;
+    const Rgb stoneLit{118, 122, 150}, stoneShade{30, 30, 50};
+    for (int x = 44; x < 278; ++x)
+        for (int y = wallTop - 6; y < groundY - 4; ++y) {
+            const bool merlon = ((x / 5) % 2) == 0;
+            if (y < wallTop && !merlon) continue;
+            const float light = 0.55f - 0.3f * scene::Clamp01((x - 44) / 234.0f);
+            Rgb c = scene::Scale(scene::Mix(stoneShade, stoneLit, light), Masonry(x, y, 9, 5, seed + 13));
+            if (y < wallTop + 1) c = scene::Mix(c, stoneLit, 0.4f);
+            p.Put(x, y, c);
+        }
+    struct Tower {
+        int x, w, h;
+        bool roof;
+    };
+    art::Rng rng(art::Seed("fortress"));
+    std::vector<std::pair<int, int>> windows;
+    for (Tower t : {Tower{34, 28, 70, true}, Tower{108, 24, 54, false}, Tower{144, 34, 80, false},
+                    Tower{200, 24, 56, true}, Tower{256, 30, 68, true}}) {
+        const int top = groundY - t.h;
+        for (int x = t.x; x < t.x + t.w; ++x) {
+            // Cylinder shading: brightest a third across, toward the moon.
+            const float u = (x - t.x + 0.5f) / t.w * 2 - 1;
+            const float facing = std::sqrt(std::max(0.0f, 1 - u * u)) * 0.6f - u * 0.5f;
+            const float light = scene::Clamp01(0.2f + 0.7f * facing);
+            for (int y = top; y < groundY - 2; ++y) {
+                Rgb c = scene::Scale(scene::Mix(stoneShade, stoneLit, light), Masonry(x, y, 6, 5, seed + 17 + t.x));
+                p.Put(x, y, c);
+            }
+            // Battlements or a pointed roof of dark slate.
+            if (t.roof) {
+                const float half = t.w / 2.0f + 3;
+                const float dx = std::fabs(x - (t.x + t.w / 2.0f - 0.5f));
+                const int peak = top - static_cast<int>(t.w * 0.9f);
+                const int roofTop = peak + static_cast<int>(dx / half * (top - peak));
+                for (int y = roofTop; y < top + 2; ++y)
+                    p.Put(x, y, scene::Scale(scene::Mix(Rgb{40, 22, 30}, Rgb{120, 60, 64}, light), 0.8f + 0.2f * ((y / 3) % 2)));
+            } else if (((x - t.x) / 4) % 2 == 0) {
+                for (int y = top - 5; y < top; ++y) p.Put(x, y, scene::Mix(stoneShade, stoneLit, light));
+            }
+        }
+        if (t.roof) {
+            // The overhang of the roof, and a banner on its spike.
+            for (int x = t.x - 3; x < t.x + t.w + 3; ++x) p.Put(x, top + 1, Rgb{24, 14, 20}, false);
+            const int peak = top - static_cast<int>(t.w * 0.9f), pole = t.x + t.w / 2;
+            for (int y = peak - 14; y < peak + 1; ++y) p.Put(pole, y, Rgb{120, 110, 100}, false);
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 11 - y / 2; ++x) {
+                    const float wave = std::sin((x + y) * 0.7f);
+                    p.Put(pole + 1 + x, peak - 14 + y + (x > 6 ? 1 : 0), scene::Mix(Rgb{120, 10, 16}, Rgb{230, 50, 40}, 0.5f + 0.5f * wave), false);
+                }
+        }
+        for (int k = 0; k < t.h / 16; ++k)
+            if (rng.Chance(70)) windows.push_back({t.x + rng.Range(4, t.w - 7), top + 10 + k * 14});
+    }
+    // Lit windows with a soft glow round them.
+    for (auto [wx, wy] : windows) {
+        for (int y = wy - 6; y < wy + 11; ++y)
+            for (int x = wx - 5; x < wx + 8; ++x)
+                p.Lighten(x, y, Rgb{90, 50, 10}, scene::Glow(x, y, wx + 1.5f, wy + 2.5f, 7) * 0.8f);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 3; ++x) p.Put(wx + x, wy + y, y == 0 ? Rgb{200, 120, 30} : Rgb{255, 210, 90}, false);
+    }
+    // The gate: an arch of warm light with a portcullis, light spilling down
+    // the path below it.
+    const int gateX = 161, gateY = groundY - 4;
+    for (int y = gateY - 34; y <= gateY; ++y)
+        for (int x = gateX - 11; x <= gateX + 11; ++x) {
+            const float dx = static_cast<float>(x - gateX), dy = static_cast<float>(y - (gateY - 22));
+            if (y < gateY - 22 && dx * dx + dy * dy > 121) continue;
+            Rgb c = scene::Mix(Rgb{90, 40, 8}, Rgb{255, 190, 80}, scene::Clamp01((y - gateY + 34) / 34.0f));
+            if ((x - gateX + 11) % 4 == 1 || (y - gateY) % 5 == 0) c = Rgb{20, 12, 10};
+            p.Put(x, y, c, false);
+        }
+    for (int y = gateY; y < 200; ++y) {
+        const float spread = 8 + (y - gateY) * 0.9f;
+        const float bend = std::sin((y - gateY) / 9.0f) * (y - gateY) * 0.35f;
+        for (int x = static_cast<int>(gateX - spread + bend); x <= static_cast<int>(gateX + spread + bend); ++x) {
+            const float warm = 1 - scene::Clamp01((y - gateY) / 26.0f);
+            p.Put(x, y, scene::Mix(Rgb{60, 58, 62}, Rgb{200, 150, 80}, warm * warm) , true);
+        }
+    }
+    // Mist along the foot of the hill, lit by the moon.
+    for (int y = groundY - 20; y < groundY + 12; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const float band = 1 - std::fabs(y - (groundY - 4)) / 16.0f;
+            const float mist = scene::SmoothStep(0.35f, 0.8f, scene::Fractal(x / 40.0f, y / 6.0f, seed + 19, 4)) * band;
+            if (mist > 0) p.Over(x, y, Rgb{110, 120, 156}, mist * 0.55f);
+        }
+    // Pines in silhouette at both edges, the nearest things in the view.
+    auto pine = [&](int cx, int base, int height) {
+        for (int y = base - height; y < 200; ++y) {
+            const int half = y < base ? (y - (base - height)) * 9 / height + ((y % 6) < 3 ? 0 : 2) : 1;
+            for (int x = cx - half; x <= cx + half; ++x)
+                p.Put(x, y, x > cx ? Rgb{14, 22, 28} : Rgb{6, 10, 14});
+        }
+    };
+    pine(10, 190, 92);
+    pine(26, 196, 64);
+    pine(306, 192, 84);
+    pine(292, 198, 52);
+    art::Canvas c = scene::Quantise(p, false);
     TitleLetters(c, col, "TOLVANE", "HARROWMARK", 12);
     art::LetterStyle s;
     s.gradient = {col.grey[13]};
     s.shadow = col.black;
-    art::DrawLettersCentred(c, 160, 188, "A FREE DATA SET", s);
+    art::DrawLettersCentred(c, 160, 190, "A FREE DATA SET", s);
     return c;
 }
 
