@@ -3,6 +3,7 @@
 // what the engine's own readers decode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,7 +53,7 @@ TEST(DataTool, DamagedCopiesAreListedNotCrashedOn) {
         const char* how;
     };
     const Damage damages[] = {
-        {"vgagraph.hm6", "ff-run"}, {"vgagraph.hm6", "truncate"}, {"vgahead.hm6", "big-word"},
+        {"vgagraph.hm6", "ff-chunk"}, {"vgagraph.hm6", "truncate"}, {"vgahead.hm6", "big-word"},
         {"vswap.hm6", "truncate"},  {"vswap.hm6", "big-word"},    {"gamemaps.hm6", "truncate"},
         {"maphead.hm6", "big-word"}, {"audiot.hm6", "truncate"},  {"audiohed.hm6", "ff-run"},
     };
@@ -64,6 +65,19 @@ TEST(DataTool, DamagedCopiesAreListedNotCrashedOn) {
         if (how == "truncate") bytes.resize(bytes.size() * 2 / 3);
         if (how == "ff-run")
             for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + 64 && i < bytes.size(); ++i) bytes[i] = 0xFF;
+        if (how == "ff-chunk") {
+            // A compressed picture whose middle is overwritten may still
+            // decode to the right size; the stored size at the head of a
+            // chunk cannot be overwritten unnoticed. The chunk taken is the
+            // one that holds the byte a third into the file.
+            const std::vector<uint8_t> head = test::ReadFile(dir / "vgahead.hm6");
+            size_t start = 0;
+            for (size_t at = 0; at + 3 <= head.size(); at += 3) {
+                const size_t offset = head[at] | (head[at + 1] << 8) | (head[at + 2] << 16);
+                if (offset != 0xFFFFFF && offset <= bytes.size() / 3) start = std::max(start, offset);
+            }
+            for (size_t i = start; i < start + 64 && i < bytes.size(); ++i) bytes[i] = 0xFF;
+        }
         if (how == "big-word")
             for (size_t i = 4; i < 12 && i < bytes.size(); ++i) bytes[i] = 0xFF;
         test::WriteFile(dir / d.file, bytes);
