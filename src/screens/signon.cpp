@@ -1,7 +1,7 @@
 // The built-in sign-on pictures, drawn by code: a torch-lit brick wall with a
 // shield on crossed swords for the first game, a steel vault door glowing
 // with embers for the second, each under its title in blocky lettering and
-// beside the panel the start-up draws its device meters and lamps on.
+// beside the plate the start-up draws its device indicators on.
 //
 // The picture is painted in colour first (6-bit levels, as the palettes
 // hold them) and then matched to the game's palette, with a light ordered
@@ -338,39 +338,78 @@ void DrawStud(Canvas& canvas, int cx, int cy) {
         }
 }
 
-// The panel the start-up draws its device meters and lamps on: a dark
-// steel plate with three recessed wells for the meter columns and a socket
-// for each lamp, so that the bars sit in their housing and never cross the
-// picture. The meters are 6 x 5 bars at x 49, 89 and 129 from y 91 to 168,
-// the lamps 12 x 2 at x 164, y 82, 105, 128 and 151.
-void DrawDevicePanel(Canvas& canvas) {
-    const int left = 36, top = 72, right = 188, bottom = 176;
-    const Rgb plate{14, 15, 18}, light{30, 32, 36}, dark{4, 4, 6}, well{2, 2, 3};
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) {
-            Rgb c = Mix(plate, Scale(plate, 0.7f), static_cast<float>(y - top) / static_cast<float>(bottom - top));
-            if (x == left || y == top) c = light;
-            if (x == right || y == bottom) c = dark;
+// The panel the start-up draws its device indicators on: three wells for
+// the columns of memory bars (six pixels wide, ten bars of five rows, eight
+// apart, the lowest at row 163, from columns 49, 89 and 129) and four lamp
+// slots for the twelve-by-two device marks at column 164, rows 82, 105, 128
+// and 151, each with its label. The panel is a riveted plate, lit from the
+// upper left, whose wells are sunk into it.
+constexpr int panelLeft = 26, panelTop = 66, panelRight = 234, panelBottom = 180;
+constexpr int meterColumns[3] = {49, 89, 129};
+constexpr int meterTop = 163 - 8 * 9, meterBottom = 163 + 5;
+constexpr int lampColumn = 164, lampRows[4] = {82, 105, 128, 151};
+
+// A sunken rectangle: a dark floor, its upper and left walls in shadow, its
+// lower and right lips catching the light.
+void DrawWell(Canvas& canvas, int x0, int y0, int x1, int y1, Rgb floor, Rgb shadow, Rgb lip) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            Rgb c = floor;
+            if (y == y0 || x == x0) c = shadow;
+            else if (y == y1 || x == x1) c = lip;
             canvas.Put(x, y, c);
         }
-    for (int cx : {left + 5, right - 5})
-        for (int cy : {top + 5, bottom - 5}) {
-            canvas.Put(cx, cy, light);
-            canvas.Put(cx + 1, cy + 1, dark);
-        }
-    // A well behind each meter column, its lower and right edges catching
-    // the light as a recess does.
-    auto recess = [&](int x0, int y0, int x1, int y1) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                Rgb c = well;
-                if (x == x0 || y == y0) c = dark;
-                if (x == x1 || y == y1) c = light;
-                canvas.Put(x, y, c);
+}
+
+void DrawIndicatorPanel(Canvas& canvas, Rgb plateLight, Rgb plateDark, Rgb wellFloor, Rgb label) {
+    const Rgb rim{4, 4, 5};
+    for (int y = panelTop; y <= panelBottom; ++y)
+        for (int x = panelLeft; x <= panelRight; ++x) {
+            const float fx = static_cast<float>(x - panelLeft) / (panelRight - panelLeft);
+            const float fy = static_cast<float>(y - panelTop) / (panelBottom - panelTop);
+            // A brushed plate: light falls from the upper left, with fine
+            // horizontal grain from a fixed hash.
+            const unsigned grain = (static_cast<unsigned>(y) * 2654435761u) ^ (static_cast<unsigned>(x / 7) * 40503u);
+            const float streak = static_cast<float>((grain >> 27) & 7) / 7.0f - 0.5f;
+            Rgb c = Mix(plateLight, plateDark, Clamp01(0.25f + 0.45f * fx + 0.4f * fy + 0.05f * streak));
+            const int fromEdge = std::min({x - panelLeft, y - panelTop, panelRight - x, panelBottom - y});
+            bool dither = true;
+            if (fromEdge == 0) {
+                c = rim, dither = false;
+            } else if (fromEdge < 3) {
+                // A bevelled edge, bright on the lit sides.
+                const bool lit = (x - panelLeft < 3) || (y - panelTop < 3);
+                c = lit ? Mix(plateLight, Rgb{63, 63, 63}, 0.35f) : Scale(plateDark, 0.55f);
+                dither = false;
             }
-    };
-    for (int column : {49, 89, 129}) recess(column - 3, 87, column + 8, 171);
-    for (int lamp : {82, 105, 128, 151}) recess(161, lamp - 3, 178, lamp + 4);
+            canvas.Put(x, y, c, dither);
+        }
+    // Rivets in the corners.
+    for (int cx : {panelLeft + 7, panelRight - 7})
+        for (int cy : {panelTop + 7, panelBottom - 7})
+            for (int y = cy - 2; y <= cy + 2; ++y)
+                for (int x = cx - 2; x <= cx + 2; ++x) {
+                    const int dx = x - cx, dy = y - cy;
+                    if (dx * dx + dy * dy > 5) continue;
+                    canvas.Put(x, y, dx + dy < 0 ? Mix(plateLight, Rgb{63, 63, 63}, 0.5f) : Scale(plateDark, 0.5f));
+                }
+    const Rgb shadow = Scale(plateDark, 0.35f), lip = Mix(plateLight, Rgb{63, 63, 63}, 0.3f);
+    for (int x : meterColumns) DrawWell(canvas, x - 3, meterTop - 3, x + 8, meterBottom + 2, wellFloor, shadow, lip);
+    for (int y : lampRows) DrawWell(canvas, lampColumn - 3, y - 3, lampColumn + 14, y + 4, wellFloor, shadow, lip);
+    // Unlit lamps: the mark the start-up lights is drawn over this.
+    for (int y : lampRows)
+        for (int x = lampColumn; x < lampColumn + 12; ++x) {
+            canvas.Put(x, y, Mix(wellFloor, Rgb{24, 22, 10}, 0.6f));
+            canvas.Put(x, y + 1, Mix(wellFloor, Rgb{16, 14, 6}, 0.6f));
+        }
+    const LetterStyle engraved{label, label, Scale(label, 0.85f), Mix(label, Rgb{63, 63, 63}, 0.3f), Scale(label, 0.7f),
+                               Mix(plateLight, Rgb{63, 63, 63}, 0.4f), Scale(plateDark, 0.3f), 1};
+    const char* lampLabels[4] = {"MOUSE", "JOYSTICK", "FM CHIP", "DIGITAL"};
+    for (int k = 0; k < 4; ++k) {
+        const Mask m = LetterMask(lampLabels[k], 1, 1);
+        DrawLettering(canvas, lampLabels[k], lampColumn + 19 + m.w / 2, lampRows[k] - 3, 1, 1, engraved);
+    }
+    DrawLettering(canvas, "MEMORY", (meterColumns[0] + meterColumns[2] + 6) / 2, meterTop - 14, 1, 1, engraved);
 }
 
 void PaintFirstGame(Canvas& canvas) {
@@ -378,48 +417,55 @@ void PaintFirstGame(Canvas& canvas) {
     for (int y = 0; y < pictureHeight; ++y) {
         for (int x = 0; x < pictureWidth; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-            // Torchlight on the wall, fading out before the bottom bar.
-            float light = Glow(fx, fy, 160, 92, 190, 1.35f) * (1 - SmoothStep(150, 182, fy));
+            // Torchlight on the wall from the crest on the right, fading out
+            // before the bottom bar.
+            float light = std::max(Glow(fx, fy, 250, 96, 200, 1.2f), 0.55f * Glow(fx, fy, 130, 40, 170, 1.6f)) *
+                          (1 - SmoothStep(160, 186, fy));
             light *= light;
             const float shade = BrickShade(x, y, 24, 10);
             const Rgb brick = shade < 0 ? Scale(stone, 0.25f) : Scale(stone, shade);
             canvas.Put(x, y, Scale(brick, light), true);
         }
     }
-    // The crest stands to the right of the device panel, in a warm halo.
-    const int crestX = 252;
-    for (int y = 40; y < 175; ++y)
-        for (int x = 150; x < 320; ++x) {
-            const float g = Glow(static_cast<float>(x), static_cast<float>(y), static_cast<float>(crestX), 110, 70, 1.1f);
+    // A warm halo behind the crest.
+    for (int y = 50; y < 186; ++y)
+        for (int x = 200; x < 320; ++x) {
+            const float g = Glow(static_cast<float>(x), static_cast<float>(y), 278, 116, 60, 1.0f);
             if (g > 0) canvas.Put(x, y, Add(canvas.pixel[y][x], Scale(Rgb{40, 18, 4}, g * g)), true);
         }
 
-    DrawSword(canvas, crestX - 52, 163, crestX + 52, 66);
-    DrawSword(canvas, crestX + 52, 163, crestX - 52, 66);
-    DrawShield(canvas, crestX, 72, 70, 84);
-    for (int k = -1; k <= 1; ++k) DrawStud(canvas, crestX + k * 18, 85);
+    DrawIndicatorPanel(canvas, Rgb{34, 28, 22}, Rgb{16, 12, 9}, Rgb{3, 2, 2}, Rgb{50, 40, 22});
+
+    DrawSword(canvas, 246, 168, 312, 66);
+    DrawSword(canvas, 310, 168, 244, 66);
+    DrawShield(canvas, 278, 74, 58, 78);
+    for (int k = -1; k <= 1; ++k) DrawStud(canvas, 278 + k * 16, 86);
 
     const LetterStyle silver{{60, 62, 63}, {44, 46, 52}, {28, 30, 38}, {63, 63, 63}, {18, 18, 24},
                              {14, 14, 20}, {0, 0, 0}, 2};
-    DrawLettering(canvas, "3D", crestX, 104, 4, 4, silver);
-    DrawDevicePanel(canvas);
+    DrawLettering(canvas, "3D", 278, 106, 3, 3, silver);
 
     const LetterStyle gold{{63, 62, 40}, {63, 46, 8}, {50, 18, 0}, {63, 63, 52}, {34, 10, 0},
                            {26, 4, 2}, {0, 0, 0}, 3};
-    DrawLettering(canvas, "HARROWMARK", 160, 10, 5, 6, gold);
+    DrawLettering(canvas, "HARROWMARK", 160, 22, 5, 5, gold);
 
     const LetterStyle plate{{50, 50, 54}, {38, 38, 42}, {26, 26, 30}, {58, 58, 60}, {16, 16, 18},
                             {8, 8, 10}, {0, 0, 0}, 1};
-    DrawLettering(canvas, "TOLVANE", crestX, 170, 2, 2, plate);
+    DrawLettering(canvas, "TOLVANE", 160, 4, 2, 2, plate);
+    // The start-up's "Press a key" bar takes the colour of the corner.
+    canvas.Put(0, 0, Rgb{});
 }
 
-void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
+// The door is drawn for a frame of radius 62 and scaled by `size`.
+void DrawVaultDoor(Canvas& canvas, float cx, float cy, float size) {
     const Rgb steel{26, 28, 34}, steelLight{46, 49, 56}, steelDark{7, 8, 12};
     const Rgb brass{60, 44, 14}, brassDark{34, 20, 4};
     const float pi = 3.14159265f;
-    for (int y = static_cast<int>(cy) - 66; y <= static_cast<int>(cy) + 66; ++y) {
-        for (int x = static_cast<int>(cx) - 66; x <= static_cast<int>(cx) + 66; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+    const int reach = static_cast<int>(66 * size) + 1;
+    for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y) {
+        for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
+            // Measured in the unscaled door, so every part keeps its proportion.
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / size, dy = (static_cast<float>(y) + 0.5f - cy) / size;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float angle = std::atan2(dy, dx);
             // Light from the upper left: +1 facing it, -1 facing away.
@@ -434,9 +480,9 @@ void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
                 // Twelve bolts around the ring.
                 for (int k = 0; k < 12; ++k) {
                     const float a = static_cast<float>(k) * pi / 6;
-                    const float bx = cx + std::cos(a) * 57, by = cy + std::sin(a) * 57;
-                    const float bd = std::hypot(static_cast<float>(x) + 0.5f - bx, static_cast<float>(y) + 0.5f - by);
-                    if (bd < 2.8f) c = (static_cast<float>(x) + 0.5f - bx + static_cast<float>(y) + 0.5f - by < 0) ? brass : brassDark;
+                    const float bx = std::cos(a) * 57, by = std::sin(a) * 57;
+                    const float bd = std::hypot(dx - bx, dy - by);
+                    if (bd < 2.8f) c = (dx - bx + dy - by < 0) ? brass : brassDark;
                 }
             } else if (r > 50) {  // the gap between frame and door
                 c = Rgb{2, 2, 4};
@@ -463,9 +509,9 @@ void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
                 // Knobs at the spoke ends.
                 for (int k = 0; k < 6; ++k) {
                     const float a = static_cast<float>(k) * pi / 3 + pi / 12;
-                    const float kx = cx + std::cos(a) * 20, ky = cy + std::sin(a) * 20;
-                    if (std::hypot(static_cast<float>(x) + 0.5f - kx, static_cast<float>(y) + 0.5f - ky) < 3.2f)
-                        c = (static_cast<float>(x) + 0.5f - kx + static_cast<float>(y) + 0.5f - ky < 0) ? Rgb{63, 58, 30} : brassDark;
+                    const float kx = std::cos(a) * 20, ky = std::sin(a) * 20;
+                    if (std::hypot(dx - kx, dy - ky) < 3.2f)
+                        c = (dx - kx + dy - ky < 0) ? Rgb{63, 58, 30} : brassDark;
                 }
             }
             // The embers below throw a red light up onto the steel.
@@ -477,21 +523,24 @@ void DrawVaultDoor(Canvas& canvas, float cx, float cy) {
 }
 
 void PaintSecondGame(Canvas& canvas) {
-    // The vault door stands to the right of the device panel, under the title.
-    const float doorX = 252, doorY = 106;
+    const float doorX = 280, doorY = 122, doorSize = 0.58f;
     for (int y = 0; y < pictureHeight; ++y) {
         for (int x = 0; x < pictureWidth; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-            // Ember light rising from below the door and a halo around it.
-            const float halo = Glow(fx, fy, doorX, doorY, 120, 1.1f);
-            const float floorGlow = Glow(fx, fy, 160, 215, 240, 3.2f);
-            Rgb c = Add(Scale(Rgb{40, 10, 0}, halo), Scale(Rgb{34, 6, 0}, floorGlow));
+            // Ember light rising from below the door and a halo around it,
+            // on a faint wall of large blocks.
+            const float halo = Glow(fx, fy, doorX, doorY, 110, 1.1f);
+            const float floorGlow = Glow(fx, fy, 200, 225, 260, 3.0f);
+            const float shade = BrickShade(x, y, 40, 20);
+            const float wall = shade < 0 ? 0.55f : shade;
+            Rgb c = Scale(Add(Scale(Rgb{40, 10, 0}, halo), Scale(Rgb{34, 6, 0}, floorGlow)), wall);
             // Keep the top-left corner the plain backdrop.
             if (x < 2 && y < 2) c = Rgb{};
             canvas.Put(x, y, c, true);
         }
     }
-    // Sparks drifting up, placed by a fixed hash so the picture never changes.
+    // Sparks drifting up, placed by a fixed hash so the picture never changes;
+    // none lands on the indicator panel.
     uint32_t seed = 0x9E3779B9u;
     auto next = [&seed] {
         seed ^= seed << 13;
@@ -499,10 +548,11 @@ void PaintSecondGame(Canvas& canvas) {
         seed ^= seed << 5;
         return seed;
     };
-    for (int k = 0; k < 90; ++k) {
+    for (int k = 0; k < 110; ++k) {
         const int x = static_cast<int>(next() % 300) + 10;
-        const int y = static_cast<int>(next() % 130) + 8;
+        const int y = static_cast<int>(next() % 180) + 8;
         const float heat = static_cast<float>(next() % 100) / 100.0f;
+        if (x >= panelLeft - 2 && x <= panelRight + 3 && y >= panelTop - 2 && y <= panelBottom + 3) continue;
         const Rgb spark = Mix(Rgb{48, 8, 0}, Rgb{63, 58, 20}, heat);
         canvas.Put(x, y, spark);
         if (heat > 0.6f) {
@@ -510,16 +560,16 @@ void PaintSecondGame(Canvas& canvas) {
             canvas.Put(x + 1, y, Scale(spark, 0.45f));
         }
     }
-    DrawVaultDoor(canvas, doorX, doorY);
-    DrawDevicePanel(canvas);
+    DrawIndicatorPanel(canvas, Rgb{26, 28, 33}, Rgb{10, 11, 15}, Rgb{2, 2, 3}, Rgb{58, 38, 12});
+    DrawVaultDoor(canvas, doorX, doorY, doorSize);
 
     const LetterStyle fire{{63, 60, 30}, {63, 40, 2}, {52, 10, 0}, {63, 63, 48}, {30, 4, 0},
                            {22, 2, 0}, {0, 0, 0}, 3};
-    DrawLettering(canvas, "CINDERVAULT", 160, 8, 4, 5, fire);
+    DrawLettering(canvas, "CINDERVAULT", 160, 22, 4, 5, fire);
 
     const LetterStyle plate{{50, 50, 54}, {38, 38, 42}, {26, 26, 30}, {58, 58, 60}, {16, 16, 18},
                             {8, 8, 10}, {0, 0, 0}, 1};
-    DrawLettering(canvas, "TOLVANE", static_cast<int>(doorX), 176, 2, 2, plate);
+    DrawLettering(canvas, "TOLVANE", 160, 4, 2, 2, plate);
 }
 
 // ---- Matching to the palette -----------------------------------------------
