@@ -929,9 +929,33 @@ TEST(FreedataLevels, LandmarksAndArenas) {
     }
 }
 
+// Steps of the shortest walk between two tiles over floor and doors, with
+// every key in hand; push walls and blocking props bar it. -1 when there is
+// no walk.
+int WalkSteps(const LevelPlanes& p, bool second, int from, int to) {
+    std::vector<int> dist(kTiles, -1);
+    std::vector<int> queue{from};
+    dist[static_cast<size_t>(from)] = 0;
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const int i = queue[q];
+        if (i == to) return dist[static_cast<size_t>(i)];
+        for (int n : {i - 1, i + 1, i - kSide, i + kSide}) {
+            const uint16_t c = p.walls[static_cast<size_t>(n)];
+            if (dist[static_cast<size_t>(n)] >= 0 || !(IsAreaCode(c) || c == kAmbushFloor || IsDoorCode(c))) continue;
+            const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(n)], second);
+            if (o.cls == ObjClass::PushWall || (o.cls == ObjClass::Static && StaticKind(o.value, second) == IK_Block)) continue;
+            dist[static_cast<size_t>(n)] = dist[static_cast<size_t>(i)] + 1;
+            queue.push_back(n);
+        }
+    }
+    return -1;
+}
+
 // Push walls hide something worth the search: pushed, each opens floor that
-// holds a pick-up, treasure or the secret lift's switch.
+// holds a pick-up, treasure or the secret lift's switch, or it is a
+// shortcut that saves a long walk between two places the player reaches.
 TEST(FreedataLevels, SecretsHoldRewards) {
+    int shortcuts = 0;
     for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
         const LayoutInfo layout = *FindLayout(name);
         for (int m = 0; m < layout.mapCount; ++m) {
@@ -952,11 +976,22 @@ TEST(FreedataLevels, SecretsHoldRewards) {
                     reward |= k > IK_Block;
                     for (int s : {-1, 1}) reward |= p.walls[static_cast<size_t>(i + s)] == kWallLiftSwitch;
                 }
-                EXPECT_TRUE(reward) << name << " map " << m << ": the push wall at " << w % kSide << ","
-                                    << w / kSide << " leads to nothing";
+                // A shortcut: floor the player reaches on both sides of the
+                // wall, more than ten steps apart the long way round.
+                bool shortcut = false;
+                for (int step : {1, kSide}) {
+                    const int a = w - step, b = w + step;
+                    if (!before.test(static_cast<size_t>(a)) || !before.test(static_cast<size_t>(b))) continue;
+                    const int steps = WalkSteps(p, layout.secondGame, a, b);
+                    shortcut |= steps > 10;
+                }
+                shortcuts += shortcut && !reward;
+                EXPECT_TRUE(reward || shortcut) << name << " map " << m << ": the push wall at " << w % kSide << ","
+                                                << w / kSide << " leads to nothing";
             }
         }
     }
+    EXPECT_GE(shortcuts, 10) << "secret shortcuts";
 }
 
 // The way out is signposted: the walls beside the passage to every lift
