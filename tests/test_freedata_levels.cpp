@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "freedata/levels/levels.h"
 #include "hm_game/hm_game.h"
 #include "level/level_state.h"
+#include "level/view_state.h"
 #include "paths/paths.h"
 #include "platform/clock.h"
 #include "platform/trig.h"
@@ -1103,5 +1105,123 @@ TEST_F(FreedataLevelsInEngine, BotTable) {
                 playOutcome = 0;
             }
         }
+    }
+}
+
+namespace {
+
+// A new player: he walks the solver's route on the middle difficulty in
+// the engine's world with its real actors, opening doors on the way. Who
+// comes into a clear line within twelve tiles he turns to and shoots at
+// with the pistol, one press of the trigger every other frame; he stops
+// while he fights. The view is not drawn, so the one enemy aimed at is
+// marked as in the sights the way the view would mark him, and every other
+// is marked off screen, which makes the enemies' aim better, not worse.
+struct NewPlayerRun {
+    int outcome = 0;
+    double seconds = 0;
+    int health = 0, kills = 0;
+};
+
+NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, const std::vector<int>& route) {
+    NewPlayerRun run;
+    size_t next = 1;
+    int frame = 0;
+    constexpr int32_t limit = 20 * 60 * 70;  // twenty minutes of play
+    while (playOutcome == 0 && gameProgress.levelTime < limit) {
+        std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
+        std::memset(buttonsDown, 0, sizeof buttonsDown);
+        turnInput = moveInput = 0;
+        frameTics = 4;
+        playerMadeNoise = 0;
+        ++frame;
+        const double px = playerActor->posX / 65536.0, py = playerActor->posY / 65536.0;
+        auto face = [&](double tx, double ty) {
+            const double deg = std::atan2(-(ty - py), tx - px) * 180.0 / 3.14159265358979;
+            playerActor->facing = static_cast<int16_t>((static_cast<int>(std::lround(deg)) + 360) % 360);
+        };
+        ActorObj* foe = nullptr;
+        double nearest = 12.0;
+        for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) {
+            a->actorFlags &= ~AF_OnScreen;
+            if (!(a->actorFlags & AF_Shootable) || a->health <= 0) continue;
+            const double d = std::hypot(a->posX / 65536.0 - px, a->posY / 65536.0 - py);
+            if (d < nearest && ClearLineToPlayer(a)) nearest = d, foe = a;
+        }
+        if (foe) {
+            face(foe->posX / 65536.0, foe->posY / 65536.0);
+            foe->actorFlags |= AF_OnScreen;
+            foe->screenX = static_cast<int16_t>(viewCentreColumn);
+            foe->viewDepth = static_cast<Fixed16>(nearest * 65536);
+            if (frame % 2 == 0) buttonsDown[BTN_Fire] = 1;
+        } else if (next < route.size()) {
+            const int t = route[next];
+            const double tx = t % kSide + 0.5, ty = t / kSide + 0.5;
+            if (std::hypot(tx - px, ty - py) < 0.3 && next + 1 < route.size()) {
+                ++next;
+                continue;
+            }
+            face(tx, ty);
+            moveInput = -35 * frameTics;
+            if (IsDoorCode(p.walls[static_cast<size_t>(t)]) && frame % 8 == 0) buttonsDown[BTN_Interact] = 1;
+        } else {
+            // At the goal: the lift switch is to the east or the west.
+            const int t = route.back();
+            const bool east = p.walls[static_cast<size_t>(t + 1)] == kWallLiftSwitch;
+            playerActor->facing = east ? 0 : 180;
+            if (frame % 4 == 0) buttonsDown[BTN_Interact] = 1;
+        }
+        AdvanceDoors();
+        AdvancePushBlock();
+        for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor) RunActor(actorCursor);
+        gameProgress.levelTime += frameTics;
+    }
+    run.outcome = playOutcome;
+    run.seconds = gameProgress.levelTime / 70.0;
+    run.health = gameProgress.health;
+    run.kills = gameProgress.enemiesKilled;
+    return run;
+}
+
+}  // namespace
+
+// A player new to the game, on the middle difficulty, reaches the lift of
+// the first map of every episode and mission by the shortest way, with the
+// health he starts with and what he finds on the way. Disabled until the
+// walker steers round corners and through doors without getting stuck: as
+// it stands it fights (it kills) but stalls on the way, so a failure says
+// nothing yet about the maps. TOLVANE_BOT_TABLE=1 prints each run.
+TEST_F(FreedataLevelsInEngine, DISABLED_NewPlayerFinishesTheFirstMaps) {
+    const test::SavedState<int32_t> savedTics{frameTics};
+    const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
+    for (const auto& [name, m] : FirstMaps()) {
+        const LayoutInfo layout = *FindLayout(name);
+        const auto& maps = Open(layout);
+        const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+        SolveOptions o;
+        o.difficulty = 2;
+        o.secondGame = layout.secondGame;
+        const LevelRoute route = ShortestRoute(p, o);
+        ASSERT_TRUE(route.found) << name << " map " << m;
+        virtual_clock::Install(static_cast<uint32_t>(m * 17 + 5));
+        Game_BeginNew(2, layout.secondGame ? 0 : m / 10);
+        gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
+        Level_Build();
+        playOutcome = 0;
+        // The view's geometry of a 320-column view, for the sights.
+        const test::SavedState<int> savedCentre{viewCentreColumn}, savedSpread{aimSpread};
+        viewCentreColumn = 159;
+        aimSpread = 32;
+        NewPlayerRun run;
+        const std::string fatal = test::FatalMessageOf([&] { run = PlayAlongTheRoute(p, route.tiles); });
+        virtual_clock::Uninstall();
+        EXPECT_EQ(fatal, "<none>") << name << " map " << m;
+        EXPECT_EQ(run.outcome, 1) << name << " map " << m << ": after " << run.seconds << " s, health " << run.health
+                                  << ", at " << playerActor->cellX << "," << playerActor->cellY << "\n"
+                                  << RenderLevelAscii(p, layout.secondGame);
+        if (print)
+            std::printf("new player %s map %d: outcome %d after %.1f s, health %d, %d kills, route %zu tiles\n",
+                        name.c_str(), m, run.outcome, run.seconds, run.health, run.kills, route.tiles.size());
+        playOutcome = 0;
     }
 }
