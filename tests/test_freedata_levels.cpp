@@ -24,6 +24,7 @@
 #include "paths/paths.h"
 #include "platform/clock.h"
 #include "platform/trig.h"
+#include "player/player.h"
 #include "playloop/playloop.h"
 #include "support/saved_state.h"
 #include "support/saved_variant.h"
@@ -1111,24 +1112,89 @@ TEST_F(FreedataLevelsInEngine, BotTable) {
 namespace {
 
 // A new player: he walks the solver's route on the middle difficulty in
-// the engine's world with its real actors, opening doors on the way. Who
-// comes into a clear line within twelve tiles he turns to and shoots at
-// with the pistol, one press of the trigger every other frame; he stops
-// while he fights. The view is not drawn, so the one enemy aimed at is
-// marked as in the sights the way the view would mark him, and every other
-// is marked off screen, which makes the enemies' aim better, not worse.
+// the engine's world with its real actors. He walks from the centre of one
+// tile of the route to the centre of the next, at walking pace (slowing for
+// the last bit so he stops on the centre, as a player lines himself up);
+// before a closed door he faces it square and presses use once, then waits
+// until it stands open. Who comes into a clear line within twelve tiles he
+// turns to and shoots at with the weapon in hand, one press of the trigger
+// every other frame; he stops while he fights. He turns at the pace the
+// turn keys give, and stops to turn. A pick-up in sight a few steps off the
+// way he fetches when he has use for it, and comes back. The view is not drawn, so
+// the one enemy aimed at is marked as in the sights the way the view would
+// mark him, and every other is marked off screen, which makes the enemies'
+// aim better, not worse.
 struct NewPlayerRun {
     int outcome = 0;
     double seconds = 0;
     int health = 0, kills = 0;
+    int lowest = 100;    // the least health he had on the way
+    size_t reached = 0;  // tiles of the route he got to, counted from the start
 };
 
-NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, const std::vector<int>& route) {
+// Whether picking the static up would do the player any good now.
+bool WantsItem(const StaticObj& s) {
+    if (s.sprite < 0 || !(s.staticFlags & SF_Pickup)) return false;
+    switch (s.itemKind) {
+        case IK_Scraps: case IK_Snack: case IK_Medkit: case IK_Meal: return gameProgress.health < 100;
+        case IK_AmmoClip: case IK_SmallClip: case IK_AmmoCrate: return gameProgress.ammo < 99;
+        default: return true;
+    }
+}
+
+// The walk over open floor (no walls, doors or blocking props) from one
+// tile to another within `reach` steps, both ends included; empty when
+// there is none.
+std::vector<int> FloorWalk(int from, int to, int reach) {
+    std::map<int, int> cameFrom{{from, from}};
+    std::vector<int> ring{from};
+    for (int step = 0; step < reach && !cameFrom.count(to); ++step) {
+        std::vector<int> next;
+        for (int i : ring)
+            for (int d = 0; d < 4; ++d) {
+                const int x = i % kSide + (d == 1) - (d == 3), y = i / kSide + (d == 2) - (d == 0);
+                if (x < 0 || y < 0 || x >= kSide || y >= kSide || tileGrid[x][y] != 0) continue;
+                if (occupantGrid[x][y] >= 1 && occupantGrid[x][y] <= 0xFFFF) continue;
+                if (cameFrom.emplace(Idx(x, y), i).second) next.push_back(Idx(x, y));
+            }
+        ring = std::move(next);
+    }
+    if (!cameFrom.count(to)) return {};
+    std::vector<int> walk{to};
+    while (walk.back() != from) walk.push_back(cameFrom[walk.back()]);
+    std::reverse(walk.begin(), walk.end());
+    return walk;
+}
+
+// What the view does with the bonus items it draws: the one less than a
+// tile ahead of the player and less than half a tile to the side of his
+// line of sight is collected (the walls between are not drawn here, so the
+// item must be in his own tile or the open one next to it).
+void CollectItemsAhead() {
+    const ActorObj* player = playerActor;
+    const double c = std::cos(player->facing * 3.14159265358979 / 180), s = std::sin(player->facing * 3.14159265358979 / 180);
+    for (StaticObj* item = staticList; item < laststatobj; ++item) {
+        if (item->sprite < 0 || !(item->staticFlags & SF_Pickup)) continue;
+        const int dx = item->cellX - player->cellX, dy = item->cellY - player->cellY;
+        if (std::abs(dx) + std::abs(dy) > 1 || (std::abs(dx) + std::abs(dy) == 1 && tileGrid[item->cellX][item->cellY] != 0))
+            continue;
+        const double gx = item->cellX + 0.5 - player->posX / 65536.0, gy = item->cellY + 0.5 - player->posY / 65536.0;
+        const double depth = gx * c - gy * s - 0.125, side = gx * s + gy * c;
+        if (depth < 1.0 && std::abs(side) < 0.5) CollectItem(item);
+    }
+}
+
+NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, std::vector<int> route) {
     NewPlayerRun run;
-    size_t next = 1;
+    std::set<const StaticObj*> tried;
+    // Which tile of the solver's route each step is (detours: none).
+    std::vector<int> routeStep(route.size());
+    for (size_t i = 0; i < route.size(); ++i) routeStep[i] = static_cast<int>(i);
+    size_t at = 0;  // the route tile he stands in the centre of
     int frame = 0;
-    constexpr int32_t limit = 20 * 60 * 70;  // twenty minutes of play
-    while (playOutcome == 0 && gameProgress.levelTime < limit) {
+    constexpr int32_t limit = 10 * 60 * 70;  // ten minutes of play
+    constexpr double kCentred = 1.0 / 64;
+    while (playOutcome == 0 && gameProgress.health > 0 && gameProgress.levelTime < limit) {
         std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
         std::memset(buttonsDown, 0, sizeof buttonsDown);
         turnInput = moveInput = 0;
@@ -1136,9 +1202,16 @@ NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, const std::vector<int>& rou
         playerMadeNoise = 0;
         ++frame;
         const double px = playerActor->posX / 65536.0, py = playerActor->posY / 65536.0;
+        // Turns toward the point at the keyboard's pace; true once he
+        // faces it.
         auto face = [&](double tx, double ty) {
             const double deg = std::atan2(-(ty - py), tx - px) * 180.0 / 3.14159265358979;
-            playerActor->facing = static_cast<int16_t>((static_cast<int>(std::lround(deg)) + 360) % 360);
+            const int want = (static_cast<int>(std::lround(deg)) + 360) % 360;
+            const int off = ((want - playerActor->facing) % 360 + 540) % 360 - 180;
+            const int most = frameTics * 35 / 20;
+            const int turn = std::clamp(off, -most, most);
+            playerActor->facing = static_cast<int16_t>((playerActor->facing + turn + 360) % 360);
+            return turn == off;
         };
         ActorObj* foe = nullptr;
         double nearest = 12.0;
@@ -1149,32 +1222,66 @@ NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, const std::vector<int>& rou
             if (d < nearest && ClearLineToPlayer(a)) nearest = d, foe = a;
         }
         if (foe) {
-            face(foe->posX / 65536.0, foe->posY / 65536.0);
+            const bool aimed = face(foe->posX / 65536.0, foe->posY / 65536.0);
             foe->actorFlags |= AF_OnScreen;
             foe->screenX = static_cast<int16_t>(viewCentreColumn);
             foe->viewDepth = static_cast<Fixed16>(nearest * 65536);
-            if (frame % 2 == 0) buttonsDown[BTN_Fire] = 1;
-        } else if (next < route.size()) {
-            const int t = route[next];
-            const double tx = t % kSide + 0.5, ty = t / kSide + 0.5;
-            if (std::hypot(tx - px, ty - py) < 0.3 && next + 1 < route.size()) {
-                ++next;
+            if (aimed && frame % 2 == 0) buttonsDown[BTN_Fire] = 1;
+        } else if (at + 1 < route.size()) {
+            const int t = route[at + 1];
+            const int tx = t % kSide, ty = t / kSide;
+            const double cx = tx + 0.5, cy = ty + 0.5;
+            const double d = std::hypot(cx - px, cy - py);
+            const uint8_t cell = tileGrid[tx][ty];
+            const bool door = (cell & 0x80) != 0;
+            const DoorObj* dobj = door ? &doorList[cell & 0x7F] : nullptr;
+            if (d < kCentred) {
+                ++at;
+                if (routeStep[at] >= 0) run.reached = static_cast<size_t>(routeStep[at]) + 1;
+                // In the centre of a tile: a pick-up in sight a few steps
+                // away is worth the detour there and back.
+                const int here = route[at];
+                for (const StaticObj* s = staticList; s < laststatobj; ++s) {
+                    if (!WantsItem(*s) || tried.count(s)) continue;
+                    const int item = Idx(s->cellX, s->cellY);
+                    if (!ClearLine(p, here, item)) continue;
+                    std::vector<int> walk = FloorWalk(here, item, 6);
+                    if (walk.size() < 2) continue;
+                    tried.insert(s);
+                    std::vector<int> detour(walk.begin() + 1, walk.end());
+                    detour.insert(detour.end(), walk.rbegin() + 1, walk.rend());
+                    const auto where = static_cast<std::ptrdiff_t>(at) + 1;
+                    route.insert(route.begin() + where, detour.begin(), detour.end());
+                    routeStep.insert(routeStep.begin() + where, detour.size(), -1);
+                    break;
+                }
                 continue;
             }
-            face(tx, ty);
-            moveInput = -35 * frameTics;
-            if (IsDoorCode(p.walls[static_cast<size_t>(t)]) && frame % 8 == 0) buttonsDown[BTN_Interact] = 1;
+            if (!face(cx, cy)) {
+                // Turning on the spot.
+            } else if (dobj && dobj->doorAction != DA_Open && d > 0.75) {
+                // In front of the door: open it and wait.
+                if ((dobj->doorAction == DA_Closed || dobj->doorAction == DA_Closing) && !buttonsHeld[BTN_Interact])
+                    buttonsDown[BTN_Interact] = 1;
+            } else {
+                // Walking pace, and no further than the centre.
+                constexpr int32_t pace = 35;
+                const int32_t toCentre = static_cast<int32_t>(d * 65536.0 / 150.0 / frameTics);
+                moveInput = -std::max<int32_t>(1, std::min(pace, toCentre)) * frameTics;
+            }
         } else {
             // At the goal: the lift switch is to the east or the west.
             const int t = route.back();
             const bool east = p.walls[static_cast<size_t>(t + 1)] == kWallLiftSwitch;
-            playerActor->facing = east ? 0 : 180;
-            if (frame % 4 == 0) buttonsDown[BTN_Interact] = 1;
+            if (face(t % kSide + (east ? 1.5 : -0.5), t / kSide + 0.5) && !buttonsHeld[BTN_Interact])
+                buttonsDown[BTN_Interact] = 1;
         }
         AdvanceDoors();
         AdvancePushBlock();
         for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor) RunActor(actorCursor);
         gameProgress.levelTime += frameTics;
+        CollectItemsAhead();
+        run.lowest = std::min<int>(run.lowest, gameProgress.health);
     }
     run.outcome = playOutcome;
     run.seconds = gameProgress.levelTime / 70.0;
@@ -1187,11 +1294,9 @@ NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, const std::vector<int>& rou
 
 // A player new to the game, on the middle difficulty, reaches the lift of
 // the first map of every episode and mission by the shortest way, with the
-// health he starts with and what he finds on the way. Disabled until the
-// walker steers round corners and through doors without getting stuck: as
-// it stands it fights (it kills) but stalls on the way, so a failure says
-// nothing yet about the maps. TOLVANE_BOT_TABLE=1 prints each run.
-TEST_F(FreedataLevelsInEngine, DISABLED_NewPlayerFinishesTheFirstMaps) {
+// health he starts with and what he finds on the way. TOLVANE_BOT_TABLE=1
+// prints each run.
+TEST_F(FreedataLevelsInEngine, NewPlayerFinishesTheFirstMaps) {
     const test::SavedState<int32_t> savedTics{frameTics};
     const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
     for (const auto& [name, m] : FirstMaps()) {
@@ -1217,11 +1322,13 @@ TEST_F(FreedataLevelsInEngine, DISABLED_NewPlayerFinishesTheFirstMaps) {
         virtual_clock::Uninstall();
         EXPECT_EQ(fatal, "<none>") << name << " map " << m;
         EXPECT_EQ(run.outcome, 1) << name << " map " << m << ": after " << run.seconds << " s, health " << run.health
-                                  << ", at " << playerActor->cellX << "," << playerActor->cellY << "\n"
+                                  << ", at " << playerActor->cellX << "," << playerActor->cellY << ", "
+                                  << run.reached << " of " << route.tiles.size() << " route tiles\n"
                                   << RenderLevelAscii(p, layout.secondGame);
         if (print)
-            std::printf("new player %s map %d: outcome %d after %.1f s, health %d, %d kills, route %zu tiles\n",
-                        name.c_str(), m, run.outcome, run.seconds, run.health, run.kills, route.tiles.size());
+            std::printf("new player %s map %d: outcome %d after %.1f s, health %d (lowest %d), %d kills, %zu of %zu route tiles\n",
+                        name.c_str(), m, run.outcome, run.seconds, run.health, run.lowest, run.kills, run.reached,
+                        route.tiles.size());
         playOutcome = 0;
     }
 }

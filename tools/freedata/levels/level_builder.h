@@ -212,6 +212,8 @@ struct Builder {
     bool LoneGuard(const Room& r) const { return spec.progress <= 4 && r.kind == Kind::Main && r.depth == 1; }
     void Paint(LevelPlanes& out);
     int FreeTileIn(const Rect& rc, bool nearCentre);
+    // The free tile of the rectangle nearest to a tile, two steps off it or more.
+    int FreeTileNear(const Rect& rc, int to);
     int SwitchTile(int d, int py, const Rect& in, int side) const;
     void PutObject(int i, uint16_t code, bool blocks);
     uint16_t EnemyCode(int group, bool patrol, int dir);

@@ -73,6 +73,16 @@ int Builder::FreeTileIn(const Rect& rc, bool nearCentre) {
     return tiles[static_cast<size_t>(rng.Range(0, static_cast<int>(tiles.size()) - 1))];
 }
 
+int Builder::FreeTileNear(const Rect& rc, int to) {
+    int best = -1, bestDist = 0;
+    for (int y = rc.y0; y <= rc.y1; ++y)
+        for (int x = rc.x0; x <= rc.x1; ++x) {
+            const int dist = std::abs(x - to % kSide) + std::abs(y - to / kSide);
+            if (Free(Idx(x, y)) && dist >= 2 && (best < 0 || dist < bestDist)) best = Idx(x, y), bestDist = dist;
+        }
+    return best;
+}
+
 void Builder::PutObject(int i, uint16_t code, bool blocks) {
     obj[static_cast<size_t>(i)] = code;
     if (blocks) blocked[static_cast<size_t>(i)] = 1;
@@ -445,9 +455,14 @@ void Builder::PlaceEnemies(int ri) {
                      base / 2 + 1 + spec.progress / 4};
     r.ambush = rng.Chance(30);
     if (Teaching()) {
-        // The first fights come one or two at a time, deeper in more.
+        // The first fights come one or two at a time, deeper in more; on
+        // the episode's very first map never more than two to a room.
         counts[0] = std::min(counts[0], 1 + r.depth / 3);
         counts[1] = std::min(counts[1], r.depth >= 3 ? 1 : 0);
+        if (spec.map == 0) {
+            counts[0] = std::min(counts[0], 2);
+            counts[1] = std::min(counts[1], 2 - counts[0]);
+        }
         r.ambush = r.ambush && r.depth >= 3;
     }
     if (LoneGuard(r)) {
@@ -492,15 +507,20 @@ void Builder::PlaceEnemies(int ri) {
         }
     }
     // Supplies for the fight: health for every few soldiers of the middle
-    // difficulty, more ammunition than they drop when the room is crowded.
+    // difficulty, more ammunition than they drop when the room is crowded
+    // (on the maps that teach, a clip for every two, since a new player
+    // misses more than he hits).
     const int fought = counts[0] + counts[1];
+    const int clips = Teaching() ? (fought + 1) / 2 : fought / 5;
     for (int k = 0; k < (fought + 3) / 4; ++k) {
         const int t = FreeTileIn(in, false);
         const int food[] = {kRowMeal, kRowMedkit, kRowMeal, kRowSnack};
         if (t >= 0) PutObject(t, StaticCode(food[rng.Range(0, 3)]), false);
     }
-    for (int k = 0; k < fought / 5; ++k) {
-        const int t = FreeTileIn(in, false);
+    for (int k = 0; k < clips; ++k) {
+        // Where the maps teach, the ammunition lies by the way in, to be
+        // had before the fight.
+        const int t = Teaching() && r.entryDoor >= 0 ? FreeTileNear(in, r.entryDoor) : FreeTileIn(in, false);
         if (t >= 0) PutObject(t, StaticCode(spec.secondGame && rng.Chance(30) ? kRowAmmoCrate : kRowClip), false);
     }
 }
