@@ -1030,6 +1030,174 @@ TEST(FreedataLevels, LiftsAreSignposted) {
 
 namespace {
 
+// What one map offers, measured on its planes.
+struct MapFigures {
+    std::string plan;
+    int waysRound = 0;                   // blocks of rock the player can walk all round
+    std::map<std::string, int> secrets;  // push walls by what they lead to
+    int enemies[4] = {0, 0, 0, 0};       // actors that spawn, by difficulty
+    size_t route = 0;                    // tiles of the shortest way on the middle difficulty
+};
+
+// Ways round: walls and props (four tiles or more, joined across corners)
+// with floor the player reaches (every key held, no push wall moved) all
+// round them, so there is more than one way past them.
+int WaysRound(const LevelPlanes& p, bool second) {
+    const std::bitset<kTiles> reached = ExploreLevel(WithoutPushWalls(p), AllKeys(second)).reached;
+    std::vector<int> seen(kTiles, 0);
+    int count = 0;
+    for (int s = 0; s < kTiles; ++s) {
+        if (reached.test(static_cast<size_t>(s)) || seen[static_cast<size_t>(s)]) continue;
+        std::vector<int> stack{s};
+        seen[static_cast<size_t>(s)] = 1;
+        int size = 0;
+        bool border = false;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            ++size;
+            const int x = i % kSide, y = i / kSide;
+            border |= x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide) continue;
+                    const int n = Idx(nx, ny);
+                    if (reached.test(static_cast<size_t>(n)) || seen[static_cast<size_t>(n)]) continue;
+                    seen[static_cast<size_t>(n)] = 1;
+                    stack.push_back(n);
+                }
+        }
+        count += !border && size >= 4;
+    }
+    return count;
+}
+
+// What each push wall leads to: the secret lift, an ambush (enemies behind
+// it), a shortcut (reached floor on both sides, far apart the long way
+// round), treasure, supplies (health, ammunition, weapons, a life).
+std::map<std::string, int> SecretsOf(const LevelPlanes& p, bool second) {
+    std::map<std::string, int> kinds;
+    const SolveOptions all = AllKeys(second);
+    const LevelPlanes none = WithoutPushWalls(p);
+    const std::bitset<kTiles> before = ExploreLevel(none, all).reached;
+    for (int w = 0; w < kTiles; ++w) {
+        if (p.objects[static_cast<size_t>(w)] != kObjPushWall) continue;
+        LevelPlanes one = none;
+        one.objects[static_cast<size_t>(w)] = kObjPushWall;
+        const std::bitset<kTiles> after = ExploreLevel(one, all).reached;
+        bool lift = false, ambush = false, treasure = false, supplies = false, shortcut = false;
+        for (int i = 0; i < kTiles; ++i) {
+            if (!after.test(static_cast<size_t>(i)) || before.test(static_cast<size_t>(i))) continue;
+            const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
+            ambush |= o.cls == ObjClass::Soldier || o.cls == ObjClass::Single;
+            const int k = o.cls == ObjClass::Static ? StaticKind(o.value, second) : -1;
+            treasure |= k >= IK_Treasure100 && k <= IK_Treasure5000;
+            supplies |= k > IK_Block && !(k >= IK_Treasure100 && k <= IK_Treasure5000);
+            for (int d : {-1, 1}) lift |= p.walls[static_cast<size_t>(i + d)] == kWallLiftSwitch;
+        }
+        for (int step : {1, kSide}) {
+            const int a = w - step, b = w + step;
+            if (before.test(static_cast<size_t>(a)) && before.test(static_cast<size_t>(b)))
+                shortcut |= WalkSteps(p, second, a, b) > 10;
+        }
+        ++kinds[lift ? "lift" : ambush ? "ambush" : shortcut ? "shortcut" : treasure ? "treasure" : supplies ? "supplies" : "empty"];
+    }
+    return kinds;
+}
+
+MapFigures FiguresOf(const LevelPlanes& p, bool second, const std::string& plan) {
+    MapFigures f;
+    f.plan = plan;
+    f.waysRound = WaysRound(p, second);
+    f.secrets = SecretsOf(p, second);
+    for (int i = 0; i < kTiles; ++i) {
+        const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
+        for (int d = 0; d < 4; ++d)
+            f.enemies[d] += o.cls == ObjClass::Single || (o.cls == ObjClass::Soldier && d >= o.minDifficulty);
+    }
+    SolveOptions o;
+    o.difficulty = 2;
+    o.secondGame = second;
+    f.route = ShortestRoute(p, o).tiles.size();
+    return f;
+}
+
+}  // namespace
+
+// Every episode of the first game and every half of a mission of the second
+// is a set of different places: its ordinary maps are laid out on three
+// plans or more, most of them have a way round (more than one way from room
+// to room), and their secrets are of three kinds or more (the episode's
+// secret lift among them where it has one); the secret levels are
+// labyrinths. TOLVANE_MAP_REPORT=1 prints the figures of every map and
+// episode.
+TEST(FreedataLevels, EpisodesVaryTheirPlansWaysRoundAndSecrets) {
+    const bool print = std::getenv("TOLVANE_MAP_REPORT") != nullptr;
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        std::vector<std::string> plans;
+        const auto maps = BuildLevels(name, plans);
+        ASSERT_EQ(maps, MapsOf(name));
+        // Episodes of ten maps; the second game's missions in two halves.
+        std::vector<std::pair<int, int>> parts;
+        if (layout.secondGame) parts = {{0, 10}, {10, 21}};
+        else for (int e = 0; e < 6; ++e) parts.push_back({e * 10, e * 10 + 10});
+        for (const auto& [first, end] : parts) {
+            std::map<std::string, int> planCount, secretCount;
+            int ordinary = 0, roundabout = 0, enemies[4] = {0, 0, 0, 0};
+            size_t shortest = 9999, longest = 0, total = 0;
+            bool secretLift = false;
+            for (int m = first; m < end; ++m) {
+                const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+                const MapFigures f = FiguresOf(p, layout.secondGame, plans[static_cast<size_t>(m)]);
+                const bool secretLevel = layout.secondGame ? (m == 18 || m == 19) : m % 10 == 9;
+                if (secretLevel) {
+                    EXPECT_EQ(f.plan, "labyrinth") << name << " map " << m;
+                }
+                if (!secretLevel && f.plan != "labyrinth") {
+                    ++ordinary;
+                    ++planCount[f.plan];
+                    roundabout += f.waysRound > 0;
+                }
+                for (const auto& [kind, n] : f.secrets) secretCount[kind] += n;
+                secretLift |= HasSecretLift(layout, m);
+                for (int d = 0; d < 4; ++d) enemies[d] += f.enemies[d];
+                shortest = std::min(shortest, f.route);
+                longest = std::max(longest, f.route);
+                total += f.route;
+                EXPECT_EQ(f.secrets.count("empty"), 0u) << name << " map " << m << ": a push wall leads to nothing";
+                if (print) {
+                    std::string secrets;
+                    for (const auto& [kind, n] : f.secrets) secrets += " " + kind + " " + std::to_string(n);
+                    std::printf("%-4s %2d %-15s %-12s ways round %2d  enemies %3d %3d %3d %3d  route %3zu  secrets%s\n",
+                                name, m, p.name.c_str(), f.plan.c_str(), f.waysRound, f.enemies[0], f.enemies[1],
+                                f.enemies[2], f.enemies[3], f.route, secrets.c_str());
+                }
+            }
+            const std::string part = std::string(name) + " maps " + std::to_string(first) + ".." + std::to_string(end - 1);
+            EXPECT_GE(planCount.size(), 3u) << part;
+            EXPECT_GE(roundabout * 3, ordinary * 2) << part << ": maps with a way round";
+            EXPECT_GE(secretCount.size(), 3u) << part << ": kinds of secret";
+            if (secretLift) {
+                EXPECT_GT(secretCount["lift"], 0) << part;
+            }
+            if (print) {
+                std::string planText, secretText;
+                for (const auto& [plan, n] : planCount) planText += " " + plan + " " + std::to_string(n);
+                for (const auto& [kind, n] : secretCount) secretText += " " + kind + " " + std::to_string(n);
+                std::printf("== %s: plans%s; %d of %d ordinary maps with a way round; secrets%s; enemies by "
+                            "difficulty %d %d %d %d; route %zu..%zu (mean %zu)\n\n",
+                            part.c_str(), planText.c_str(), roundabout, ordinary, secretText.c_str(), enemies[0],
+                            enemies[1], enemies[2], enemies[3], shortest, longest,
+                            total / static_cast<size_t>(end - first));
+            }
+        }
+    }
+}
+
+namespace {
+
 // One frame of the world with nobody at the controls, stepped as the play
 // loop steps it: doors, the push wall, then every actor, the player first.
 void StepWorldUntouched() {

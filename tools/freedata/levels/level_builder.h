@@ -59,6 +59,8 @@ enum class Plan : uint8_t {
     Labyrinth,    // the secret level: most of the map one maze
 };
 
+const char* PlanName(Plan plan);
+
 // What a secret behind a push wall holds.
 enum class Secret : uint8_t { Treasure, Supplies, Ambush, Shortcut, Lift };
 

@@ -213,6 +213,7 @@ GeneratedLevel GenerateLevel(const LevelSpec& spec) {
         b.Paint(g.planes);
         g.planes.name = spec.name;
         g.relicTile = b.relicTile;
+        g.plan = gen::PlanName(b.plan);
         if (Proven(g.planes, spec)) return g;
         best = g;
     }

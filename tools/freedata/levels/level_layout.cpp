@@ -9,6 +9,20 @@
 namespace lvl::gen {
 
 
+const char* PlanName(Plan plan) {
+    switch (plan) {
+        case Plan::Grid: return "grid";
+        case Plan::Hub: return "hub";
+        case Plan::Courtyard: return "courtyard";
+        case Plan::Ring: return "ring";
+        case Plan::GrandHall: return "grand hall";
+        case Plan::MazeQuarter: return "maze quarter";
+        case Plan::Caverns: return "caverns";
+        case Plan::Labyrinth: return "labyrinth";
+    }
+    return "?";
+}
+
 // The plan of the map, by the map's place in its episode: the first map of
 // an episode is a plain grid that teaches, later maps draw on the plans the
 // episode is built from, the secret level is a labyrinth and the episodes
