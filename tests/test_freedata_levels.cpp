@@ -1196,6 +1196,63 @@ TEST(FreedataLevels, EpisodesVaryTheirPlansWaysRoundAndSecrets) {
     }
 }
 
+// Every episode of the first game and every half of a mission of the second
+// leads with a wall material of its own (the one most of the wall faces
+// beside the floor of its ordinary maps are made of), and the two halves of a mission share no
+// more than one of their three leading materials.
+TEST(FreedataLevels, EveryEpisodeLeadsWithItsOwnWalls) {
+    auto familyOf = [](uint16_t code) {
+        for (size_t f = 0; f < std::size(kWallFamilies); ++f) {
+            const WallFamily& w = kWallFamilies[f];
+            if (code == w.plain) return static_cast<int>(f);
+            for (int d = 0; d < w.decoCount; ++d)
+                if (code == w.deco[d]) return static_cast<int>(f);
+        }
+        return -1;
+    };
+    std::map<int, std::string> leaders;
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        std::vector<std::pair<int, int>> parts;
+        if (layout.secondGame) parts = {{0, 10}, {10, 21}};
+        else for (int e = 0; e < 6; ++e) parts.push_back({e * 10, e * 10 + 10});
+        std::vector<std::set<int>> leading;
+        for (const auto& [first, end] : parts) {
+            std::map<int, int> faces;
+            for (int m = first; m < end; ++m) {
+                // The secret levels have a look of their own.
+                if (layout.secondGame ? (m == 18 || m == 19) : m % 10 == 9) continue;
+                const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+                for (int i = kSide; i < kTiles - kSide; ++i) {
+                    const int f = familyOf(p.walls[static_cast<size_t>(i)]);
+                    if (f < 0) continue;
+                    for (int n : {i - 1, i + 1, i - kSide, i + kSide})
+                        faces[f] += IsAreaCode(p.walls[static_cast<size_t>(n)]) || p.walls[static_cast<size_t>(n)] == kAmbushFloor;
+                }
+            }
+            std::vector<std::pair<int, int>> byCount;
+            for (const auto& [f, n] : faces) byCount.push_back({n, f});
+            std::sort(byCount.rbegin(), byCount.rend());
+            ASSERT_GE(byCount.size(), 3u);
+            const std::string part = std::string(name) + " maps " + std::to_string(first) + ".." + std::to_string(end - 1);
+            const int lead = byCount[0].second;
+            EXPECT_TRUE(leaders.emplace(lead, part).second)
+                << part << " leads with " << kWallFamilies[lead].name << " as " << leaders[lead] << " does";
+            leading.push_back({byCount[0].second, byCount[1].second, byCount[2].second});
+            if (std::getenv("TOLVANE_MAP_REPORT"))
+                std::printf("%s: %s %d, %s %d, %s %d\n", part.c_str(), kWallFamilies[byCount[0].second].name,
+                            byCount[0].first, kWallFamilies[byCount[1].second].name, byCount[1].first,
+                            kWallFamilies[byCount[2].second].name, byCount[2].first);
+        }
+        if (layout.secondGame) {
+            std::vector<int> shared;
+            std::set_intersection(leading[0].begin(), leading[0].end(), leading[1].begin(), leading[1].end(),
+                                  std::back_inserter(shared));
+            EXPECT_LE(shared.size(), 1u) << name << ": the mission's halves look alike";
+        }
+    }
+}
+
 namespace {
 
 // One frame of the world with nobody at the controls, stepped as the play

@@ -17,17 +17,18 @@ namespace gen {
 
 
 // Wall families by episode (first game) or by half of a mission (second
-// game), the leading material first: it also lines the corridors.
+// game), the leading material first: it also lines the corridors. No two
+// episodes or halves have the same leading material.
 std::vector<int> FamilyPool(const LevelSpec& s) {
     if (s.secondGame) {
         static const std::vector<int> pools[8] = {
-            {kFamConcrete, kFamMetal, kFamTech, kFamRedBrick},       // the works
-            {kFamRedBrick, kFamDarkBrick, kFamMetal, kFamConcrete},  // the works' old brick halls
+            {kFamConcrete, kFamMetal, kFamTech, kFamWhiteTile},      // the works
+            {kFamWood, kFamRedBrick, kFamDarkBrick, kFamMetal},      // the works' old timber stores
             {kFamTech, kFamWhiteTile, kFamPlaster, kFamMetal},       // the garrison's offices
             {kFamPlaster, kFamGreyStone, kFamWhiteTile, kFamTech},   // its quarters
-            {kFamCave, kFamGreenStone, kFamDarkBrick, kFamConcrete},  // the flooded caverns
+            {kFamGreenStone, kFamCave, kFamDarkBrick, kFamConcrete},  // the flooded caverns
             {kFamSandstone, kFamCave, kFamGreenStone, kFamGreyStone}, // the old diggings
-            {kFamPurple, kFamDarkBrick, kFamMarble, kFamMetal},       // the sovereign's seat
+            {kFamBlueStone, kFamPurple, kFamDarkBrick, kFamMetal},    // the sovereign's seat
             {kFamMarble, kFamPurple, kFamSandstone, kFamPlaster},     // his palace
         };
         return pools[(s.episode & 3) * 2 + (s.map >= 10 ? 1 : 0)];
