@@ -15,6 +15,7 @@
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "freedata/graphics/painters.h"
+#include "level/demo_frames.h"
 #include "freedata/layouts.h"
 #include "freedata/levels/level_codes.h"
 #include "freedata/levels/levels.h"
@@ -1409,6 +1410,25 @@ void CollectItemsAhead() {
     }
 }
 
+// What the view marks on the actors it draws: in a clear line and in front
+// of the player, the screen column and depth of each, for the aim.
+void MarkActorsInView() {
+    const ActorObj* player = playerActor;
+    const double c = std::cos(player->facing * 3.14159265358979 / 180), s = std::sin(player->facing * 3.14159265358979 / 180);
+    const double scale = (viewCentreColumn + 1) * 44800.0 / 32768.0;
+    for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) {
+        a->actorFlags &= ~AF_OnScreen;
+        const double gx = (a->posX - player->posX) / 65536.0, gy = (a->posY - player->posY) / 65536.0;
+        const double depth = gx * c - gy * s, side = gx * s + gy * c;
+        if (depth < 0.35 || !ClearLineToPlayer(a)) continue;
+        const double column = viewCentreColumn + side * scale / depth;
+        if (column < 0 || column >= 2 * (viewCentreColumn + 1)) continue;
+        a->actorFlags |= AF_OnScreen;
+        a->screenX = static_cast<int16_t>(std::lround(column));
+        a->viewDepth = static_cast<Fixed16>(depth * 65536);
+    }
+}
+
 NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, std::vector<int> route) {
     NewPlayerRun run;
     std::set<const StaticObj*> tried;
@@ -1555,5 +1575,83 @@ TEST_F(FreedataLevelsInEngine, NewPlayerFinishesTheFirstMaps) {
                         name.c_str(), m, run.outcome, run.seconds, run.health, run.lowest, run.kills, run.reached,
                         route.tiles.size());
         playOutcome = 0;
+    }
+}
+
+// The built-in demos of every layout, played in the engine's world as the
+// game plays them (the hardest difficulty, 4 tics a frame, the view's marks
+// and pick-ups made as the view would make them): each lasts 30 seconds or
+// more (the player may die, but not before), opens doors, picks things up
+// and kills. TOLVANE_BOT_TABLE=1 prints each demo's figures.
+TEST_F(FreedataLevelsInEngine, DemosOpenDoorsTakeItemsAndFight) {
+    const test::SavedState<int32_t> savedTics{frameTics};
+    const test::SavedState<int> savedCentre{viewCentreColumn}, savedSpread{aimSpread};
+    viewCentreColumn = 159;
+    aimSpread = 32;
+    const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
+    for (const LayoutInfo& layout : AllLayouts()) {
+        Open(layout);
+        for (int demo = 0; demo < (layout.demoEdition ? 1 : 4); ++demo) {
+            std::vector<uint8_t> chunk = gfx::BuildDemo(layout, firstDemoChunk + demo);
+            const DemoHeader header = Demo_ParseHeader(chunk.data(), chunk.size());
+            SCOPED_TRACE(layout.name + " demo " + std::to_string(demo) + " on map " + std::to_string(header.level));
+            ASSERT_GT(header.playableEnd, 0u);
+            virtual_clock::Install(static_cast<uint32_t>(demo * 7 + 3));
+            Game_BeginNew(1, 0);
+            gameProgress.levelIndex = header.level;
+            gameProgress.difficulty = 3;
+            demoBuffer = chunk.data();
+            demoPosition = demoHeaderBytes;
+            demoEnd = header.playableEnd;
+            playingDemo = true;
+            std::memset(buttonsDown, 0, sizeof buttonsDown);
+            int frames = 0, doorsOpened = 0, taken = 0;
+            std::set<int> opened;
+            const std::string fatal = test::FatalMessageOf([&] {
+                Level_Build();
+                playOutcome = 0;
+                int pickUps = 0;
+                for (const StaticObj* st = staticList; st < laststatobj; ++st)
+                    pickUps += st->sprite >= 0 && (st->staticFlags & SF_Pickup);
+                uint8_t bits = 0;
+                int8_t turn = 0, move = 0;
+                while (playOutcome == 0 && Demo_ReadFrame(&bits, &turn, &move)) {
+                    std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
+                    for (int b = 0; b < 8; ++b) buttonsDown[b] = (bits >> b) & 1;
+                    frameTics = 4;
+                    turnInput = turn * frameTics;
+                    moveInput = move * frameTics;
+                    playerMadeNoise = 0;
+                    AdvanceDoors();
+                    AdvancePushBlock();
+                    for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor)
+                        RunActor(actorCursor);
+                    CollectItemsAhead();
+                    MarkActorsInView();
+                    gameProgress.levelTime += frameTics;
+                    ++frames;
+                    for (int d = 0; d < doorCount; ++d)
+                        if (doorList[d].doorAction != DA_Closed && opened.insert(d).second) ++doorsOpened;
+                }
+                int left = 0;
+                for (const StaticObj* st = staticList; st < laststatobj; ++st)
+                    left += st->sprite >= 0 && (st->staticFlags & SF_Pickup);
+                taken = pickUps - left;
+            });
+            playingDemo = false;
+            demoBuffer = nullptr;
+            virtual_clock::Uninstall();
+            EXPECT_EQ(fatal, "<none>");
+            const double seconds = frames * 4 / 70.0;
+            EXPECT_GE(seconds, 30.0) << (playOutcome == 2 ? "the player died" : "the demo ran out");
+            EXPECT_GE(doorsOpened, 1);
+            EXPECT_GE(taken, 1);
+            EXPECT_GE(gameProgress.enemiesKilled, 1);
+            if (print)
+                std::printf("demo %-5s %d map %2d: %.1f s%s, %d doors opened, %d items taken, %d kills, health %d\n",
+                            layout.name.c_str(), demo, header.level, seconds, playOutcome == 2 ? " (died)" : "",
+                            doorsOpened, taken, gameProgress.enemiesKilled, gameProgress.health);
+            playOutcome = 0;
+        }
     }
 }

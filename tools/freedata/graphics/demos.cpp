@@ -2,7 +2,7 @@
 // episode (the second game: of its own mission) on the demo difficulty, the
 // hardest. The player makes a tour found on that very map: from the start,
 // through plain doors, to the nearest pick-up not yet taken, again and
-// again, keeping out of rooms held by more than one enemy; on entering a
+// again (health is passed by: at full health it would stay where it lies), keeping out of rooms held by more than one enemy; on entering a
 // room, and at every turn, he turns to each standing enemy in a clear line
 // and fires, then turns back to his way; then he goes on to the farthest
 // room he can reach and looks around. The maps help: early in an episode
@@ -122,6 +122,7 @@ private:
         const ObjInfo o = Object(i);
         if (o.cls != ObjClass::Static) return false;
         const int k = StaticKind(o.value, second_);
+        if (k == IK_Scraps || k == IK_Snack || k == IK_Medkit || k == IK_Meal) return false;
         return k != IK_Decor && k != IK_Block && k != IK_ExitRelic && k >= 0;
     }
     bool IsEnemy(int i) const {
@@ -293,7 +294,7 @@ private:
     }
 
     static constexpr int maxFoes = 1;
-    static constexpr int shotsPerFoe = 6;
+    static constexpr int shotsPerFoe = 8;
     static constexpr int shotsAtStart = 4;
     const LevelPlanes& level_;
     const bool second_;
