@@ -33,6 +33,13 @@
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/ca_maps_writer.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_pm/zu_pm.h"
+#include "view3d/frame.h"
+#include "view3d/view3d.h"
+#include "freedata/assemble.h"
+#include "options/options.h"
+#include "support/input_script.h"
 
 using namespace lvl;
 
@@ -1410,25 +1417,6 @@ void CollectItemsAhead() {
     }
 }
 
-// What the view marks on the actors it draws: in a clear line and in front
-// of the player, the screen column and depth of each, for the aim.
-void MarkActorsInView() {
-    const ActorObj* player = playerActor;
-    const double c = std::cos(player->facing * 3.14159265358979 / 180), s = std::sin(player->facing * 3.14159265358979 / 180);
-    const double scale = (viewCentreColumn + 1) * 44800.0 / 32768.0;
-    for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) {
-        a->actorFlags &= ~AF_OnScreen;
-        const double gx = (a->posX - player->posX) / 65536.0, gy = (a->posY - player->posY) / 65536.0;
-        const double depth = gx * c - gy * s, side = gx * s + gy * c;
-        if (depth < 0.35 || !ClearLineToPlayer(a)) continue;
-        const double column = viewCentreColumn + side * scale / depth;
-        if (column < 0 || column >= 2 * (viewCentreColumn + 1)) continue;
-        a->actorFlags |= AF_OnScreen;
-        a->screenX = static_cast<int16_t>(std::lround(column));
-        a->viewDepth = static_cast<Fixed16>(depth * 65536);
-    }
-}
-
 NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, std::vector<int> route) {
     NewPlayerRun run;
     std::set<const StaticObj*> tried;
@@ -1578,80 +1566,77 @@ TEST_F(FreedataLevelsInEngine, NewPlayerFinishesTheFirstMaps) {
     }
 }
 
-// The built-in demos of every layout, played in the engine's world as the
-// game plays them (the hardest difficulty, 4 tics a frame, the view's marks
-// and pick-ups made as the view would make them): each lasts 30 seconds or
-// more (the player may die, but not before), opens doors, picks things up
-// and kills. TOLVANE_BOT_TABLE=1 prints each demo's figures.
-TEST_F(FreedataLevelsInEngine, DemosOpenDoorsTakeItemsAndFight) {
-    const test::SavedState<int32_t> savedTics{frameTics};
-    const test::SavedState<int> savedCentre{viewCentreColumn}, savedSpread{aimSpread};
-    viewCentreColumn = 159;
-    aimSpread = 32;
-    const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
+// The built-in demos of every layout, played by the game's own playback
+// with real frames drawn (the view takes the pick-ups and marks whom the
+// gun is aimed at): each plays to its end, 30 seconds or more, and on the
+// way the player opens doors, picks things up and kills. TOLVANE_BOT_TABLE=1
+// prints each demo's figures.
+TEST(FreedataDemos, EveryLayoutsDemosOpenDoorsTakeItemsAndFight) {
+    test::StartSdlForInput();
+    ComputeTrigTables();
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
+    test::SavedVariant savedVariant;
     for (const LayoutInfo& layout : AllLayouts()) {
-        Open(layout);
-        for (int demo = 0; demo < (layout.demoEdition ? 1 : 4); ++demo) {
-            std::vector<uint8_t> chunk = gfx::BuildDemo(layout, firstDemoChunk + demo);
-            const DemoHeader header = Demo_ParseHeader(chunk.data(), chunk.size());
-            SCOPED_TRACE(layout.name + " demo " + std::to_string(demo) + " on map " + std::to_string(header.level));
-            ASSERT_GT(header.playableEnd, 0u);
-            virtual_clock::Install(static_cast<uint32_t>(demo * 7 + 3));
-            Game_BeginNew(1, 0);
-            gameProgress.levelIndex = header.level;
-            gameProgress.difficulty = 3;
-            demoBuffer = chunk.data();
-            demoPosition = demoHeaderBytes;
-            demoEnd = header.playableEnd;
-            playingDemo = true;
-            std::memset(buttonsDown, 0, sizeof buttonsDown);
-            int frames = 0, doorsOpened = 0, taken = 0;
-            std::set<int> opened;
-            const std::string fatal = test::FatalMessageOf([&] {
-                Level_Build();
-                playOutcome = 0;
-                int pickUps = 0;
-                for (const StaticObj* st = staticList; st < laststatobj; ++st)
-                    pickUps += st->sprite >= 0 && (st->staticFlags & SF_Pickup);
-                uint8_t bits = 0;
-                int8_t turn = 0, move = 0;
-                while (playOutcome == 0 && Demo_ReadFrame(&bits, &turn, &move)) {
-                    std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
-                    for (int b = 0; b < 8; ++b) buttonsDown[b] = (bits >> b) & 1;
-                    frameTics = 4;
-                    turnInput = turn * frameTics;
-                    moveInput = move * frameTics;
-                    playerMadeNoise = 0;
-                    AdvanceDoors();
-                    AdvancePushBlock();
-                    for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor)
-                        RunActor(actorCursor);
-                    CollectItemsAhead();
-                    MarkActorsInView();
-                    gameProgress.levelTime += frameTics;
-                    ++frames;
-                    for (int d = 0; d < doorCount; ++d)
-                        if (doorList[d].doorAction != DA_Closed && opened.insert(d).second) ++doorsOpened;
-                }
-                int left = 0;
-                for (const StaticObj* st = staticList; st < laststatobj; ++st)
-                    left += st->sprite >= 0 && (st->staticFlags & SF_Pickup);
-                taken = pickUps - left;
-            });
-            playingDemo = false;
-            demoBuffer = nullptr;
-            virtual_clock::Uninstall();
-            EXPECT_EQ(fatal, "<none>");
-            const double seconds = frames * 4 / 70.0;
-            EXPECT_GE(seconds, 30.0) << (playOutcome == 2 ? "the player died" : "the demo ran out");
-            EXPECT_GE(doorsOpened, 1);
-            EXPECT_GE(taken, 1);
-            EXPECT_GE(gameProgress.enemiesKilled, 1);
-            if (print)
-                std::printf("demo %-5s %d map %2d: %.1f s%s, %d doors opened, %d items taken, %d kills, health %d\n",
-                            layout.name.c_str(), demo, header.level, seconds, playOutcome == 2 ? " (died)" : "",
-                            doorsOpened, taken, gameProgress.enemiesKilled, gameProgress.health);
-            playOutcome = 0;
-        }
+        // These hold the maps, and so the demos, of hm6.
+        if (layout.name == "hm6a" || layout.name == "hm6a1" || layout.name == "hm3") continue;
+        test::TempDir data;
+        ASSERT_EQ(WriteDataSet(layout, data.str()), "");
+        dataDir = data.str();
+        fileExtension = layout.fileExt;
+        graphicsExtension = audioExtension = layout.baseExt;
+        SetCurrentVariant(layout.variant);
+        ApplyVariantSettings(layout.baseExt, layout.fileExt);
+        BuildWallPageTables();
+        launchOptions.displayWidth = 320;
+        launchOptions.displayHeight = 200;
+        launchOptions.joystickIndex = -1;
+        VL_OpenDisplay();
+        const std::string fatal = test::FatalMessageOf([&] {
+            PM_LoadPageFile();
+            ApplyViewSize(19);
+            CA_OpenMaps();
+            CA_OpenGraphics();
+            for (int demo = 0; demo < (layout.demoEdition ? 1 : builtInDemoCount); ++demo) {
+                SCOPED_TRACE(layout.name + " demo " + std::to_string(demo));
+                CA_LoadGraphic(firstDemoChunk + demo);
+                const DemoHeader header = Demo_ParseHeader(graphicsChunks[firstDemoChunk + demo],
+                                                           graphicsChunkBytes[firstDemoChunk + demo]);
+                CA_FreeGraphic(firstDemoChunk + demo);
+                const int32_t frames = static_cast<int32_t>((header.playableEnd - demoHeaderBytes) / demoFrameBytes);
+                // Every door the demo opens and every pick-up it takes (a slot
+                // whose item goes; a clip an enemy drops may fill it again),
+                // looked at whenever the game waits for the clock.
+                std::set<int> doors;
+                std::vector<bool> lying(staticListSize, false);
+                int taken = 0;
+                test::InputScript script(1000);
+                for (int32_t k = 0; k < frames * 8; ++k)
+                    script.ThenDo([&doors, &lying, &taken] {
+                        for (int d = 0; d < doorCount; ++d)
+                            if (doorOpenness[d] != 0) doors.insert(d);
+                        for (int i = 0; i < staticListSize; ++i) {
+                            const StaticObj& o = staticList[i];
+                            const bool now = &o < laststatobj && o.sprite >= 0 && (o.staticFlags & SF_Pickup);
+                            taken += playingDemo && gameProgress.levelTime > 0 && lying[static_cast<size_t>(i)] && !now;
+                            lying[static_cast<size_t>(i)] = now;
+                        }
+                    });
+                const int outcome = Demo_RunPlayback(demo);
+                EXPECT_EQ(outcome, 1) << "after " << gameProgress.levelTime / 70.0 << " s";
+                EXPECT_EQ(gameProgress.levelTime, frames * 4);
+                EXPECT_GE(gameProgress.levelTime, 30 * 70);
+                EXPECT_GE(taken, 1) << "pick-ups taken";
+                EXPECT_GE(gameProgress.enemiesKilled, 1);
+                EXPECT_GE(doors.size(), 1u) << "doors opened";
+                if (std::getenv("TOLVANE_BOT_TABLE"))
+                    std::printf("demo %-5s %d map %2d: %.1f s, outcome %d, %zu doors, %d pick-ups, %d kills, health %d\n",
+                                layout.name.c_str(), demo, header.level, gameProgress.levelTime / 70.0, outcome,
+                                doors.size(), taken, gameProgress.enemiesKilled, gameProgress.health);
+            }
+        });
+        EXPECT_EQ(fatal, "<none>") << layout.name;
+        CA_Shutdown();
+        PM_ReleasePageFile();
+        VL_CloseDisplay();
     }
 }
