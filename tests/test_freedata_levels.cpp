@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,14 +15,17 @@
 #include "actors/actors.h"
 #include "doors/doors.h"
 #include "freedata/graphics/painters.h"
+#include "level/demo_frames.h"
 #include "freedata/layouts.h"
 #include "freedata/levels/level_codes.h"
 #include "freedata/levels/levels.h"
 #include "hm_game/hm_game.h"
 #include "level/level_state.h"
+#include "level/view_state.h"
 #include "paths/paths.h"
 #include "platform/clock.h"
 #include "platform/trig.h"
+#include "player/player.h"
 #include "playloop/playloop.h"
 #include "support/saved_state.h"
 #include "support/saved_variant.h"
@@ -29,6 +33,13 @@
 #include "variants/variants.h"
 #include "zu_ca/ca_maps.h"
 #include "zu_ca/ca_maps_writer.h"
+#include "zu_ca/zu_ca.h"
+#include "zu_pm/zu_pm.h"
+#include "view3d/frame.h"
+#include "view3d/view3d.h"
+#include "freedata/assemble.h"
+#include "options/options.h"
+#include "support/input_script.h"
 
 using namespace lvl;
 
@@ -929,9 +940,33 @@ TEST(FreedataLevels, LandmarksAndArenas) {
     }
 }
 
+// Steps of the shortest walk between two tiles over floor and doors, with
+// every key in hand; push walls and blocking props bar it. -1 when there is
+// no walk.
+int WalkSteps(const LevelPlanes& p, bool second, int from, int to) {
+    std::vector<int> dist(kTiles, -1);
+    std::vector<int> queue{from};
+    dist[static_cast<size_t>(from)] = 0;
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const int i = queue[q];
+        if (i == to) return dist[static_cast<size_t>(i)];
+        for (int n : {i - 1, i + 1, i - kSide, i + kSide}) {
+            const uint16_t c = p.walls[static_cast<size_t>(n)];
+            if (dist[static_cast<size_t>(n)] >= 0 || !(IsAreaCode(c) || c == kAmbushFloor || IsDoorCode(c))) continue;
+            const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(n)], second);
+            if (o.cls == ObjClass::PushWall || (o.cls == ObjClass::Static && StaticKind(o.value, second) == IK_Block)) continue;
+            dist[static_cast<size_t>(n)] = dist[static_cast<size_t>(i)] + 1;
+            queue.push_back(n);
+        }
+    }
+    return -1;
+}
+
 // Push walls hide something worth the search: pushed, each opens floor that
-// holds a pick-up, treasure or the secret lift's switch.
+// holds a pick-up, treasure or the secret lift's switch, or it is a
+// shortcut that saves a long walk between two places the player reaches.
 TEST(FreedataLevels, SecretsHoldRewards) {
+    int shortcuts = 0;
     for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
         const LayoutInfo layout = *FindLayout(name);
         for (int m = 0; m < layout.mapCount; ++m) {
@@ -952,11 +987,22 @@ TEST(FreedataLevels, SecretsHoldRewards) {
                     reward |= k > IK_Block;
                     for (int s : {-1, 1}) reward |= p.walls[static_cast<size_t>(i + s)] == kWallLiftSwitch;
                 }
-                EXPECT_TRUE(reward) << name << " map " << m << ": the push wall at " << w % kSide << ","
-                                    << w / kSide << " leads to nothing";
+                // A shortcut: floor the player reaches on both sides of the
+                // wall, more than ten steps apart the long way round.
+                bool shortcut = false;
+                for (int step : {1, kSide}) {
+                    const int a = w - step, b = w + step;
+                    if (!before.test(static_cast<size_t>(a)) || !before.test(static_cast<size_t>(b))) continue;
+                    const int steps = WalkSteps(p, layout.secondGame, a, b);
+                    shortcut |= steps > 10;
+                }
+                shortcuts += shortcut && !reward;
+                EXPECT_TRUE(reward || shortcut) << name << " map " << m << ": the push wall at " << w % kSide << ","
+                                                << w / kSide << " leads to nothing";
             }
         }
     }
+    EXPECT_GE(shortcuts, 10) << "secret shortcuts";
 }
 
 // The way out is signposted: the walls beside the passage to every lift
@@ -986,6 +1032,231 @@ TEST(FreedataLevels, LiftsAreSignposted) {
                         << name << " map " << m << ": the lift door at " << i % kSide << "," << i / kSide;
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// What one map offers, measured on its planes.
+struct MapFigures {
+    std::string plan;
+    int waysRound = 0;                   // blocks of rock the player can walk all round
+    std::map<std::string, int> secrets;  // push walls by what they lead to
+    int enemies[4] = {0, 0, 0, 0};       // actors that spawn, by difficulty
+    size_t route = 0;                    // tiles of the shortest way on the middle difficulty
+};
+
+// Ways round: walls and props (four tiles or more, joined across corners)
+// with floor the player reaches (every key held, no push wall moved) all
+// round them, so there is more than one way past them.
+int WaysRound(const LevelPlanes& p, bool second) {
+    const std::bitset<kTiles> reached = ExploreLevel(WithoutPushWalls(p), AllKeys(second)).reached;
+    std::vector<int> seen(kTiles, 0);
+    int count = 0;
+    for (int s = 0; s < kTiles; ++s) {
+        if (reached.test(static_cast<size_t>(s)) || seen[static_cast<size_t>(s)]) continue;
+        std::vector<int> stack{s};
+        seen[static_cast<size_t>(s)] = 1;
+        int size = 0;
+        bool border = false;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            ++size;
+            const int x = i % kSide, y = i / kSide;
+            border |= x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide) continue;
+                    const int n = Idx(nx, ny);
+                    if (reached.test(static_cast<size_t>(n)) || seen[static_cast<size_t>(n)]) continue;
+                    seen[static_cast<size_t>(n)] = 1;
+                    stack.push_back(n);
+                }
+        }
+        count += !border && size >= 4;
+    }
+    return count;
+}
+
+// What each push wall leads to: the secret lift, an ambush (enemies behind
+// it), a shortcut (reached floor on both sides, far apart the long way
+// round), treasure, supplies (health, ammunition, weapons, a life).
+std::map<std::string, int> SecretsOf(const LevelPlanes& p, bool second) {
+    std::map<std::string, int> kinds;
+    const SolveOptions all = AllKeys(second);
+    const LevelPlanes none = WithoutPushWalls(p);
+    const std::bitset<kTiles> before = ExploreLevel(none, all).reached;
+    for (int w = 0; w < kTiles; ++w) {
+        if (p.objects[static_cast<size_t>(w)] != kObjPushWall) continue;
+        LevelPlanes one = none;
+        one.objects[static_cast<size_t>(w)] = kObjPushWall;
+        const std::bitset<kTiles> after = ExploreLevel(one, all).reached;
+        bool lift = false, ambush = false, treasure = false, supplies = false, shortcut = false;
+        for (int i = 0; i < kTiles; ++i) {
+            if (!after.test(static_cast<size_t>(i)) || before.test(static_cast<size_t>(i))) continue;
+            const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
+            ambush |= o.cls == ObjClass::Soldier || o.cls == ObjClass::Single;
+            const int k = o.cls == ObjClass::Static ? StaticKind(o.value, second) : -1;
+            treasure |= k >= IK_Treasure100 && k <= IK_Treasure5000;
+            supplies |= k > IK_Block && !(k >= IK_Treasure100 && k <= IK_Treasure5000);
+            for (int d : {-1, 1}) lift |= p.walls[static_cast<size_t>(i + d)] == kWallLiftSwitch;
+        }
+        for (int step : {1, kSide}) {
+            const int a = w - step, b = w + step;
+            if (before.test(static_cast<size_t>(a)) && before.test(static_cast<size_t>(b)))
+                shortcut |= WalkSteps(p, second, a, b) > 10;
+        }
+        ++kinds[lift ? "lift" : ambush ? "ambush" : shortcut ? "shortcut" : treasure ? "treasure" : supplies ? "supplies" : "empty"];
+    }
+    return kinds;
+}
+
+MapFigures FiguresOf(const LevelPlanes& p, bool second, const std::string& plan) {
+    MapFigures f;
+    f.plan = plan;
+    f.waysRound = WaysRound(p, second);
+    f.secrets = SecretsOf(p, second);
+    for (int i = 0; i < kTiles; ++i) {
+        const ObjInfo o = DecodeObject(p.objects[static_cast<size_t>(i)], second);
+        for (int d = 0; d < 4; ++d)
+            f.enemies[d] += o.cls == ObjClass::Single || (o.cls == ObjClass::Soldier && d >= o.minDifficulty);
+    }
+    SolveOptions o;
+    o.difficulty = 2;
+    o.secondGame = second;
+    f.route = ShortestRoute(p, o).tiles.size();
+    return f;
+}
+
+}  // namespace
+
+// Every episode of the first game and every half of a mission of the second
+// is a set of different places: its ordinary maps are laid out on three
+// plans or more, most of them have a way round (more than one way from room
+// to room), and their secrets are of three kinds or more (the episode's
+// secret lift among them where it has one); the secret levels are
+// labyrinths. TOLVANE_MAP_REPORT=1 prints the figures of every map and
+// episode.
+TEST(FreedataLevels, EpisodesVaryTheirPlansWaysRoundAndSecrets) {
+    const bool print = std::getenv("TOLVANE_MAP_REPORT") != nullptr;
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        std::vector<std::string> plans;
+        const auto maps = BuildLevels(name, plans);
+        ASSERT_EQ(maps, MapsOf(name));
+        // Episodes of ten maps; the second game's missions in two halves.
+        std::vector<std::pair<int, int>> parts;
+        if (layout.secondGame) parts = {{0, 10}, {10, 21}};
+        else for (int e = 0; e < 6; ++e) parts.push_back({e * 10, e * 10 + 10});
+        for (const auto& [first, end] : parts) {
+            std::map<std::string, int> planCount, secretCount;
+            int ordinary = 0, roundabout = 0, enemies[4] = {0, 0, 0, 0};
+            size_t shortest = 9999, longest = 0, total = 0;
+            bool secretLift = false;
+            for (int m = first; m < end; ++m) {
+                const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+                const MapFigures f = FiguresOf(p, layout.secondGame, plans[static_cast<size_t>(m)]);
+                const bool secretLevel = layout.secondGame ? (m == 18 || m == 19) : m % 10 == 9;
+                if (secretLevel) {
+                    EXPECT_EQ(f.plan, "labyrinth") << name << " map " << m;
+                }
+                if (!secretLevel && f.plan != "labyrinth") {
+                    ++ordinary;
+                    ++planCount[f.plan];
+                    roundabout += f.waysRound > 0;
+                }
+                for (const auto& [kind, n] : f.secrets) secretCount[kind] += n;
+                secretLift |= HasSecretLift(layout, m);
+                for (int d = 0; d < 4; ++d) enemies[d] += f.enemies[d];
+                shortest = std::min(shortest, f.route);
+                longest = std::max(longest, f.route);
+                total += f.route;
+                EXPECT_EQ(f.secrets.count("empty"), 0u) << name << " map " << m << ": a push wall leads to nothing";
+                if (print) {
+                    std::string secrets;
+                    for (const auto& [kind, n] : f.secrets) secrets += " " + kind + " " + std::to_string(n);
+                    std::printf("%-4s %2d %-15s %-12s ways round %2d  enemies %3d %3d %3d %3d  route %3zu  secrets%s\n",
+                                name, m, p.name.c_str(), f.plan.c_str(), f.waysRound, f.enemies[0], f.enemies[1],
+                                f.enemies[2], f.enemies[3], f.route, secrets.c_str());
+                }
+            }
+            const std::string part = std::string(name) + " maps " + std::to_string(first) + ".." + std::to_string(end - 1);
+            EXPECT_GE(planCount.size(), 3u) << part;
+            EXPECT_GE(roundabout * 3, ordinary * 2) << part << ": maps with a way round";
+            EXPECT_GE(secretCount.size(), 3u) << part << ": kinds of secret";
+            if (secretLift) {
+                EXPECT_GT(secretCount["lift"], 0) << part;
+            }
+            if (print) {
+                std::string planText, secretText;
+                for (const auto& [plan, n] : planCount) planText += " " + plan + " " + std::to_string(n);
+                for (const auto& [kind, n] : secretCount) secretText += " " + kind + " " + std::to_string(n);
+                std::printf("== %s: plans%s; %d of %d ordinary maps with a way round; secrets%s; enemies by "
+                            "difficulty %d %d %d %d; route %zu..%zu (mean %zu)\n\n",
+                            part.c_str(), planText.c_str(), roundabout, ordinary, secretText.c_str(), enemies[0],
+                            enemies[1], enemies[2], enemies[3], shortest, longest,
+                            total / static_cast<size_t>(end - first));
+            }
+        }
+    }
+}
+
+// Every episode of the first game and every half of a mission of the second
+// leads with a wall material of its own (the one most of the wall faces
+// beside the floor of its ordinary maps are made of), and the two halves of a mission share no
+// more than one of their three leading materials.
+TEST(FreedataLevels, EveryEpisodeLeadsWithItsOwnWalls) {
+    auto familyOf = [](uint16_t code) {
+        for (size_t f = 0; f < std::size(kWallFamilies); ++f) {
+            const WallFamily& w = kWallFamilies[f];
+            if (code == w.plain) return static_cast<int>(f);
+            for (int d = 0; d < w.decoCount; ++d)
+                if (code == w.deco[d]) return static_cast<int>(f);
+        }
+        return -1;
+    };
+    std::map<int, std::string> leaders;
+    for (const char* name : {"hm6", "cvd", "cv1", "cv2", "cv3"}) {
+        const LayoutInfo layout = *FindLayout(name);
+        std::vector<std::pair<int, int>> parts;
+        if (layout.secondGame) parts = {{0, 10}, {10, 21}};
+        else for (int e = 0; e < 6; ++e) parts.push_back({e * 10, e * 10 + 10});
+        std::vector<std::set<int>> leading;
+        for (const auto& [first, end] : parts) {
+            std::map<int, int> faces;
+            for (int m = first; m < end; ++m) {
+                // The secret levels have a look of their own.
+                if (layout.secondGame ? (m == 18 || m == 19) : m % 10 == 9) continue;
+                const LevelPlanes& p = *MapsOf(name)[static_cast<size_t>(m)];
+                for (int i = kSide; i < kTiles - kSide; ++i) {
+                    const int f = familyOf(p.walls[static_cast<size_t>(i)]);
+                    if (f < 0) continue;
+                    for (int n : {i - 1, i + 1, i - kSide, i + kSide})
+                        faces[f] += IsAreaCode(p.walls[static_cast<size_t>(n)]) || p.walls[static_cast<size_t>(n)] == kAmbushFloor;
+                }
+            }
+            std::vector<std::pair<int, int>> byCount;
+            for (const auto& [f, n] : faces) byCount.push_back({n, f});
+            std::sort(byCount.rbegin(), byCount.rend());
+            ASSERT_GE(byCount.size(), 3u);
+            const std::string part = std::string(name) + " maps " + std::to_string(first) + ".." + std::to_string(end - 1);
+            const int lead = byCount[0].second;
+            EXPECT_TRUE(leaders.emplace(lead, part).second)
+                << part << " leads with " << kWallFamilies[lead].name << " as " << leaders[lead] << " does";
+            leading.push_back({byCount[0].second, byCount[1].second, byCount[2].second});
+            if (std::getenv("TOLVANE_MAP_REPORT"))
+                std::printf("%s: %s %d, %s %d, %s %d\n", part.c_str(), kWallFamilies[byCount[0].second].name,
+                            byCount[0].first, kWallFamilies[byCount[1].second].name, byCount[1].first,
+                            kWallFamilies[byCount[2].second].name, byCount[2].first);
+        }
+        if (layout.secondGame) {
+            std::vector<int> shared;
+            std::set_intersection(leading[0].begin(), leading[0].end(), leading[1].begin(), leading[1].end(),
+                                  std::back_inserter(shared));
+            EXPECT_LE(shared.size(), 1u) << name << ": the mission's halves look alike";
         }
     }
 }
@@ -1068,5 +1339,304 @@ TEST_F(FreedataLevelsInEngine, BotTable) {
                 playOutcome = 0;
             }
         }
+    }
+}
+
+namespace {
+
+// A new player: he walks the solver's route on the middle difficulty in
+// the engine's world with its real actors. He walks from the centre of one
+// tile of the route to the centre of the next, at walking pace (slowing for
+// the last bit so he stops on the centre, as a player lines himself up);
+// before a closed door he faces it square and presses use once, then waits
+// until it stands open. Who comes into a clear line within twelve tiles he
+// turns to and shoots at with the weapon in hand, one press of the trigger
+// every other frame; he stops while he fights. He turns at the pace the
+// turn keys give, and stops to turn. A pick-up in sight a few steps off the
+// way he fetches when he has use for it, and comes back. The view is not drawn, so
+// the one enemy aimed at is marked as in the sights the way the view would
+// mark him, and every other is marked off screen, which makes the enemies'
+// aim better, not worse.
+struct NewPlayerRun {
+    int outcome = 0;
+    double seconds = 0;
+    int health = 0, kills = 0;
+    int lowest = 100;    // the least health he had on the way
+    size_t reached = 0;  // tiles of the route he got to, counted from the start
+};
+
+// Whether picking the static up would do the player any good now.
+bool WantsItem(const StaticObj& s) {
+    if (s.sprite < 0 || !(s.staticFlags & SF_Pickup)) return false;
+    switch (s.itemKind) {
+        case IK_Scraps: case IK_Snack: case IK_Medkit: case IK_Meal: return gameProgress.health < 100;
+        case IK_AmmoClip: case IK_SmallClip: case IK_AmmoCrate: return gameProgress.ammo < 99;
+        default: return true;
+    }
+}
+
+// The walk over open floor (no walls, doors or blocking props) from one
+// tile to another within `reach` steps, both ends included; empty when
+// there is none.
+std::vector<int> FloorWalk(int from, int to, int reach) {
+    std::map<int, int> cameFrom{{from, from}};
+    std::vector<int> ring{from};
+    for (int step = 0; step < reach && !cameFrom.count(to); ++step) {
+        std::vector<int> next;
+        for (int i : ring)
+            for (int d = 0; d < 4; ++d) {
+                const int x = i % kSide + (d == 1) - (d == 3), y = i / kSide + (d == 2) - (d == 0);
+                if (x < 0 || y < 0 || x >= kSide || y >= kSide || tileGrid[x][y] != 0) continue;
+                if (occupantGrid[x][y] >= 1 && occupantGrid[x][y] <= 0xFFFF) continue;
+                if (cameFrom.emplace(Idx(x, y), i).second) next.push_back(Idx(x, y));
+            }
+        ring = std::move(next);
+    }
+    if (!cameFrom.count(to)) return {};
+    std::vector<int> walk{to};
+    while (walk.back() != from) walk.push_back(cameFrom[walk.back()]);
+    std::reverse(walk.begin(), walk.end());
+    return walk;
+}
+
+// What the view does with the bonus items it draws: the one less than a
+// tile ahead of the player and less than half a tile to the side of his
+// line of sight is collected (the walls between are not drawn here, so the
+// item must be in his own tile or the open one next to it).
+void CollectItemsAhead() {
+    const ActorObj* player = playerActor;
+    const double c = std::cos(player->facing * 3.14159265358979 / 180), s = std::sin(player->facing * 3.14159265358979 / 180);
+    for (StaticObj* item = staticList; item < laststatobj; ++item) {
+        if (item->sprite < 0 || !(item->staticFlags & SF_Pickup)) continue;
+        const int dx = item->cellX - player->cellX, dy = item->cellY - player->cellY;
+        if (std::abs(dx) + std::abs(dy) > 1 || (std::abs(dx) + std::abs(dy) == 1 && tileGrid[item->cellX][item->cellY] != 0))
+            continue;
+        const double gx = item->cellX + 0.5 - player->posX / 65536.0, gy = item->cellY + 0.5 - player->posY / 65536.0;
+        const double depth = gx * c - gy * s - 0.125, side = gx * s + gy * c;
+        if (depth < 1.0 && std::abs(side) < 0.5) CollectItem(item);
+    }
+}
+
+NewPlayerRun PlayAlongTheRoute(const LevelPlanes& p, std::vector<int> route) {
+    NewPlayerRun run;
+    std::set<const StaticObj*> tried;
+    // Which tile of the solver's route each step is (detours: none).
+    std::vector<int> routeStep(route.size());
+    for (size_t i = 0; i < route.size(); ++i) routeStep[i] = static_cast<int>(i);
+    size_t at = 0;  // the route tile he stands in the centre of
+    int frame = 0;
+    constexpr int32_t limit = 10 * 60 * 70;  // ten minutes of play
+    constexpr double kCentred = 1.0 / 64;
+    while (playOutcome == 0 && gameProgress.health > 0 && gameProgress.levelTime < limit) {
+        std::memcpy(buttonsHeld, buttonsDown, sizeof buttonsDown);
+        std::memset(buttonsDown, 0, sizeof buttonsDown);
+        turnInput = moveInput = 0;
+        frameTics = 4;
+        playerMadeNoise = 0;
+        ++frame;
+        const double px = playerActor->posX / 65536.0, py = playerActor->posY / 65536.0;
+        // Turns toward the point at the keyboard's pace; true once he
+        // faces it.
+        auto face = [&](double tx, double ty) {
+            const double deg = std::atan2(-(ty - py), tx - px) * 180.0 / 3.14159265358979;
+            const int want = (static_cast<int>(std::lround(deg)) + 360) % 360;
+            const int off = ((want - playerActor->facing) % 360 + 540) % 360 - 180;
+            const int most = frameTics * 35 / 20;
+            const int turn = std::clamp(off, -most, most);
+            playerActor->facing = static_cast<int16_t>((playerActor->facing + turn + 360) % 360);
+            return turn == off;
+        };
+        ActorObj* foe = nullptr;
+        double nearest = 12.0;
+        for (ActorObj* a = playerActor->nextActor; a; a = a->nextActor) {
+            a->actorFlags &= ~AF_OnScreen;
+            if (!(a->actorFlags & AF_Shootable) || a->health <= 0) continue;
+            const double d = std::hypot(a->posX / 65536.0 - px, a->posY / 65536.0 - py);
+            if (d < nearest && ClearLineToPlayer(a)) nearest = d, foe = a;
+        }
+        if (foe) {
+            const bool aimed = face(foe->posX / 65536.0, foe->posY / 65536.0);
+            foe->actorFlags |= AF_OnScreen;
+            foe->screenX = static_cast<int16_t>(viewCentreColumn);
+            foe->viewDepth = static_cast<Fixed16>(nearest * 65536);
+            if (aimed && frame % 2 == 0) buttonsDown[BTN_Fire] = 1;
+        } else if (at + 1 < route.size()) {
+            const int t = route[at + 1];
+            const int tx = t % kSide, ty = t / kSide;
+            const double cx = tx + 0.5, cy = ty + 0.5;
+            const double d = std::hypot(cx - px, cy - py);
+            const uint8_t cell = tileGrid[tx][ty];
+            const bool door = (cell & 0x80) != 0;
+            const DoorObj* dobj = door ? &doorList[cell & 0x7F] : nullptr;
+            if (d < kCentred) {
+                ++at;
+                if (routeStep[at] >= 0) run.reached = static_cast<size_t>(routeStep[at]) + 1;
+                // In the centre of a tile: a pick-up in sight a few steps
+                // away is worth the detour there and back.
+                const int here = route[at];
+                for (const StaticObj* s = staticList; s < laststatobj; ++s) {
+                    if (!WantsItem(*s) || tried.count(s)) continue;
+                    const int item = Idx(s->cellX, s->cellY);
+                    if (!ClearLine(p, here, item)) continue;
+                    std::vector<int> walk = FloorWalk(here, item, 6);
+                    if (walk.size() < 2) continue;
+                    tried.insert(s);
+                    std::vector<int> detour(walk.begin() + 1, walk.end());
+                    detour.insert(detour.end(), walk.rbegin() + 1, walk.rend());
+                    const auto where = static_cast<std::ptrdiff_t>(at) + 1;
+                    route.insert(route.begin() + where, detour.begin(), detour.end());
+                    routeStep.insert(routeStep.begin() + where, detour.size(), -1);
+                    break;
+                }
+                continue;
+            }
+            if (!face(cx, cy)) {
+                // Turning on the spot.
+            } else if (dobj && dobj->doorAction != DA_Open && d > 0.75) {
+                // In front of the door: open it and wait.
+                if ((dobj->doorAction == DA_Closed || dobj->doorAction == DA_Closing) && !buttonsHeld[BTN_Interact])
+                    buttonsDown[BTN_Interact] = 1;
+            } else {
+                // Walking pace, and no further than the centre.
+                constexpr int32_t pace = 35;
+                const int32_t toCentre = static_cast<int32_t>(d * 65536.0 / 150.0 / frameTics);
+                moveInput = -std::max<int32_t>(1, std::min(pace, toCentre)) * frameTics;
+            }
+        } else {
+            // At the goal: the lift switch is to the east or the west.
+            const int t = route.back();
+            const bool east = p.walls[static_cast<size_t>(t + 1)] == kWallLiftSwitch;
+            if (face(t % kSide + (east ? 1.5 : -0.5), t / kSide + 0.5) && !buttonsHeld[BTN_Interact])
+                buttonsDown[BTN_Interact] = 1;
+        }
+        AdvanceDoors();
+        AdvancePushBlock();
+        for (actorCursor = playerActor; actorCursor; actorCursor = actorCursor->nextActor) RunActor(actorCursor);
+        gameProgress.levelTime += frameTics;
+        CollectItemsAhead();
+        run.lowest = std::min<int>(run.lowest, gameProgress.health);
+    }
+    run.outcome = playOutcome;
+    run.seconds = gameProgress.levelTime / 70.0;
+    run.health = gameProgress.health;
+    run.kills = gameProgress.enemiesKilled;
+    return run;
+}
+
+}  // namespace
+
+// A player new to the game, on the middle difficulty, reaches the lift of
+// the first map of every episode and mission by the shortest way, with the
+// health he starts with and what he finds on the way. TOLVANE_BOT_TABLE=1
+// prints each run.
+TEST_F(FreedataLevelsInEngine, NewPlayerFinishesTheFirstMaps) {
+    const test::SavedState<int32_t> savedTics{frameTics};
+    const bool print = std::getenv("TOLVANE_BOT_TABLE") != nullptr;
+    for (const auto& [name, m] : FirstMaps()) {
+        const LayoutInfo layout = *FindLayout(name);
+        const auto& maps = Open(layout);
+        const LevelPlanes& p = *maps[static_cast<size_t>(m)];
+        SolveOptions o;
+        o.difficulty = 2;
+        o.secondGame = layout.secondGame;
+        const LevelRoute route = ShortestRoute(p, o);
+        ASSERT_TRUE(route.found) << name << " map " << m;
+        virtual_clock::Install(static_cast<uint32_t>(m * 17 + 5));
+        Game_BeginNew(2, layout.secondGame ? 0 : m / 10);
+        gameProgress.levelIndex = static_cast<int16_t>(layout.secondGame ? m : m % 10);
+        Level_Build();
+        playOutcome = 0;
+        // The view's geometry of a 320-column view, for the sights.
+        const test::SavedState<int> savedCentre{viewCentreColumn}, savedSpread{aimSpread};
+        viewCentreColumn = 159;
+        aimSpread = 32;
+        NewPlayerRun run;
+        const std::string fatal = test::FatalMessageOf([&] { run = PlayAlongTheRoute(p, route.tiles); });
+        virtual_clock::Uninstall();
+        EXPECT_EQ(fatal, "<none>") << name << " map " << m;
+        EXPECT_EQ(run.outcome, 1) << name << " map " << m << ": after " << run.seconds << " s, health " << run.health
+                                  << ", at " << playerActor->cellX << "," << playerActor->cellY << ", "
+                                  << run.reached << " of " << route.tiles.size() << " route tiles\n"
+                                  << RenderLevelAscii(p, layout.secondGame);
+        if (print)
+            std::printf("new player %s map %d: outcome %d after %.1f s, health %d (lowest %d), %d kills, %zu of %zu route tiles\n",
+                        name.c_str(), m, run.outcome, run.seconds, run.health, run.lowest, run.kills, run.reached,
+                        route.tiles.size());
+        playOutcome = 0;
+    }
+}
+
+// The built-in demos of every layout, played by the game's own playback
+// with real frames drawn (the view takes the pick-ups and marks whom the
+// gun is aimed at): each plays to its end, 30 seconds or more, and on the
+// way the player opens doors, picks things up and kills. TOLVANE_BOT_TABLE=1
+// prints each demo's figures.
+TEST(FreedataDemos, EveryLayoutsDemosOpenDoorsTakeItemsAndFight) {
+    test::StartSdlForInput();
+    ComputeTrigTables();
+    test::SavedState<std::string, std::string> saved{dataDir, fileExtension};
+    test::SavedVariant savedVariant;
+    for (const LayoutInfo& layout : AllLayouts()) {
+        // These hold the maps, and so the demos, of hm6.
+        if (layout.name == "hm6a" || layout.name == "hm6a1" || layout.name == "hm3") continue;
+        test::TempDir data;
+        ASSERT_EQ(WriteDataSet(layout, data.str()), "");
+        dataDir = data.str();
+        fileExtension = layout.fileExt;
+        graphicsExtension = audioExtension = layout.baseExt;
+        SetCurrentVariant(layout.variant);
+        ApplyVariantSettings(layout.baseExt, layout.fileExt);
+        BuildWallPageTables();
+        launchOptions.displayWidth = 320;
+        launchOptions.displayHeight = 200;
+        launchOptions.joystickIndex = -1;
+        VL_OpenDisplay();
+        const std::string fatal = test::FatalMessageOf([&] {
+            PM_LoadPageFile();
+            ApplyViewSize(19);
+            CA_OpenMaps();
+            CA_OpenGraphics();
+            for (int demo = 0; demo < (layout.demoEdition ? 1 : builtInDemoCount); ++demo) {
+                SCOPED_TRACE(layout.name + " demo " + std::to_string(demo));
+                CA_LoadGraphic(firstDemoChunk + demo);
+                const DemoHeader header = Demo_ParseHeader(graphicsChunks[firstDemoChunk + demo],
+                                                           graphicsChunkBytes[firstDemoChunk + demo]);
+                CA_FreeGraphic(firstDemoChunk + demo);
+                const int32_t frames = static_cast<int32_t>((header.playableEnd - demoHeaderBytes) / demoFrameBytes);
+                // Every door the demo opens and every pick-up it takes (a slot
+                // whose item goes; a clip an enemy drops may fill it again),
+                // looked at whenever the game waits for the clock.
+                std::set<int> doors;
+                std::vector<bool> lying(staticListSize, false);
+                int taken = 0;
+                test::InputScript script(1000);
+                for (int32_t k = 0; k < frames * 8; ++k)
+                    script.ThenDo([&doors, &lying, &taken] {
+                        for (int d = 0; d < doorCount; ++d)
+                            if (doorOpenness[d] != 0) doors.insert(d);
+                        for (int i = 0; i < staticListSize; ++i) {
+                            const StaticObj& o = staticList[i];
+                            const bool now = &o < laststatobj && o.sprite >= 0 && (o.staticFlags & SF_Pickup);
+                            taken += playingDemo && gameProgress.levelTime > 0 && lying[static_cast<size_t>(i)] && !now;
+                            lying[static_cast<size_t>(i)] = now;
+                        }
+                    });
+                const int outcome = Demo_RunPlayback(demo);
+                EXPECT_EQ(outcome, 1) << "after " << gameProgress.levelTime / 70.0 << " s";
+                EXPECT_EQ(gameProgress.levelTime, frames * 4);
+                EXPECT_GE(gameProgress.levelTime, 30 * 70);
+                EXPECT_GE(taken, 1) << "pick-ups taken";
+                EXPECT_GE(gameProgress.enemiesKilled, 1);
+                EXPECT_GE(doors.size(), 1u) << "doors opened";
+                if (std::getenv("TOLVANE_BOT_TABLE"))
+                    std::printf("demo %-5s %d map %2d: %.1f s, outcome %d, %zu doors, %d pick-ups, %d kills, health %d\n",
+                                layout.name.c_str(), demo, header.level, gameProgress.levelTime / 70.0, outcome,
+                                doors.size(), taken, gameProgress.enemiesKilled, gameProgress.health);
+            }
+        });
+        EXPECT_EQ(fatal, "<none>") << layout.name;
+        CA_Shutdown();
+        PM_ReleasePageFile();
+        VL_CloseDisplay();
     }
 }

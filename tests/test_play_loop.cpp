@@ -701,15 +701,25 @@ TEST_F(PlayLoop, BuiltInDemosPlayToTheirEnd) {
                     static_cast<int32_t>((header.playableEnd - demoHeaderBytes) / demoFrameBytes);
                 std::vector<std::pair<int32_t, int32_t>> ends;
                 for (int run = 0; run < 2; ++run) {
+                    // Pick-ups taken: slots whose item goes while the demo
+                    // plays (a clip an enemy drops may fill one again).
+                    std::vector<bool> lying(staticListSize, false);
+                    int taken = 0;
                     test::InputScript script(1000 + 777 * run);
+                    for (int32_t k = 0; k < frames * 8; ++k)
+                        script.ThenDo([&lying, &taken] {
+                            for (int i = 0; i < staticListSize; ++i) {
+                                const StaticObj& o = staticList[i];
+                                const bool now = &o < laststatobj && o.sprite >= 0 && (o.staticFlags & SF_Pickup);
+                                taken += playingDemo && gameProgress.levelTime > 0 && lying[static_cast<size_t>(i)] && !now;
+                                lying[static_cast<size_t>(i)] = now;
+                            }
+                        });
                     const int outcome = Demo_RunPlayback(demo);
                     EXPECT_EQ(outcome, 1) << "after " << gameProgress.levelTime / 70.0 << " s";
                     EXPECT_EQ(gameProgress.levelTime, frames * 4);
                     EXPECT_GE(gameProgress.levelTime, 30 * 70);
                     EXPECT_FALSE(playingDemo);
-                    int taken = 0;
-                    for (const StaticObj* o = staticList; o < laststatobj; ++o) taken += o->sprite == -1;
-                    // Freed slots (a dropped clip may take one again).
                     EXPECT_GE(taken, 1) << "pick-ups taken";
                     EXPECT_GE(gameProgress.enemiesKilled, 1);
                     if (run == 0 && std::getenv("TOLVANE_BOT_TABLE"))

@@ -1,11 +1,13 @@
 // The four built-in demos. Each plays one of the early maps of the first
 // episode (the second game: of its own mission) on the demo difficulty, the
 // hardest. The player makes a tour found on that very map: from the start,
-// through plain doors, to the nearest pick-up not yet taken, again and
-// again, keeping out of rooms held by more than one enemy; on entering a
-// room, and at every turn, he turns to each standing enemy in a clear line
-// and fires, then turns back to his way; then he goes on to the farthest
-// room he can reach and looks around. The maps help: early in an episode
+// through plain doors, to the nearest pick-up not yet taken (health he
+// passes by: at full health it would stay where it lies), again and again,
+// keeping out of rooms held by more than one enemy; on entering a room, and
+// at every turn, he turns to each standing enemy in a clear line and fires,
+// then turns back to his way and fires twice more along it, a moment apart,
+// at whoever comes at him from there; then he goes on to the farthest room
+// he can reach and looks around. The maps help: early in an episode
 // the rooms next to the start hold one guard, his back to the door. Demos
 // always run at 4 tics a frame, so the route can be turned into exact
 // frames: a turn input of 35 turns 7 degrees a frame and a move of 35
@@ -40,7 +42,7 @@ constexpr int doorWaitFrames = 24; // a door opens well within 96 tics
 // The tour goes on until the demo has played this long: 40 seconds.
 constexpr size_t tourFrames = 40 * 70 / 4;
 constexpr size_t shortestDemo = 34 * 70 / 4;
-constexpr int sightRange = 10;     // tiles within which an enemy is fired at
+constexpr int sightRange = 8;      // tiles within which an enemy is fired at
 
 // Compass steps: 0 north, 1 east, 2 south, 3 west (y grows south).
 constexpr int stepX[4] = {0, 1, 0, -1};
@@ -122,6 +124,7 @@ private:
         const ObjInfo o = Object(i);
         if (o.cls != ObjClass::Static) return false;
         const int k = StaticKind(o.value, second_);
+        if (k == IK_Scraps || k == IK_Snack || k == IK_Medkit || k == IK_Meal) return false;
         return k != IK_Decor && k != IK_Block && k != IK_ExitRelic && k >= 0;
     }
     bool IsEnemy(int i) const {
@@ -271,6 +274,7 @@ private:
         // Eight rounds in the gun at the start: they go round the foes there.
         const int shots = room == room_[static_cast<size_t>(startTile_)] ? shotsAtStart : shotsPerFoe;
         const int facing = (heading_ == 0 ? 90 : heading_ == 1 ? 0 : heading_ == 2 ? 270 : 180);
+        bool engaged = false;
         for (int i = 0; i < kTiles; ++i) {
             // Patrols have walked on by now; standing enemies are where they were.
             if (room_[static_cast<size_t>(i)] != room || !IsEnemy(i) || Object(i).patrol || firedAt_.count(i)) continue;
@@ -279,9 +283,18 @@ private:
             int angle = static_cast<int>(std::lround(std::atan2(-dy, dx) * 180.0 / 3.14159265358979));
             int delta = ((angle - facing) % 360 + 540) % 360 - 180;
             firedAt_.insert(i);
+            engaged = true;
             s_.TurnBy(delta);
             s_.Shoot(shots);
             s_.TurnBy(-delta);
+        }
+        // A foe who lived through it comes at him, most often along the
+        // way he came or is going.
+        if (engaged) {
+            for (int k = 0; k < guardShots; ++k) {
+                s_.Idle(6);
+                s_.Shoot(1);
+            }
         }
         // A patrol, woken by the shots, comes for the player: he keeps
         // firing the way he looks.
@@ -293,7 +306,8 @@ private:
     }
 
     static constexpr int maxFoes = 1;
-    static constexpr int shotsPerFoe = 6;
+    static constexpr int shotsPerFoe = 8;
+    static constexpr int guardShots = 2;
     static constexpr int shotsAtStart = 4;
     const LevelPlanes& level_;
     const bool second_;

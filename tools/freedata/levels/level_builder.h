@@ -45,7 +45,30 @@ struct Rect {
     bool Has(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-enum class Kind : uint8_t { Main, Cabin, Secret };
+enum class Kind : uint8_t { Main, Cabin, Secret, Inner };
+
+// The plan of a whole map: how its cells are grouped and joined.
+enum class Plan : uint8_t {
+    Grid,         // rooms on a grid, long branches and a few loops
+    Hub,          // a great central hall with wings all round it
+    Courtyard,    // a loop of rooms round an open yard
+    Ring,         // a ring of rooms round a core hall
+    GrandHall,    // a hall three tiles wide across the whole map
+    MazeQuarter,  // a quarter of the map is a maze
+    Caverns,      // rough caves with rock pillars and bays
+    Labyrinth,    // the secret level: most of the map one maze
+};
+
+const char* PlanName(Plan plan);
+
+// What a secret behind a push wall holds.
+enum class Secret : uint8_t { Treasure, Supplies, Ambush, Shortcut, Lift };
+
+// The look of a boss's hall.
+enum class ArenaStyle : uint8_t { Vault, Throne, Yard, Lab, Pit, Cells };
+
+// The inside of an ordinary room.
+enum class Shape : uint8_t { Plain, L, T, Cross, Block, PillarPit, Inner };
 
 // The room a map is remembered by, besides its rooms and corridors.
 enum class Landmark : uint8_t {
@@ -54,7 +77,7 @@ enum class Landmark : uint8_t {
     Maze,       // a wing of narrow winding passages
     Gallery,    // a long, narrow hall hung with pictures
     Courtyard,  // an open yard with a well in a ring of trees
-    Arena,      // the boss's hall: wide open, four pillars for cover
+    Arena,      // the boss's hall, built by the boss's style
 };
 
 struct Room {
@@ -73,6 +96,10 @@ struct Room {
     bool ambush = false;
     bool cut = false;  // a corner is cut away, making the room an L
     bool leaf = false;  // the tree goes no further from here
+    int gate = -1;      // the nearest locked room on the way from the start
+    int cellSpan[4] = {0, 0, 0, 0};  // cells covered: first column, first row, last column, last row
+    Shape shape = Shape::Plain;
+    Secret secret = Secret::Treasure;
     int entryDoor = -1;  // the door the way from the start comes in by
     int entryDir = 0;    // and the direction it goes in (north, east, south, west)
     Landmark landmark = Landmark::None;
@@ -154,15 +181,28 @@ struct Builder {
 
     int cols = 4, rows = 4, cw = 15, ch = 15;
     std::vector<int> cellRoom;
+    Plan plan = Plan::Grid;
+    ArenaStyle arenaStyle = ArenaStyle::Vault;
+    // Early maps of an episode teach: few enemies, seen from afar.
+    bool Teaching() const { return spec.secondGame ? spec.map <= 2 : spec.map <= 1; }
+    std::array<uint8_t, kTiles> nearDoor{};  // floor where no enemy waits for the door to open
+    std::vector<int> niches;  // alcoves in rooms' walls, for a statue or a lamp
 
     bool Build();
     void ChooseGrid();
     bool LayRooms();
-    void Connect(int a, int b, int lock);
+    void Connect(int a, int b, int lock, int ca, int cb, bool shortcut = false);
+    void ShapeRoom(int r, std::vector<Room>& inner);
+    void CarveAlcoves(int r);
+    void RoughenCave(int r);
+    void MarkNearDoors();
+    int FreeEnemyTile(const Rect& rc);
+    bool SeesFrom(int from, int to) const;
     bool PlaceOpeningFight(int sx, int sy, bool facesEast);
     bool Attach(int host, Kind kind, bool viaPush, int area, int* made);
     void Furnish(int r);
     Landmark ChooseLandmark() const;
+    void ChoosePlan();
     void ShapeLandmark(int r);   // pillars of a hall or arena, as the room is carved
     void CarveMaze(int r);       // after the corridors: the maze's walls
     void FurnishLandmark(int r);
@@ -174,6 +214,8 @@ struct Builder {
     bool LoneGuard(const Room& r) const { return spec.progress <= 4 && r.kind == Kind::Main && r.depth == 1; }
     void Paint(LevelPlanes& out);
     int FreeTileIn(const Rect& rc, bool nearCentre);
+    // The free tile of the rectangle nearest to a tile, two steps off it or more.
+    int FreeTileNear(const Rect& rc, int to);
     int SwitchTile(int d, int py, const Rect& in, int side) const;
     void PutObject(int i, uint16_t code, bool blocks);
     uint16_t EnemyCode(int group, bool patrol, int dir);

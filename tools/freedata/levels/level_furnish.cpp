@@ -73,6 +73,16 @@ int Builder::FreeTileIn(const Rect& rc, bool nearCentre) {
     return tiles[static_cast<size_t>(rng.Range(0, static_cast<int>(tiles.size()) - 1))];
 }
 
+int Builder::FreeTileNear(const Rect& rc, int to) {
+    int best = -1, bestDist = 0;
+    for (int y = rc.y0; y <= rc.y1; ++y)
+        for (int x = rc.x0; x <= rc.x1; ++x) {
+            const int dist = std::abs(x - to % kSide) + std::abs(y - to / kSide);
+            if (Free(Idx(x, y)) && dist >= 2 && (best < 0 || dist < bestDist)) best = Idx(x, y), bestDist = dist;
+        }
+    return best;
+}
+
 void Builder::PutObject(int i, uint16_t code, bool blocks) {
     obj[static_cast<size_t>(i)] = code;
     if (blocks) blocked[static_cast<size_t>(i)] = 1;
@@ -119,23 +129,32 @@ void Builder::Furnish(int ri) {
                 ++actors;
             }
         }
-        // Props in the middle, apart from each other so the floor stays one piece.
-        if (r.landmark == Landmark::None && in.W() >= 7 && in.H() >= 7 && rng.Chance(60)) {
-            int row = pick(th.centre);
-            int step = rng.Range(2, 3);
-            for (int y = in.y0 + 2; y <= in.y1 - 2; y += step)
-                for (int x = in.x0 + 2; x <= in.x1 - 2; x += step)
-                    if (Free(Idx(x, y)) && (x - in.x0) % step == 2 % step) place(Idx(x, y), row);
+        // Props in groups, by what the room is for: the middle holds its
+        // tables or its well, the walls a run of bunks, stoves or barrels
+        // heaped in a corner, each group of one kind.
+        if (r.landmark == Landmark::None && in.W() >= 7 && in.H() >= 7 && rng.Chance(70)) {
+            const int row = pick(th.centre);
+            const bool alongX = in.W() >= in.H();
+            const int n = rng.Range(1, 2);
+            for (int k = 0; k < n; ++k) {
+                const int x = in.CX() + (alongX ? 2 * k : 0), y = in.CY() + (alongX ? 0 : 2 * k);
+                if (Free(Idx(x, y))) place(Idx(x, y), row);
+            }
         }
-        // Props along the walls.
-        int wallRow = pick(th.wall);
-        for (int x = in.x0 + 2; x <= in.x1 - 2 && r.landmark == Landmark::None; x += 3) {
-            if (Free(Idx(x, in.y0)) && rng.Chance(55)) place(Idx(x, in.y0), wallRow);
-            if (Free(Idx(x, in.y1)) && rng.Chance(55)) place(Idx(x, in.y1), wallRow);
-        }
-        for (int y = in.y0 + 2; y <= in.y1 - 2 && r.landmark == Landmark::None; y += 3) {
-            if (Free(Idx(in.x0, y)) && rng.Chance(55)) place(Idx(in.x0, y), wallRow);
-            if (Free(Idx(in.x1, y)) && rng.Chance(55)) place(Idx(in.x1, y), wallRow);
+        const int groups = r.landmark == Landmark::None ? std::min(3, 1 + in.W() * in.H() / 45) : 0;
+        for (int g = 0; g < groups; ++g) {
+            const int wallRow = pick(th.wall);
+            const int d = rng.Range(0, 3);
+            const bool ns = d == 0 || d == 2;
+            const int len = ns ? in.W() : in.H();
+            const int run = rng.Range(2, 3), step = wallRow == kRowBunk || wallRow == kRowCage ? 2 : 1;
+            // From a corner, or from the middle of the wall.
+            int at = rng.Chance(50) ? 1 : std::max(1, len / 2 - run);
+            for (int k = 0; k < run && at < len - 1; ++k, at += step) {
+                const int x = ns ? in.x0 + at : (d == 1 ? in.x1 : in.x0);
+                const int y = ns ? (d == 0 ? in.y0 : in.y1) : in.y0 + at;
+                if (Free(Idx(x, y))) place(Idx(x, y), wallRow);
+            }
         }
         // Lights and floor clutter.
         int lights = std::max(1, in.W() * in.H() / 24);
@@ -166,15 +185,54 @@ void Builder::Furnish(int ri) {
             if (t >= 0) place(t, loot[rng.Range(0, 3)]);
         }
     } else if (r.kind == Kind::Secret) {
-        int n = rng.Range(2, 4);
-        int loot[] = {kRowCup, kRowChalice, kRowCasket, kRowCrown, kRowChalice};
-        for (int k = 0; k < n; ++k) {
-            int t = FreeTileIn(in, false);
-            if (t >= 0) place(t, loot[rng.Range(0, 4)]);
+        switch (r.secret) {
+            case Secret::Treasure: {
+                int n = rng.Range(2, 4);
+                int loot[] = {kRowCup, kRowChalice, kRowCasket, kRowCrown, kRowChalice};
+                for (int k = 0; k < n; ++k) {
+                    int t = FreeTileIn(in, false);
+                    if (t >= 0) place(t, loot[rng.Range(0, 4)]);
+                }
+                break;
+            }
+            case Secret::Supplies: {
+                // A store: ammunition and medicine on the shelves.
+                const int stock[] = {kRowClip, kRowMedkit, kRowClip, kRowMeal};
+                for (int k = 0; k < 4; ++k) {
+                    int t = FreeTileIn(in, false);
+                    if (t >= 0) place(t, second && k == 0 ? kRowAmmoCrate : stock[k]);
+                }
+                int t = FreeTileIn(in, false);
+                if (t >= 0) place(t, kRowBarrelWood);
+                break;
+            }
+            case Secret::Ambush: {
+                // Whoever hides here guards something worth it.
+                int t = FreeTileIn(in, true);
+                if (t >= 0) place(t, rng.Chance(50) ? kRowCasket : kRowCrown);
+                t = FreeTileIn(in, false);
+                if (t >= 0) place(t, kRowMedkit);
+                break;
+            }
+            default: {
+                int t = FreeTileIn(in, false);
+                int extra[] = {kRowMedkit, kRowClip, kRowMeal, kRowChalice};
+                if (t >= 0) place(t, extra[rng.Range(0, 3)]);
+                break;
+            }
         }
         int t = FreeTileIn(in, false);
         int extra[] = {kRowMedkit, kRowClip, kRowMeal, kRowClip};
-        if (t >= 0) place(t, extra[rng.Range(0, 3)]);
+        if (t >= 0 && r.secret == Secret::Treasure) place(t, extra[rng.Range(0, 3)]);
+    } else if (r.kind == Kind::Inner) {
+        // The room within a room: a store or a strongroom.
+        const int loot[] = {kRowChalice, kRowCasket, kRowClip, kRowMedkit};
+        for (int k = 0; k < 2; ++k) {
+            int t = FreeTileIn(in, false);
+            if (t >= 0) place(t, loot[rng.Range(0, 3)]);
+        }
+        int t = FreeTileIn(in, false);
+        if (t >= 0) place(t, th.decor[0]);
     }
 }
 
@@ -194,15 +252,54 @@ void Builder::FurnishLandmark(int ri) {
                 for (int x = in.x0 + 2; x <= in.x1 - 2; x += 3)
                     if (!solid[static_cast<size_t>(Idx(x, y))]) place(x, y, kRowCeilingLight);
             break;
-        case Landmark::Arena:
-            for (int y = in.y0 + 2; y <= in.y1 - 2; y += 4)
-                for (int x = in.x0 + 2; x <= in.x1 - 2; x += 4) place(x, y, kRowChandelier);
+        case Landmark::Arena: {
+            // Each boss's hall is a place of its own.
+            auto ring = [&](int row, int step) {
+                for (int x = in.x0 + 1; x <= in.x1 - 1; x += step) place(x, in.y0, row), place(x, in.y1, row);
+                for (int y = in.y0 + step; y <= in.y1 - step; y += step) place(in.x0, y, row), place(in.x1, y, row);
+            };
+            switch (arenaStyle) {
+                case ArenaStyle::Vault:
+                    ring(second ? kRowCrates : kRowBarrel, 3);
+                    place(in.CX(), in.CY(), kRowChandelier);
+                    break;
+                case ArenaStyle::Throne:
+                    ring(kRowFlag, 4);
+                    for (int y = in.y0 + 1; y <= in.y1 - 1; y += 3) place(in.CX(), y, kRowChandelier);
+                    place(in.CX() - 1, in.y0, kRowArmour);
+                    place(in.CX() + 1, in.y0, kRowArmour);
+                    break;
+                case ArenaStyle::Yard:
+                    ring(kRowTree, 4);
+                    place(in.CX(), in.CY(), kRowWell);
+                    place(in.x0 + in.W() / 4, in.y0 + in.H() / 4, second ? kRowBarrel : kRowTree);
+                    place(in.x1 - in.W() / 4, in.y1 - in.H() / 4, second ? kRowBarrel : kRowTree);
+                    break;
+                case ArenaStyle::Lab:
+                    ring(kRowBasin, 4);
+                    place(in.CX(), in.CY(), kRowCeilingLight);
+                    place(in.x0 + 2, in.CY(), kRowTable);
+                    place(in.x1 - 2, in.CY(), kRowTable);
+                    break;
+                case ArenaStyle::Pit:
+                    for (int k = 0; k < 6; ++k) {
+                        const int t = FreeTileIn(in, false);
+                        if (t >= 0) PutObject(t, StaticCode(k % 2 ? kRowBonesPile : kRowBonesBlood), false);
+                    }
+                    ring(kRowColumn, 5);
+                    break;
+                case ArenaStyle::Cells:
+                    for (int x = in.x0 + 1; x <= in.x1 - 1; x += 3) place(x, in.y0, (x / 3) % 2 ? kRowCageBones : kRowSkeleton);
+                    ring(kRowHangingChains, 5);
+                    break;
+            }
             // Supplies in the corners, for the long fight.
             place(in.x0, in.y0, kRowMedkit);
             place(in.x1, in.y1, kRowMedkit);
             place(in.x1, in.y0, kRowClip);
             place(in.x0, in.y1, kRowClip);
             break;
+        }
         case Landmark::Gallery: {
             // Statues and urns along both long sides, a row of lights down the middle.
             const bool along = in.W() > in.H();
@@ -281,8 +378,72 @@ uint16_t Builder::EnemyCode(int group, bool patrol, int dir) {
     return patrol ? PatrolCode(type, group, dir) : StandCode(type, group, dir);
 }
 
+// Floor no enemy may start on: near a door or a push wall, where he would
+// strike the moment it opens (early maps keep a wider berth), and straight
+// in line behind it for a few tiles.
+void Builder::MarkNearDoors() {
+    nearDoor.fill(0);
+    const int radius = Teaching() ? 3 : 2, depth = Teaching() ? 6 : 4;
+    for (int i = 0; i < kTiles; ++i) {
+        if (!door[static_cast<size_t>(i)] && obj[static_cast<size_t>(i)] != kObjPushWall) continue;
+        const int x = i % kSide, y = i / kSide;
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < kSide && ny < kSide) nearDoor[static_cast<size_t>(Idx(nx, ny))] = 1;
+            }
+        for (int d = 0; d < 4; ++d)
+            for (int k = 1; k <= depth; ++k) {
+                const int nx = x + k * kDX[d], ny = y + k * kDY[d];
+                if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || solid[static_cast<size_t>(Idx(nx, ny))]) break;
+                nearDoor[static_cast<size_t>(Idx(nx, ny))] = 1;
+            }
+    }
+}
+
+// A tile for an enemy: free, away from doors, and not tucked behind a prop
+// where he would pass for a statue.
+int Builder::FreeEnemyTile(const Rect& rc) {
+    std::vector<int> tiles;
+    for (int y = rc.y0; y <= rc.y1; ++y)
+        for (int x = rc.x0; x <= rc.x1; ++x) {
+            const int i = Idx(x, y);
+            if (!Free(i) || nearDoor[static_cast<size_t>(i)]) continue;
+            bool beside = false;
+            for (int d = 0; d < 4; ++d) beside |= blocked[static_cast<size_t>(Idx(x + kDX[d], y + kDY[d]))] != 0;
+            if (!beside) tiles.push_back(i);
+        }
+    if (tiles.empty()) return -1;
+    return tiles[static_cast<size_t>(rng.Range(0, static_cast<int>(tiles.size()) - 1))];
+}
+
+// A clear line between two tile centres: no wall and no door on it.
+bool Builder::SeesFrom(int from, int to) const {
+    const double ax = from % kSide + 0.5, ay = from / kSide + 0.5;
+    const double bx = to % kSide + 0.5, by = to / kSide + 0.5;
+    const int steps = 16 * std::max(std::abs(to % kSide - from % kSide), std::abs(to / kSide - from / kSide)) + 1;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const int i = Idx(static_cast<int>(ax + (bx - ax) * t), static_cast<int>(ay + (by - ay) * t));
+        if (solid[static_cast<size_t>(i)] || door[static_cast<size_t>(i)]) return false;
+    }
+    return true;
+}
+
 void Builder::PlaceEnemies(int ri) {
     Room& r = rooms[static_cast<size_t>(ri)];
+    if (r.kind == Kind::Secret && r.secret == Secret::Ambush) {
+        // Hidden men who wait for the wall to move.
+        const int n = 1 + (spec.progress >= 5);
+        for (int k = 0; k < n; ++k) {
+            const int t = FreeTileIn(r.in, false);
+            if (t < 0) break;
+            obj[static_cast<size_t>(t)] = EnemyCode(k, false, rng.Range(0, 3));
+            ambush[static_cast<size_t>(t)] = 1;
+            ++actors;
+        }
+        return;
+    }
     if (r.kind != Kind::Main || ri == startRoom) return;
     const Rect in = r.in;
     // Every difficulty group adds to the one before: group 1 spawns from
@@ -292,28 +453,51 @@ void Builder::PlaceEnemies(int ri) {
     // Every group grows with the map's place in its episode.
     int counts[3] = {std::max(1, base * (4 + spec.progress) / 8), (base * (2 + spec.progress) + 5) / 10,
                      base / 2 + 1 + spec.progress / 4};
+    r.ambush = rng.Chance(30);
+    if (Teaching()) {
+        // The first fights come one or two at a time, deeper in more; on
+        // the episode's very first map never more than two to a room.
+        counts[0] = std::min(counts[0], 1 + r.depth / 3);
+        counts[1] = std::min(counts[1], r.depth >= 3 ? 1 : 0);
+        if (spec.map == 0) {
+            counts[0] = std::min(counts[0], 2);
+            counts[1] = std::min(counts[1], 2 - counts[0]);
+        }
+        r.ambush = r.ambush && r.depth >= 3;
+    }
     if (LoneGuard(r)) {
-        // He stands a few tiles in from the door, his back to it.
+        // He stands well inside, in view of the door, his back to it; a
+        // prop beside the way in gives the player cover.
         counts[0] = counts[1] = counts[2] = 0;
         const int soldierDir[4] = {1, 0, 3, 2};
-        int t = -1;
-        for (int k : {2, 3, 4})
-            if (t < 0 && r.entryDoor >= 0) {
-                const int x = r.entryDoor % kSide + k * kDX[r.entryDir], y = r.entryDoor / kSide + k * kDY[r.entryDir];
-                if (in.Has(x, y) && Free(Idx(x, y))) t = Idx(x, y);
-            }
-        if (t < 0) t = FreeTileIn(in, false);
+        int t = -1, best = -1;
+        if (r.entryDoor >= 0) {
+            const int front = Idx(r.entryDoor % kSide + kDX[r.entryDir], r.entryDoor / kSide + kDY[r.entryDir]);
+            for (int y = in.y0; y <= in.y1; ++y)
+                for (int x = in.x0; x <= in.x1; ++x) {
+                    const int i = Idx(x, y);
+                    const int dist = std::max(std::abs(x - front % kSide), std::abs(y - front / kSide));
+                    if (!Free(i) || dist < 5 || dist > 9 || !SeesFrom(front, i)) continue;
+                    const int score = dist * 4 + rng.Range(0, 3);
+                    if (score > best) best = score, t = i;
+                }
+            const int side = rng.Chance(50) ? 1 : -1;
+            const int cx = front % kSide + kDX[r.entryDir] + side * kDY[r.entryDir] * 2;
+            const int cy = front / kSide + kDY[r.entryDir] + side * kDX[r.entryDir] * 2;
+            if (in.Has(cx, cy) && Free(Idx(cx, cy)) && !reserved[static_cast<size_t>(Idx(cx, cy))])
+                PutObject(Idx(cx, cy), StaticCode(spec.secondGame ? kRowCrates : kRowBarrel), true);
+        }
+        if (t < 0) t = FreeEnemyTile(in);
         if (t >= 0) {
             obj[static_cast<size_t>(t)] = StandCode(kRifleman, 0, soldierDir[r.entryDir]);
             ++actors;
         }
         r.ambush = false;
     }
-    r.ambush = rng.Chance(30);
     for (int g = 0; g < 3; ++g) {
         for (int k = 0; k < counts[g] && actors < 100; ++k) {
-            int t = FreeTileIn(in, false);
-            if (t < 0) return;
+            int t = FreeEnemyTile(in);
+            if (t < 0) break;
             int x = t % kSide, y = t / kSide;
             int dx = in.CX() - x, dy = in.CY() - y;
             int dir = std::abs(dx) >= std::abs(dy) ? (dx >= 0 ? 0 : 2) : (dy >= 0 ? 3 : 1);
@@ -323,15 +507,20 @@ void Builder::PlaceEnemies(int ri) {
         }
     }
     // Supplies for the fight: health for every few soldiers of the middle
-    // difficulty, more ammunition than they drop when the room is crowded.
+    // difficulty, more ammunition than they drop when the room is crowded
+    // (on the maps that teach, a clip for every two, since a new player
+    // misses more than he hits).
     const int fought = counts[0] + counts[1];
-    for (int k = 0; k < (fought + 1) / 4; ++k) {
+    const int clips = Teaching() ? (fought + 1) / 2 : fought / 5;
+    for (int k = 0; k < (fought + 3) / 4; ++k) {
         const int t = FreeTileIn(in, false);
         const int food[] = {kRowMeal, kRowMedkit, kRowMeal, kRowSnack};
         if (t >= 0) PutObject(t, StaticCode(food[rng.Range(0, 3)]), false);
     }
-    for (int k = 0; k < fought / 5; ++k) {
-        const int t = FreeTileIn(in, false);
+    for (int k = 0; k < clips; ++k) {
+        // Where the maps teach, the ammunition lies by the way in, to be
+        // had before the fight.
+        const int t = Teaching() && r.entryDoor >= 0 ? FreeTileNear(in, r.entryDoor) : FreeTileIn(in, false);
         if (t >= 0) PutObject(t, StaticCode(spec.secondGame && rng.Chance(30) ? kRowAmmoCrate : kRowClip), false);
     }
 }

@@ -16,24 +16,30 @@ namespace lvl {
 namespace gen {
 
 
-// Wall families by episode (first game) or mission (second game).
+// Wall families by episode (first game) or by half of a mission (second
+// game), the leading material first: it also lines the corridors. No two
+// episodes or halves have the same leading material.
 std::vector<int> FamilyPool(const LevelSpec& s) {
     if (s.secondGame) {
-        static const std::vector<int> pools[4] = {
-            {kFamConcrete, kFamMetal, kFamGreyStone, kFamRedBrick, kFamTech},
-            {kFamTech, kFamMetal, kFamWhiteTile, kFamConcrete, kFamPlaster},
-            {kFamCave, kFamDarkBrick, kFamGreenStone, kFamSandstone, kFamGreyStone},
-            {kFamDarkBrick, kFamPurple, kFamMarble, kFamMetal, kFamCave},
+        static const std::vector<int> pools[8] = {
+            {kFamConcrete, kFamMetal, kFamTech, kFamWhiteTile},      // the works
+            {kFamWood, kFamRedBrick, kFamDarkBrick, kFamMetal},      // the works' old timber stores
+            {kFamTech, kFamWhiteTile, kFamPlaster, kFamMetal},       // the garrison's offices
+            {kFamPlaster, kFamGreyStone, kFamWhiteTile, kFamTech},   // its quarters
+            {kFamGreenStone, kFamCave, kFamDarkBrick, kFamConcrete},  // the flooded caverns
+            {kFamSandstone, kFamCave, kFamGreenStone, kFamGreyStone}, // the old diggings
+            {kFamBlueStone, kFamPurple, kFamDarkBrick, kFamMetal},    // the sovereign's seat
+            {kFamMarble, kFamPurple, kFamSandstone, kFamPlaster},     // his palace
         };
-        return pools[s.episode & 3];
+        return pools[(s.episode & 3) * 2 + (s.map >= 10 ? 1 : 0)];
     }
     static const std::vector<int> pools[6] = {
-        {kFamGreyStone, kFamBlueStone, kFamWood, kFamRedBrick},
-        {kFamWhiteTile, kFamPlaster, kFamMetal, kFamGreyStone},
-        {kFamRedBrick, kFamWood, kFamMarble, kFamPurple},
-        {kFamGreyStone, kFamGreenStone, kFamCave, kFamSandstone},
-        {kFamDarkBrick, kFamBlueStone, kFamHedge, kFamMarble},
-        {kFamPurple, kFamMarble, kFamPlaster, kFamWood},
+        {kFamGreyStone, kFamBlueStone, kFamWood, kFamRedBrick},   // the prison keep
+        {kFamWhiteTile, kFamMetal, kFamPlaster, kFamGreyStone},   // the laboratories
+        {kFamRedBrick, kFamWood, kFamMarble, kFamPurple},         // the palace
+        {kFamCave, kFamSandstone, kFamGreenStone, kFamMetal},     // the bomb works, underground
+        {kFamDarkBrick, kFamBlueStone, kFamGreenStone, kFamHedge},  // the warden's keep
+        {kFamPurple, kFamPlaster, kFamMarble, kFamWood},          // the last stores
     };
     return pools[s.episode % 6];
 }
@@ -41,8 +47,14 @@ std::vector<int> FamilyPool(const LevelSpec& s) {
 
 bool Builder::Build() {
     pool = FamilyPool(spec);
-    rng.Shuffle(pool);
     corridorFamily = pool[0];
+    // The leading material first, the rest in any order.
+    {
+        std::vector<int> rest(pool.begin() + 1, pool.end());
+        rng.Shuffle(rest);
+        std::copy(rest.begin(), rest.end(), pool.begin() + 1);
+    }
+    ChoosePlan();
     ChooseGrid();
     if (!LayRooms()) return false;
 
@@ -51,7 +63,7 @@ bool Builder::Build() {
     if (spec.exit == ExitKind::Lift) {
         bool done = Attach(exitRoom, Kind::Cabin, false, nextArea, nullptr);
         for (size_t k = 0; !done && k < rooms.size(); ++k)
-            if (rooms[k].kind == Kind::Main && rooms[k].zone == rooms[static_cast<size_t>(exitRoom)].zone)
+            if (rooms[k].kind == Kind::Main && rooms[k].gate == rooms[static_cast<size_t>(exitRoom)].gate)
                 done = Attach(static_cast<int>(k), Kind::Cabin, false, nextArea, nullptr);
         if (!done) return false;
         ++nextArea;
@@ -92,13 +104,20 @@ bool Builder::Build() {
         if (!done) return false;
     }
 
-    // Secret rooms with treasure.
+    // Secrets of several kinds: treasure, a store of supplies, men lying
+    // in wait; the shortcuts were carved with the corridors.
     int secrets = rng.Range(1, 3);
-    for (int k = 0; k < secrets * 3 && secrets > 0; ++k) {
+    const Secret kinds[4] = {Secret::Treasure, Secret::Supplies, Secret::Ambush, Secret::Treasure};
+    for (int k = 0; k < 12 && secrets > 0; ++k) {
         int h = rng.Range(0, static_cast<int>(rooms.size()) - 1);
         if (rooms[static_cast<size_t>(h)].kind != Kind::Main) continue;
         int made = -1;
-        if (Attach(h, Kind::Secret, true, rooms[static_cast<size_t>(h)].area, &made)) --secrets;
+        if (Attach(h, Kind::Secret, true, rooms[static_cast<size_t>(h)].area, &made)) {
+            Secret kind = kinds[static_cast<size_t>(rng.Range(0, 3))];
+            if (kind == Secret::Ambush && (Teaching() || spec.secretLevel)) kind = Secret::Supplies;
+            rooms[static_cast<size_t>(made)].secret = kind;
+            --secrets;
+        }
     }
 
     // Bosses and the other single enemies.
@@ -129,6 +148,15 @@ bool Builder::Build() {
     }
 
     for (size_t k = 0; k < rooms.size(); ++k) Furnish(static_cast<int>(k));
+    // Alcoves: a statue or a lamp in some of them.
+    for (int i : niches) {
+        if (!Free(i) || !rng.Chance(60)) continue;
+        const int owner_ = owner[static_cast<size_t>(i)];
+        if (owner_ < 0) continue;
+        const std::vector<int>& wall = Themes(spec.secondGame)[static_cast<size_t>(rooms[static_cast<size_t>(owner_)].theme)].wall;
+        const int row = rng.Chance(50) ? kRowArmour : wall[static_cast<size_t>(rng.Range(0, static_cast<int>(wall.size()) - 1))];
+        PutObject(i, StaticCode(row), StaticKind(row, spec.secondGame) == IK_Block);
+    }
     RewardDeadEnds();
 
     // Weapons: the auto gun early in a campaign, the gatling gun in a secret.
@@ -146,6 +174,7 @@ bool Builder::Build() {
         break;
     }
 
+    MarkNearDoors();
     for (size_t k = 0; k < rooms.size(); ++k) PlaceEnemies(static_cast<int>(k));
     return true;
 }
@@ -185,6 +214,7 @@ GeneratedLevel GenerateLevel(const LevelSpec& spec) {
         b.Paint(g.planes);
         g.planes.name = spec.name;
         g.relicTile = b.relicTile;
+        g.plan = gen::PlanName(b.plan);
         if (Proven(g.planes, spec)) return g;
         best = g;
     }

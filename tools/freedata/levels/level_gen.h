@@ -42,6 +42,7 @@ struct LevelSpec {
 struct GeneratedLevel {
     LevelPlanes planes;
     int relicTile = -1;  // where the relic lies, for the next level's start
+    std::string plan;    // the name of the plan it was laid out on
 };
 
 // Builds one map; tries other room layouts of the same seed until the map

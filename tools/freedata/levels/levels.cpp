@@ -131,15 +131,24 @@ void MakeUnique(LevelSpec& spec, std::set<std::string>& used) {
 }  // namespace
 
 std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutName) {
+    std::vector<std::string> plans;
+    return BuildLevels(layoutName, plans);
+}
+
+std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutName, std::vector<std::string>& plans) {
+    plans.clear();
     std::optional<LayoutInfo> layout = FindLayout(layoutName);
     if (!layout) return {};
     std::vector<std::optional<LevelPlanes>> maps(60);
+    plans.resize(60);
     if (!layout->secondGame) {
         std::set<std::string> used;
         for (int m = 0; m < layout->mapCount && m < 60; ++m) {
             LevelSpec spec = FirstGameSpec(m / 10, m % 10);
             MakeUnique(spec, used);
-            maps[static_cast<size_t>(m)] = GenerateLevel(spec).planes;
+            GeneratedLevel g = GenerateLevel(spec);
+            maps[static_cast<size_t>(m)] = g.planes;
+            plans[static_cast<size_t>(m)] = g.plan;
         }
         return maps;
     }
@@ -153,6 +162,7 @@ std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutNam
         GeneratedLevel g = GenerateLevel(spec);
         if (level == 17) relicTile = g.relicTile;
         maps[static_cast<size_t>(level)] = g.planes;
+        plans[static_cast<size_t>(level)] = g.plan;
     }
     return maps;
 }

@@ -24,6 +24,10 @@ struct LevelPlanes {
 // An unknown layout gives an empty vector. The result depends only on the
 // layout name.
 std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutName);
+// The same, and the plan each map was laid out on ("grid", "hub",
+// "courtyard", "ring", "grand hall", "maze quarter", "caverns",
+// "labyrinth"), indexed like the maps; empty where there is no map.
+std::vector<std::optional<LevelPlanes>> BuildLevels(const std::string& layoutName, std::vector<std::string>& plans);
 
 enum class SolveGoal {
     LevelEnd,    // the normal lift, the exit spot, the relic or a game-ending boss
