@@ -159,6 +159,14 @@ bool IN_KeyPressed(int32_t key) {
     return IN_KeyDown(key);
 }
 
+bool IN_TakeFreshPress(int32_t key) {
+    auto& owed = inputState.pressesOwed;
+    auto it = owed.find(key);
+    if (it == owed.end()) return false;
+    if (--it->second == 0) owed.erase(it);
+    return true;
+}
+
 uint32_t IN_TakeMouseButtons() {
     if (!mouseAvailable) return 0;
     uint32_t mask = mouseButtons;

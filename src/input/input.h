@@ -103,6 +103,9 @@ bool IN_KeyDown(int32_t key);
 // since the last read that took its press. Takes one press, so a tap counts
 // once and a key held down reads as pressed for as long as it is held.
 bool IN_KeyPressed(int32_t key);
+// Whether the key was struck since the last read that took its press (a
+// key held down, or its auto-repeat, does not count); takes that press.
+bool IN_TakeFreshPress(int32_t key);
 // The mouse buttons held or pressed since the last take (bit 0 left, 1
 // right, 2 middle); takes one press of each. 0 while the mouse is not
 // available.

@@ -89,19 +89,20 @@ void FullPanel() {
 HelpPagesOpener openHelpPages = nullptr;
 
 // The keys beyond the classic game's, free in it: M the full-screen map, O
-// the map over the view, H the help pages.
-bool ExtraKey(int32_t key) {
-    if (extraSettings.automapKeys && key == keyLetter('m')) {
+// the map over the view, H the help pages. Each acts on a fresh stroke of
+// its key, not on a key held down or a stroke that another reader took (the
+// debug keys take Tab with a letter).
+bool ExtraKey() {
+    if (extraSettings.automapKeys && IN_TakeFreshPress(keyLetter('m'))) {
         SD_HaltEffects();
         Automap_ShowFull();
         return true;
     }
-    if (extraSettings.automapKeys && key == keyLetter('o')) {
+    if (extraSettings.automapKeys && IN_TakeFreshPress(keyLetter('o'))) {
         automapState.overlayOn = !automapState.overlayOn;
-        lastKey = 0;
         return true;
     }
-    if (extraSettings.helpKey && key == keyLetter('h') && openHelpPages) {
+    if (extraSettings.helpKey && openHelpPages && IN_TakeFreshPress(keyLetter('h'))) {
         const int32_t position = StopLevelMusic();
         SD_HaltEffects();
         VL_FadeToColor(0, 255, 0, 0, 0, fadeSteps);
@@ -139,7 +140,7 @@ void HandleGameKeys() {
         Pause();
         return;
     }
-    if (!IN_KeyDown(keyTab) && ExtraKey(lastKey)) return;
+    if (!IN_KeyDown(keyTab) && ExtraKey()) return;
     if (DirectPanelKey(lastKey)) {
         DirectPanel();
         return;
