@@ -50,6 +50,11 @@ void TouchEverything() {
 // Each sprite page the edition's sprites reach, once, through the drawing
 // of play. Pages outside the sprite range are left to the page message.
 void DrawSpritePages() {
+    // The view's place in the frame buffer, as a frame's set-up leaves it;
+    // no wall is drawn, so no column hides a sprite.
+    viewPitch = frameBufferPitch;
+    viewPixels = static_cast<uint8_t*>(frameBuffer->pixels) +
+                 static_cast<ptrdiff_t>(viewTop) * viewPitch + viewLeft;
     static std::vector<bool> drawn;
     drawn.assign(pmPageCount, false);
     for (int logical = 0; logical < spriteIds; ++logical) {
