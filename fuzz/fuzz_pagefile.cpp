@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the page file reader as a page file in memory
 // and reads everything it loaded through the consumers' views: every wall
 // as the ray caster takes it, every sprite page decoded, every digitized
-// sound's bytes.
+// sound's bytes, and every sprite page the edition reaches drawn by the 3D
+// view's own decoder (scaled in the view, partly off its edges, and as the
+// weapon is drawn).
 //
 // Seeds: each layout's page file cut down to a few walls, sprites and
 // sounds (the whole file would make every input a megabyte).
@@ -12,9 +14,11 @@
 #include "fuzz_support.h"
 #include "platform/fatal.h"
 #include "sound/sound.h"
+#include "variants/variants.h"
+#include "view3d/frame.h"
 #include "view3d/raycast_internal.h"
+#include "view3d/view3d.h"
 #include "zu_pm/pm_writer.h"
-#include "sound/sound.h"
 #include "zu_pm/zu_pm.h"
 
 namespace {
@@ -41,6 +45,29 @@ void TouchEverything() {
         if (sound.size) sum += sound.data[0] + sound.data[sound.size - 1];
     }
     sink = sum;
+}
+
+// Each sprite page the edition's sprites reach, once, through the drawing
+// of play. Pages outside the sprite range are left to the page message.
+void DrawSpritePages() {
+    // The view's place in the frame buffer, as a frame's set-up leaves it;
+    // no wall is drawn, so no column hides a sprite.
+    viewPitch = frameBufferPitch;
+    viewPixels = static_cast<uint8_t*>(frameBuffer->pixels) +
+                 static_cast<ptrdiff_t>(viewTop) * viewPitch + viewLeft;
+    static std::vector<bool> drawn;
+    drawn.assign(pmPageCount, false);
+    for (int logical = 0; logical < spriteIds; ++logical) {
+        const int number = SpriteNumberOf(logical);
+        if (number < 0) continue;
+        const int page = number + pmFirstSpritePage;
+        if (page >= pmPageCount || page >= pmFirstSoundPage || drawn[static_cast<size_t>(page)])
+            continue;
+        drawn[static_cast<size_t>(page)] = true;
+        DrawScaledSprite(viewColumns / 2, logical, 90, 0);
+        DrawScaledSprite(3, logical, 700, 0);
+        DrawScreenSprite(viewColumns / 2, logical, 120);
+    }
 }
 
 std::vector<fuzz::Bytes> Seeds(const fuzz::DataSet& set) {
@@ -82,11 +109,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool viewReady = [] {
+        fuzz::SetUpWorldOnce();
+        return SetViewGeometry(304, 152);
+    }();
+    (void)viewReady;
     SetFatalTrap(ThrowingTrap);
     try {
         PM_LoadPageFileFromMemory({data, size});
         SD_BuildDigiList();
         TouchEverything();
+        DrawSpritePages();
     } catch (const Fatal&) {
     }
     PM_ReleasePageFile();

@@ -20,6 +20,7 @@
 #include "fmchip/fmchip.h"
 #include "freedata/layouts.h"
 #include "hm_game/hm_game.h"
+#include "imagefile/png_writer.h"
 #include "paths/paths.h"
 #include "sound/sound.h"
 #include "support/free_data_set.h"
@@ -450,6 +451,46 @@ TEST_F(Damaged, MemoryOpenersLoadWhatFilesLoad) {
               "<none>");
     EXPECT_GT(fromFiles.parts.size(), 1000u);
     EXPECT_TRUE(fromFiles.parts == fromMemory.parts);
+}
+
+// A damaged PNG (the data tool reads pictures people edited) is refused
+// wherever libpng meets the damage: in the header, or while it expands the
+// rows. Nothing the reader made for the rows may be left behind by the
+// jump back out of libpng (the sanitizer build reports a leak).
+TEST(DamagedPng, RefusedWhereverTheDamageLies) {
+    std::vector<uint8_t> rgb(40 * 30 * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37 % 251);
+    const std::vector<uint8_t> good = EncodePng(40, 30, rgb.data());
+    ASSERT_GT(good.size(), 200u);
+    PngImage image;
+    ASSERT_TRUE(DecodePng(good.data(), good.size(), &image));
+    ASSERT_EQ(image.width, 40);
+    EXPECT_EQ(image.rgba[4 * 41], rgb[3 * 41]);
+    // The first chunk after the 8-byte signature is the 13-byte IHDR (25
+    // bytes with its length, type and check sum); the image data follows.
+    constexpr size_t imageData = 8 + 25;
+    struct Case {
+        const char* name;
+        size_t cutTo;      // the file cut to this many bytes (0: whole)
+        size_t flipAt;     // a byte turned over (0: none)
+    };
+    const Case cases[] = {
+        {"cut in the header", 20, 0},
+        {"cut before the image data", imageData + 4, 0},
+        {"cut in the image data", good.size() / 2, 0},
+        {"cut before the end chunk", good.size() - 12, 0},
+        {"header check sum", 0, 8 + 8 + 4},
+        {"image data turned over", 0, good.size() / 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        if (c.cutTo) bad.resize(c.cutTo);
+        if (c.flipAt) bad[c.flipAt] ^= 0xFF;
+        image.width = 7;
+        EXPECT_FALSE(DecodePng(bad.data(), bad.size(), &image)) << c.name;
+        EXPECT_EQ(image.width, 0) << c.name;
+        EXPECT_TRUE(image.rgba.empty()) << c.name;
+    }
 }
 
 // A settings file can choose FM music before the sound manager has reset

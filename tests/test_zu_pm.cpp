@@ -14,6 +14,7 @@
 #include "support/test_support.h"
 #include "sound/sound.h"
 #include "variants/variants.h"
+#include "view3d/raycast_internal.h"
 #include "zu_pm/pm_writer.h"
 #include "zu_pm/zu_pm.h"
 
@@ -470,6 +471,68 @@ TEST_F(PageFileTest, PageIndexesOutsideTheFileAreFatal) {
     }
     PM_LoadPageFile();
     EXPECT_EQ(PM_GetPageSize(2), 0u);  // the empty index
+}
+
+// A header whose sprite and sound ranges start past the last page loads
+// (the ranges are only looked at when a page is asked for), and then every
+// sprite, door page and digitized sound that play asks for is either
+// refused with the page message or holds nothing: none reaches outside the
+// loaded pages.
+TEST_F(PageFileTest, RangesStartingPastThePagesAreRefusedWhenUsed) {
+    PageFileWriter w;
+    w.AddWall(Filled(1));
+    w.AddWall(Filled(2));
+    w.BeginSprites();
+    for (int k = 0; k < 3; ++k) w.AddSprite(Filled(static_cast<uint8_t>(10 + k)), 0);
+    w.AddSound(Samples(300, 7));
+    const Bytes good = w.Build();
+    const int pages = w.PageCount();  // 2 walls, 3 sprites, a sound, the index
+    ASSERT_EQ(pages, 7);
+    struct Case {
+        uint16_t firstSprite, firstSound;
+    };
+    for (Case c : {Case{7, 7}, Case{8, 0xFFFF}, Case{0xFFFF, 0xFFFF}, Case{0xFFFF, 5}}) {
+        SCOPED_TRACE(std::to_string(c.firstSprite) + ", " + std::to_string(c.firstSound));
+        Bytes bad = good;
+        SetU16(bad, 2, c.firstSprite);
+        SetU16(bad, 4, c.firstSound);
+        Load(bad);
+        ASSERT_EQ(pmPageCount, pages);
+        const std::string illegal =
+            "PM_GetPage: Tried to access illegal page: " + std::to_string(c.firstSprite);
+        // The sprite of every number the file would hold.
+        EXPECT_EQ(test::FatalMessageOf([] { PM_GetSprite(0); }), illegal);
+        PM_LoadPageFile();
+        EXPECT_EQ(test::FatalMessageOf([] { PM_GetSpriteView(0); }), illegal);
+        PM_LoadPageFile();
+        // The door panels and frames sit just below the first sprite page.
+        for (int below : {2, 4, 5, 6, 8}) {
+            const int page = c.firstSprite - below;
+            if (page < pages) continue;
+            EXPECT_EQ(test::FatalMessageOf([page] { WallPageTexels(page); }),
+                      "PM_GetPage: Tried to access illegal page: " + std::to_string(page));
+            PM_LoadPageFile();
+        }
+        // Every page in the file is now a wall; those too short to be one
+        // are drawn blank, never read past their end.
+        for (int page = 0; page < pages; ++page) {
+            const uint8_t* texels = WallPageTexels(page);
+            uint32_t sum = 0;
+            for (uint32_t i = 0; i < wallPageSize; ++i) sum += texels[i];
+            EXPECT_EQ(sum != 0, PM_GetPageSize(page) >= wallPageSize) << "page " << page;
+        }
+        // The index names sound page 0 relative to the first sound page.
+        SD_BuildDigiList();
+        for (int i = 0; i < digiCount; ++i) {
+            const ByteView sound = PM_DigiSoundView(i);
+            if (!sound.size) continue;
+            EXPECT_GE(sound.data, PM_GetPage(0));
+            EXPECT_LE(sound.data + sound.size, PM_GetPage(pages - 1));
+        }
+        if (c.firstSound > pages) {
+            EXPECT_EQ(PM_DigiSoundView(0).size, 0u);
+        }
+    }
 }
 
 TEST_F(PageFileTest, ReleaseIsSafeAnyTimeAndForgetsEverything) {

@@ -85,19 +85,15 @@ bool WritePngRgba(const std::string& path, int width, int height, const uint8_t*
     return WriteWhole(path, EncodePngRgba(width, height, rgba));
 }
 
-bool DecodePng(const uint8_t* data, size_t size, PngImage* out) {
-    *out = {};
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    Reader reader{data, size, 0};
-    PngImage image;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &reader, ReadBytes);
+namespace {
+
+// The two halves of a read, each with a setjmp of its own. libpng reports a
+// damaged file by jumping back to that setjmp, so these functions hold no
+// object that needs destroying (a jump would skip it); what they learn goes
+// out through the pointers.
+bool ReadPngHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
+                   size_t* rowBytes) {
+    if (setjmp(png_jmpbuf(png))) return false;
     // Refuse images whose pixels alone would pass 1 GiB.
     png_set_user_limits(png, 16384, 16384);
     png_read_info(png, info);
@@ -107,16 +103,49 @@ bool DecodePng(const uint8_t* data, size_t size, PngImage* out) {
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    image.width = static_cast<int>(png_get_image_width(png, info));
-    image.height = static_cast<int>(png_get_image_height(png, info));
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    if (rowBytes != static_cast<size_t>(image.width) * 4) png_error(png, "unexpected row size");
-    image.rgba.resize(rowBytes * static_cast<size_t>(image.height));
-    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.rgba.data() + rowBytes * static_cast<size_t>(y);
-    png_read_image(png, rows.data());
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    *rowBytes = png_get_rowbytes(png, info);
+    return true;
+}
+
+bool ReadPngRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
     png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, PngImage* out) {
+    *out = {};
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    Reader reader{data, size, 0};
+    png_set_read_fn(png, &reader, ReadBytes);
+    png_uint_32 width = 0, height = 0;
+    size_t rowBytes = 0;
+    bool ok = ReadPngHeader(png, info, &width, &height, &rowBytes) && width > 0 && height > 0 &&
+              rowBytes == size_t{width} * 4;
+    PngImage image;
+    std::vector<png_bytep> rows;
+    if (ok) {
+        image.width = static_cast<int>(width);
+        image.height = static_cast<int>(height);
+        image.rgba.resize(rowBytes * height);
+        rows.resize(height);
+        for (size_t y = 0; y < height; ++y) rows[y] = image.rgba.data() + rowBytes * y;
+        ok = ReadPngRows(png, rows.data());
+    }
     png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) return false;
     *out = std::move(image);
     return true;
 }
