@@ -446,6 +446,36 @@ TEST_F(Input, APressThatCameAndWentCountsOnceWhenRead) {
     }
 }
 
+// The keys of their own (the automap's M) act on a fresh stroke made while
+// Tab was up: a stroke of a Tab combination belongs to the debug keys, even
+// when Tab came and went in the same pump. (Keys forgotten while Tab is held
+// are told by the library's keyboard state, which pushed events do not set;
+// the end-to-end score test plays that case.)
+TEST_F(Input, AFreshPressIsAStrokeMadeWhileTabWasUp) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;  // all seen by one pump
+        std::vector<bool> reads;        // IN_TakeFreshPress(M), one read after another
+    } cases[] = {
+        {"one tap", {test::KeyPress(SDLK_m), test::KeyRelease(SDLK_m)}, {true, false}},
+        {"two taps", {test::KeyPress(SDLK_m), test::KeyRelease(SDLK_m), test::KeyPress(SDLK_m)}, {true, true, false}},
+        {"held and repeating", {test::KeyPress(SDLK_m), KeyRepeat(SDLK_m), KeyRepeat(SDLK_m)}, {true, false}},
+        {"with Tab held",
+         {test::KeyPress(SDLK_TAB), test::KeyPress(SDLK_m), test::KeyRelease(SDLK_m), test::KeyRelease(SDLK_TAB)},
+         {false}},
+        {"after Tab was let go", {test::KeyPress(SDLK_TAB), test::KeyRelease(SDLK_TAB)}, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IN_ForgetKeys();
+        for (const SDL_Event& e : c.events) test::Push({e});
+        IN_PumpEvents();
+        for (size_t i = 0; i < c.reads.size(); ++i) EXPECT_EQ(IN_TakeFreshPress(SDLK_m), c.reads[i]) << "read " << i;
+        test::Push({test::KeyRelease(SDLK_m), test::KeyRelease(SDLK_TAB)});
+        IN_PumpEvents();
+    }
+}
+
 TEST_F(Input, OwedPressesGoWithForgettingAndDroppingButHeldKeysStay) {
     for (bool forget : {false, true}) {
         SCOPED_TRACE(forget ? "IN_ForgetKeys" : "IN_DropPresses");

@@ -78,6 +78,8 @@ void HandleKeyPress(int32_t code, SDL_Scancode scancode, uint16_t mod, bool repe
     RememberTyped(lastKey, ch);
     // A held key reads as pressed anyway; only a fresh press is owed.
     if (!repeated) Owe(inputState.pressesOwed[lastKey]);
+    if (!repeated && lastKey != SDLK_TAB && !IN_KeyHeldOrPending(SDLK_TAB))
+        Owe(inputState.plainPressesOwed[lastKey]);
     keyDown[lastKey] = true;
     if (lastKey == SDLK_PAUSE) pauseRequested = true;
 }
@@ -160,11 +162,24 @@ bool IN_KeyPressed(int32_t key) {
 }
 
 bool IN_TakeFreshPress(int32_t key) {
+    auto& plain = inputState.plainPressesOwed;
+    auto it = plain.find(key);
+    if (it == plain.end()) return false;
+    if (--it->second == 0) plain.erase(it);
     auto& owed = inputState.pressesOwed;
-    auto it = owed.find(key);
-    if (it == owed.end()) return false;
-    if (--it->second == 0) owed.erase(it);
+    if (auto all = owed.find(key); all != owed.end() && --all->second == 0) owed.erase(all);
     return true;
+}
+
+bool IN_KeyHeldOrPending(int32_t key) {
+    if (IN_KeyDown(key) || inputState.pressesOwed.count(key) != 0) return true;
+    // Forgetting the keys (IN_ForgetKeys) clears keys still held down; the
+    // library's own keyboard state still knows them.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    int count = 0;
+    const uint8_t* state = SDL_GetKeyboardState(&count);
+    const SDL_Scancode scancode = SDL_GetScancodeFromKey(key);
+    return state && scancode > SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode];
 }
 
 uint32_t IN_TakeMouseButtons() {
@@ -181,6 +196,7 @@ uint32_t IN_TakeMouseButtons() {
 
 void IN_DropPresses() {
     inputState.pressesOwed.clear();
+    inputState.plainPressesOwed.clear();
     for (uint8_t& owed : inputState.mousePressesOwed) owed = 0;
 }
 

@@ -49,6 +49,8 @@ struct InputState {
     // leaves its count here, so that it still counts once. Held keys repeat
     // through keyDown, not through these counts.
     std::unordered_map<int32_t, uint8_t> pressesOwed;
+    // The same for presses made while Tab, the debug keys' modifier, was up.
+    std::unordered_map<int32_t, uint8_t> plainPressesOwed;
     uint8_t mousePressesOwed[3] = {0, 0, 0};
     // Every key press (repeats too) in order, for the line editor, which
     // must see each typed key even when several come between two reads.
@@ -103,9 +105,13 @@ bool IN_KeyDown(int32_t key);
 // since the last read that took its press. Takes one press, so a tap counts
 // once and a key held down reads as pressed for as long as it is held.
 bool IN_KeyPressed(int32_t key);
-// Whether the key was struck since the last read that took its press (a
-// key held down, or its auto-repeat, does not count); takes that press.
+// Whether the key was struck, while Tab was up, since the last read that
+// took its press (a key held down, or its auto-repeat, does not count, nor a
+// stroke that belongs to a Tab combination); takes that press.
 bool IN_TakeFreshPress(int32_t key);
+// Whether the key is held (also when the keys were forgotten while it was
+// down) or has a press no reader took yet; takes nothing.
+bool IN_KeyHeldOrPending(int32_t key);
 // The mouse buttons held or pressed since the last take (bit 0 left, 1
 // right, 2 middle); takes one press of each. 0 while the mouse is not
 // available.

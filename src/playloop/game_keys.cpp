@@ -140,7 +140,9 @@ void HandleGameKeys() {
         Pause();
         return;
     }
-    if (!IN_KeyDown(keyTab) && ExtraKey()) return;
+    // Tab with a letter is a debug key, even when both came and went within
+    // one frame.
+    if (!IN_KeyHeldOrPending(keyTab) && ExtraKey()) return;
     if (DirectPanelKey(lastKey)) {
         DirectPanel();
         return;
