@@ -9,7 +9,17 @@ make_data hm6 >/dev/null || fail "the free data set could not be written"
 start_game --zevlevel 0 --nowait
 WIN=$(wait_window) || fail "no game window"
 
-wait_settled play
+# The level is in play once a settled screen shows the view, which fills
+# the screen's left side too, where the "Get ready" notice leaves the plain
+# border: twice in a row, since the play screen is drawn once before the
+# notice comes.
+view_settled() {
+    wait_settled play
+    part_of play 8 40 24 80 left
+    [ "$(colours play-left)" -gt 2 ]
+}
+in_play() { view_settled && sleep 0.5 && view_settled; }
+wait_for 60 in_play || fail "the level is not shown"
 part_of play 0 0 320 160 view
 part_of play 0 160 320 40 bar
 [ "$(colours play-view)" -gt 16 ] || fail "the level is not shown"
