@@ -21,7 +21,8 @@ view_settled() {
 in_play() { view_settled && sleep 0.5 && view_settled; }
 wait_for 60 in_play || fail "the level is not shown"
 part_of play 0 0 320 160 view
-part_of play 0 160 320 40 bar
+# The status bar left of the face (which looks about by itself).
+part_of play 0 160 130 40 bar
 [ "$(colours play-view)" -gt 16 ] || fail "the level is not shown"
 
 # M: the map of what was seen fills the screen above the status bar; the
@@ -29,7 +30,7 @@ part_of play 0 160 320 40 bar
 key m
 after_key play map
 part_of map 0 0 320 160 view
-part_of map 0 160 320 40 bar
+part_of map 0 160 130 40 bar
 [ "$(colours map-view)" -lt "$(colours play-view)" ] || fail "the view did not give way to the map"
 [ "$(difference play-bar map-bar)" = "0" ] || fail "the status bar changed under the map"
 # The game waits while the map is shown: the screen stays as it is.
