@@ -489,22 +489,52 @@ void Hound(const Stance& st, const HoundPose& hp, bool dead, Scene& s) {
     s.Limb(t2, t3, 0.9, pale);
 }
 
+// A floating ghost: a round dome of a head running down into a sheet that
+// ends in a rippling hem, two big eyes and an open mouth. The lower body
+// thins out into the wall behind it through an ordered dither of cleared
+// texels, so it looks see-through toward the hem. Each kind has its colour
+// and a look of its own (where its eyes turn, how wide its mouth is).
 void Wisp(int which, int frame, Paint& out) {
-    static const Rgb colours[4] = {C(230, 40, 40), C(250, 140, 220), C(60, 210, 230), C(250, 160, 40)};
-    Rgb c = colours[which & 3];
+    static const Rgb colours[4] = {C(226, 40, 36), C(224, 72, 224), C(50, 206, 226), C(246, 154, 36)};
+    static const double look[4] = {1, -1, 0.5, -0.5};  // pupils' sideways turn
+    static const double mouthW[4] = {2.8, 2.0, 2.4, 3.2};
+    const Rgb c = colours[which & 3];
     Scene s;
-    double bob = frame ? 2 : 0;
-    s.Ball({0, 26 + bob, 0}, {13, 13, 10}, c);
-    s.Box({0, 16 + bob, 0}, {13, 9, 9}, c);
-    for (int k = -2; k <= 2; ++k)
-        s.Ball({k * 5.5 + (frame ? 2.0 : 0.0), 7 + bob, 0}, {3.0, 3.5, 3.0}, c);
-    for (int side = -1; side <= 1; side += 2) {
-        s.Ball({side * 4.5, 29 + bob, 8.5}, {3.2, 4, 2}, C(250, 250, 250));
-        s.Ball({side * 4.5 + (frame ? 1.2 : -1.2), 28 + bob, 10.2}, {1.6, 2, 0.8}, C(30, 40, 160));
+    const double bob = frame ? 1.5 : 0;
+    const double y0 = 10 + bob;  // the hem's line
+    s.Ball({0, 34 + bob, 0}, {12.5, 12.5, 9.5}, c);
+    s.Ball({0, 24 + bob, -0.5}, {12.8, 11, 9}, Scale(c, 0.97));
+    s.Can({0, 17 + bob, -0.5}, 12.6, 7.5, Scale(c, 0.94));
+    // The hem: five lobes whose ripple runs the other way each frame.
+    for (int k = -2; k <= 2; ++k) {
+        double wave = ((k + 2 + frame) % 2) ? 2.2 : -0.6;
+        s.Ball({k * 5.3 + (frame ? 1.0 : -1.0), y0 - wave, -0.5 + (k % 2) * 0.8}, {3.2, 4.2, 7.5}, Scale(c, 0.92));
     }
+    // Face: white eyes with blue pupils, dark brows on the angry red one,
+    // a dark open mouth.
+    const double lookX = look[which & 3] * (frame ? 1 : 0.6);
+    for (int side = -1; side <= 1; side += 2) {
+        s.Ball({side * 4.4, 33 + bob, 8.0}, {3.0, 3.8, 1.8}, C(248, 248, 250));
+        s.Ball({side * 4.4 + lookX * 1.3, 32.4 + bob, 9.4}, {1.5, 1.9, 0.7}, C(28, 40, 150));
+        if ((which & 3) == 0)
+            s.Limb({side * 2.0, 37.4 + bob, 8.6}, {side * 7.0, 38.8 + bob, 7.6}, 0.7, Scale(c, 0.4));
+    }
+    s.Ball({0, 25.5 + bob, 9.3}, {mouthW[which & 3], 1.6 + (frame ? 0.4 : 0), 0.8}, C(60, 14, 24));
     View v;
     v.bands = 1;
     Render(s, v, out);
+    out.Outline();
+    // See-through lower body: a 4 x 4 ordered dither clears more texels the
+    // nearer the hem, none on the face.
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const double top = 63.5 - (22 + bob), bottom = 63.5 - (y0 - 4);
+    for (int y = 0; y < 64; ++y) {
+        double t = (y - top) / (bottom - top);
+        if (t <= 0) continue;
+        int cut = int(std::min(1.0, t) * 11) + 1;  // 1..12 of 16 cleared
+        for (int x = 0; x < 64; ++x)
+            if (out.Has(x, y) && bayer[y & 3][x & 3] < cut) out.Clear(x, y);
+    }
 }
 
 // Moves the drawn pixels of a picture by (dx, dy).
@@ -551,7 +581,6 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
     if (kind == AK_Wisp) {
         wispIndex = (role.frame - 1) / 2;
         Wisp(wispIndex, (role.frame - 1) % 2, out);
-        out.Outline();
         return;
     }
     Look look = LookOf(kind);
