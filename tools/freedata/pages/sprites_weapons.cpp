@@ -61,17 +61,30 @@ struct Shot {
 void Knife(int frame, Scene& s, Shot& shot) {
     // Idle low; drawn back, then thrust forward (smaller as it goes away)
     // and brought back.
-    static const double lift[5] = {0, -4, 8, 12, 3}, zoom[5] = {1.5, 1.55, 1.3, 1.1, 1.4};
+    static const double lift[5] = {0, -4, 8, 12, 3}, zoom[5] = {1.2, 1.25, 1.1, 0.95, 1.15};
     static const double tilt[5] = {-12, -25, 0, 4, -6};
-    s.Box({0, 36, 3}, {2.6, 12, 0.7}, C(205, 210, 220));
-    s.Ball({0, 48, 3}, {2.5, 3.0, 0.7}, C(230, 232, 240));
-    s.Box({0, 23, 3}, {5.5, 1.1, 1.4}, C(170, 140, 60));
-    s.Box({0, 17, 3}, {2.0, 5.5, 2.0}, kWood);
-    Hand(s, {0, 16, 1}, {3, -24, -6}, 4.5, 1);
+    const Rgb steel = C(196, 202, 214), brass = C(190, 150, 60);
+    // A broad blade with a clipped point: the bright ground edge on the
+    // left, the flat and a darker spine on the right, the fuller down its
+    // middle.
+    s.Box({0, 35, 3}, {2.7, 11, 0.6}, steel);
+    s.Box({-1.9, 35, 3.5}, {0.8, 11, 0.2}, Scale(steel, 1.2));   // the edge's bevel
+    s.Box({2.0, 36.5, 3.5}, {0.6, 9.5, 0.2}, Scale(steel, 0.72));  // the spine
+    s.Box({0.2, 32, 3.65}, {0.45, 7.5, 0.1}, Scale(steel, 0.8));   // fuller
+    s.Box({-0.4, 46.2, 3}, {1.9, 1.9, 0.55}, steel, RotZ(45));      // the point
+    s.Box({-1.2, 46.2, 3.45}, {0.5, 1.6, 0.15}, Scale(steel, 1.25), RotZ(28));
+    // Brass guard with rounded ends, a ringed wooden grip, a pommel nut.
+    s.Box({0, 23.4, 3}, {5.4, 1.0, 1.3}, brass);
+    for (int side = -1; side <= 1; side += 2) s.Ball({side * 5.6, 23.4, 3}, {1.3, 1.3, 1.4}, Scale(brass, 1.1));
+    s.Box({0, 17, 3}, {2.1, 5.6, 2.0}, kWood);
+    for (int i = 0; i < 3; ++i) s.Box({0, 13.5 + i * 3.2, 3}, {2.3, 0.35, 2.2}, Scale(kWood, 0.7));
+    s.Ball({0, 10.8, 3}, {2.2, 1.4, 2.2}, Scale(brass, 0.95));
+    Hand(s, {0.2, 17, 1.4}, {6, -24, -7}, 5.6, 1);
     shot.view.roll = tilt[frame];
     shot.view.pivot = {0, 0, 0};
     shot.view.dropY = -lift[frame];
     shot.view.zoom = zoom[frame];
+    shot.view.stretchX = 1.15;
     shot.view.shiftX = frame == 1 ? 3 : 0;
 }
 
