@@ -393,50 +393,148 @@ void Humanoid(const Look& l, const Stance& st, Scene& s) {
         }
 }
 
-void Hound(const Stance& st, bool dead, Scene& s) {
-    const Rgb fur = C(150, 110, 60), dark = C(100, 70, 36);
+// The guard dog, facing +z: a deep chest tapering to a tucked loin and a
+// rump, a neck carrying a wedge head with a long muzzle and upright pointed
+// ears, a collar, front legs straight over the paws, hind legs angled back
+// at the hock, and a tail curving up behind. `open` parts the jaws (attack,
+// pain); `limp` lets the legs and tail hang loose for the fall.
+struct HoundPose {
+    double open = 0;    // jaw opening, degrees
+    bool limp = false;  // dying: legs loose, eyes shut, tongue out
+    double headDrop = 0;  // the head sinking, degrees
+    double splay = 0;     // front legs flung out sideways (the leap), degrees
+    double reach = 35;    // front legs thrown forward in the leap, degrees
+};
+
+void Hound(const Stance& st, const HoundPose& hp, bool dead, Scene& s) {
+    const Rgb fur = C(152, 108, 58), saddle = C(78, 54, 30), pale = C(200, 164, 112);
+    const Rgb paw = C(110, 76, 40), nose = C(26, 22, 20);
     double up = st.lift;
     M3 pitch = RotX(st.lean);  // leaping rears the body up
-    V3 body{0, 17 + up, 0};
+    V3 body{0, 19 + up, 0};
     auto U = [&](V3 p) { return pitch * (p - body) + body; };
-    s.Ball(body, {6.2, 6.4, 13}, fur, pitch);
-    V3 head = U({0, 24 + up, 14});
-    s.Ball(head, {4.6, 4.6, 4.8}, fur);
-    s.Ball(head + V3{0, -1.5, 5.0}, {2.5, 2.3, 3.6}, dark);
-    s.Ball(head + V3{0, -1.0, 8.4}, {1.0, 0.9, 0.6}, kBlack);
-    for (int side = -1; side <= 1; side += 2) {
-        s.Ball(head + V3{side * 3.0, 4.0, -1.0}, {1.2, 2.6, 1.4}, dark);
-        s.Ball(head + V3{side * 1.9, 1.2, 3.9}, {0.8, 0.8, 0.6}, dead ? kBlack : C(230, 60, 20), {}, dead ? 0 : 1);
+    // The trunk: chest, ribs, tucked loin, rump; the dark saddle along the
+    // back and the pale underside.
+    s.Ball(U({0, 19 + up, 7.5}), {5.0, 6.4, 6.0}, fur, pitch);
+    s.Ball(U({0, 19.6 + up, 0.5}), {4.6, 5.0, 7.5}, fur, pitch);
+    s.Ball(U({0, 20.2 + up, -8.0}), {4.7, 4.8, 5.2}, fur, pitch);
+    s.Ball(U({0, 23.0 + up, -1.0}), {4.0, 2.2, 10.0}, saddle, pitch);
+    s.Ball(U({0, 16.5 + up, 7.0}), {4.1, 4.0, 4.6}, pale, pitch);
+    s.Ball(U({0, 16.0 + up, -1.0}), {3.4, 2.0, 5.5}, pale, pitch);
+    // Neck, collar and head.
+    M3 nod = pitch * RotX(hp.headDrop);
+    V3 neckBase = U({0, 22 + up, 9.5});
+    V3 head = neckBase + nod * V3{0, 7.5, 4.0};
+    s.Limb(neckBase, head + nod * V3{0, -1.0, -1.2}, 3.2, fur);
+    s.Ball(neckBase + nod * V3{0, 3.2, 1.6}, {3.6, 1.0, 3.6}, C(170, 30, 26), nod * RotX(-30));  // collar
+    s.Ball(neckBase + nod * V3{0, 2.0, 4.4}, {0.8, 0.8, 0.6}, C(220, 190, 70), {}, 0);           // its tag
+    s.Ball(head, {3.5, 3.3, 3.7}, fur, nod);
+    s.Ball(head + nod * V3{0, 1.6, -0.6}, {3.0, 1.8, 3.0}, saddle, nod);  // dark crown
+    V3 snout = head + nod * V3{0, -0.6, 4.4};
+    s.Ball(snout, {2.0, 1.7, 3.2}, Scale(fur, 0.9), nod);
+    s.Ball(snout + nod * V3{0, 0.6, 2.9}, {1.0, 0.8, 0.7}, nose, nod);
+    M3 jaw = nod * RotX(hp.open);
+    s.Ball(head + nod * V3{0, -2.2, 1.6} + jaw * V3{0, -0.4, 2.6}, {1.6, 0.8, 2.8}, pale, jaw);
+    if (hp.open > 10) {
+        s.Ball(snout + nod * V3{0, -1.4, 0.6}, {1.3, 0.5, 2.4}, C(120, 20, 24), nod);  // the mouth
+        for (int side = -1; side <= 1; side += 2)
+            s.Ball(snout + nod * V3{side * 0.9, -1.5, 2.4}, {0.35, 0.6, 0.35}, C(240, 236, 220), nod);
     }
-    if (st.aim) s.Ball(head + V3{0, -3.6, 5.6}, {1.8, 1.0, 2.6}, C(190, 30, 30));
+    if (hp.limp) s.Ball(snout + nod * V3{0.8, -2.2, 1.6}, {0.7, 1.1, 0.5}, C(220, 100, 110), nod);  // tongue
+    for (int side = -1; side <= 1; side += 2) {
+        M3 ear = nod * RotZ(side * -14) * RotX(-10);
+        s.Ball(head + nod * V3{side * 2.1, 3.6, -1.0}, {1.1, 2.6, 0.8}, saddle, ear);
+        s.Ball(head + nod * V3{side * 2.0, 3.2, -0.5}, {0.6, 1.6, 0.4}, C(190, 120, 100), ear);  // inside
+        Rgb eye = (dead || hp.limp) ? saddle : C(250, 190, 40);
+        s.Ball(head + nod * V3{side * 1.7, 1.0, 3.0}, {0.8, 0.7, 0.5}, eye, {}, (dead || hp.limp) ? 0 : 0.6);
+        if (!dead && !hp.limp) s.Ball(head + nod * V3{side * 1.75, 1.0, 3.4}, {0.35, 0.45, 0.25}, nose);
+    }
+    // Legs: a front pair under the chest, a hind pair under the rump; the
+    // diagonal pairs swing together, the lifted foot folds back.
     for (int front = -1; front <= 1; front += 2)
         for (int side = -1; side <= 1; side += 2) {
-            double swing = (front * side > 0 ? st.legL : st.legR) + (st.aim ? front * 35 : 0);
-            V3 top = U({side * 3.2, 15 + up, front * 9.0});
-            V3 foot = top + RotX(-swing) * V3{0, -14, 0};
-            s.Limb(top, foot, 1.8, front > 0 ? fur : dark);
-            s.Ball(foot + V3{0, 0.5, 1}, {1.8, 1.2, 2.4}, dark);
+            bool pairA = front * side > 0;
+            double swing = (pairA ? st.legL : st.legR) + (st.aim ? (front > 0 ? hp.reach : -35) : 0);
+            double bend = pairA ? st.kneeL : st.kneeR;
+            if (hp.limp) { swing = front * 30 + side * 10; bend = 25 + side * 10; }
+            Rgb leg = side > 0 ? fur : Scale(fur, 0.86);
+            if (front > 0) {
+                V3 top = U({side * 2.9, 17 + up, 8.0});
+                M3 out = pitch * RotZ(side * hp.splay);
+                V3 elbow = top + out * RotX(-swing) * V3{0, -7.5, 0.4};
+                V3 wrist = elbow + out * RotX(-swing + bend) * V3{0, -7.0, 0};
+                s.Limb(top, elbow, 1.9, leg);
+                s.Limb(elbow, wrist, 1.25, leg);
+                s.Ball(wrist + pitch * V3{0, -0.2, 0.9}, {1.4, 0.9, 1.9}, paw, pitch);
+            } else {
+                V3 hip = U({side * 3.0, 19 + up, -8.5});
+                M3 r = pitch * RotX(-swing);
+                V3 stifle = hip + r * V3{0, -7.0, 3.0};
+                V3 hock = stifle + r * RotX(bend) * V3{0, -6.0, -3.6};
+                V3 foot = hock + r * RotX(bend) * V3{0, -5.0, 0.6};
+                s.Limb(hip + V3{0, 1.0, 0}, stifle, 2.6, leg);
+                s.Limb(stifle, hock, 1.4, leg);
+                s.Limb(hock, foot, 1.05, leg);
+                s.Ball(foot + pitch * V3{0, -0.2, 0.9}, {1.3, 0.9, 1.8}, paw, pitch);
+            }
         }
-    V3 tailBase = U({0, 20 + up, -12});
-    s.Limb(tailBase, tailBase + V3{0, 4, -6}, 1.2, dark);
+    // The tail: three segments curving up and back, a pale tip.
+    V3 t0 = U({0, 22 + up, -12.5});
+    double curl = hp.limp ? -40 : 0;
+    V3 t1 = t0 + pitch * RotX(curl) * V3{0, 2.6, -3.2};
+    V3 t2 = t1 + pitch * RotX(curl) * V3{0, 2.4, -2.2};
+    V3 t3 = t2 + pitch * RotX(curl * 1.5) * V3{0, 1.6, -0.6};
+    s.Limb(t0, t1, 1.3, saddle);
+    s.Limb(t1, t2, 1.1, saddle);
+    s.Limb(t2, t3, 0.9, pale);
 }
 
+// A floating ghost: a round dome of a head running down into a sheet that
+// ends in a rippling hem, two big eyes and an open mouth. The lower body
+// thins out into the wall behind it through an ordered dither of cleared
+// texels, so it looks see-through toward the hem. Each kind has its colour
+// and a look of its own (where its eyes turn, how wide its mouth is).
 void Wisp(int which, int frame, Paint& out) {
-    static const Rgb colours[4] = {C(230, 40, 40), C(250, 140, 220), C(60, 210, 230), C(250, 160, 40)};
-    Rgb c = colours[which & 3];
+    static const Rgb colours[4] = {C(226, 40, 36), C(224, 72, 224), C(50, 206, 226), C(246, 154, 36)};
+    static const double look[4] = {1, -1, 0.5, -0.5};  // pupils' sideways turn
+    static const double mouthW[4] = {2.8, 2.0, 2.4, 3.2};
+    const Rgb c = colours[which & 3];
     Scene s;
-    double bob = frame ? 2 : 0;
-    s.Ball({0, 26 + bob, 0}, {13, 13, 10}, c);
-    s.Box({0, 16 + bob, 0}, {13, 9, 9}, c);
-    for (int k = -2; k <= 2; ++k)
-        s.Ball({k * 5.5 + (frame ? 2.0 : 0.0), 7 + bob, 0}, {3.0, 3.5, 3.0}, c);
-    for (int side = -1; side <= 1; side += 2) {
-        s.Ball({side * 4.5, 29 + bob, 8.5}, {3.2, 4, 2}, C(250, 250, 250));
-        s.Ball({side * 4.5 + (frame ? 1.2 : -1.2), 28 + bob, 10.2}, {1.6, 2, 0.8}, C(30, 40, 160));
+    const double bob = frame ? 1.5 : 0;
+    const double y0 = 10 + bob;  // the hem's line
+    s.Ball({0, 34 + bob, 0}, {12.5, 12.5, 9.5}, c);
+    s.Ball({0, 24 + bob, -0.5}, {12.8, 11, 9}, Scale(c, 0.97));
+    s.Can({0, 17 + bob, -0.5}, 12.6, 7.5, Scale(c, 0.94));
+    // The hem: five lobes whose ripple runs the other way each frame.
+    for (int k = -2; k <= 2; ++k) {
+        double wave = ((k + 2 + frame) % 2) ? 2.2 : -0.6;
+        s.Ball({k * 5.3 + (frame ? 1.0 : -1.0), y0 - wave, -0.5 + (k % 2) * 0.8}, {3.2, 4.2, 7.5}, Scale(c, 0.92));
     }
+    // Face: white eyes with blue pupils, dark brows on the angry red one,
+    // a dark open mouth.
+    const double lookX = look[which & 3] * (frame ? 1 : 0.6);
+    for (int side = -1; side <= 1; side += 2) {
+        s.Ball({side * 4.4, 33 + bob, 8.0}, {3.0, 3.8, 1.8}, C(248, 248, 250));
+        s.Ball({side * 4.4 + lookX * 1.3, 32.4 + bob, 9.4}, {1.5, 1.9, 0.7}, C(28, 40, 150));
+        if ((which & 3) == 0)
+            s.Limb({side * 2.0, 37.4 + bob, 8.6}, {side * 7.0, 38.8 + bob, 7.6}, 0.7, Scale(c, 0.4));
+    }
+    s.Ball({0, 25.5 + bob, 9.3}, {mouthW[which & 3], 1.6 + (frame ? 0.4 : 0), 0.8}, C(60, 14, 24));
     View v;
     v.bands = 1;
     Render(s, v, out);
+    out.Outline();
+    // See-through lower body: a 4 x 4 ordered dither clears more texels the
+    // nearer the hem, none on the face.
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const double top = 63.5 - (22 + bob), bottom = 63.5 - (y0 - 4);
+    for (int y = 0; y < 64; ++y) {
+        double t = (y - top) / (bottom - top);
+        if (t <= 0) continue;
+        int cut = int(std::min(1.0, t) * 11) + 1;  // 1..12 of 16 cleared
+        for (int x = 0; x < 64; ++x)
+            if (out.Has(x, y) && bayer[y & 3][x & 3] < cut) out.Clear(x, y);
+    }
 }
 
 // Moves the drawn pixels of a picture by (dx, dy).
@@ -483,7 +581,6 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
     if (kind == AK_Wisp) {
         wispIndex = (role.frame - 1) / 2;
         Wisp(wispIndex, (role.frame - 1) % 2, out);
-        out.Outline();
         return;
     }
     Look look = LookOf(kind);
@@ -566,20 +663,51 @@ void DrawActor(const SpriteRole& role, bool secondGame, Paint& out) {
         default: break;
     }
     Scene s;
-    if (kind == AK_Hound)
-        Hound(st, dead, s);
-    else
-        Humanoid(look, st, s);
-    if (fall > 0 && kind == AK_Hound) {
-        // The hound rolls onto its side, seen side-on.
-        M3 turn = RotZ(90 * fall);
-        for (Prim& p : s.prims) {
-            p.centre = turn * p.centre;
-            p.frame = turn * p.frame;
+    if (kind == AK_Hound) {
+        HoundPose hp;
+        double tip = 0, tilt = 0;  // the roll onto its side, and how far we look down on it
+        if (role.pose == Pose::Attack) {
+            hp.open = f == 2 ? 48 : 28;
+            // The pounce, turned a little so the open jaws and the forepaws
+            // thrown forward read against the chest.
+            hp.splay = f == 2 ? 14 : 8;
+            hp.reach = f == 2 ? 80 : 50;
+            hp.headDrop = -8;
+            st.lean = -5.0 * f;
+            view.yaw = -24;
         }
-        view.yaw = -90;
-        plant = true;
-    } else if (fall > 0) {
+        if (role.pose == Pose::Pain) hp.open = 30;
+        if (role.pose == Pose::Dying || dead) {
+            // It staggers with a yelp, the legs give and it goes over onto
+            // its side, legs stretched out, seen more and more from above.
+            st = Stance{};
+            if (fall < 0.4 && !dead) {
+                hp.open = 32; hp.headDrop = 18; st.lean = 10;
+                st.legL = 18; st.legR = -14; st.kneeL = 30; st.kneeR = 10;
+                tip = 16; tilt = 6;
+            } else {
+                hp.limp = true;
+                hp.headDrop = dead ? -10 : 6;
+                tip = dead ? 90 : (fall < 0.8 ? 50 : 80);
+                tilt = dead ? 22 : (fall < 0.8 ? 8 : 16);
+            }
+        }
+        Hound(st, hp, dead, s);
+        if (fall > 0) {
+            // Seen side-on with the head to the left: roll about the body's
+            // long axis, turn it across the view, then tip the view down.
+            M3 turn = RotX(tilt) * RotY(-90) * RotZ(tip);
+            for (Prim& p : s.prims) {
+                p.centre = turn * p.centre;
+                p.frame = turn * p.frame;
+            }
+            view.yaw = 0;
+            plant = true;
+        }
+    } else {
+        Humanoid(look, st, s);
+    }
+    if (fall > 0 && kind != AK_Hound) {
         view.yaw = 0;
         view.pivot = {0, 0, 0};
         view.roll = roll;

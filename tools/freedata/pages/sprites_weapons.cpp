@@ -61,17 +61,30 @@ struct Shot {
 void Knife(int frame, Scene& s, Shot& shot) {
     // Idle low; drawn back, then thrust forward (smaller as it goes away)
     // and brought back.
-    static const double lift[5] = {0, -4, 8, 12, 3}, zoom[5] = {1.5, 1.55, 1.3, 1.1, 1.4};
+    static const double lift[5] = {0, -4, 8, 12, 3}, zoom[5] = {1.2, 1.25, 1.1, 0.95, 1.15};
     static const double tilt[5] = {-12, -25, 0, 4, -6};
-    s.Box({0, 36, 3}, {2.6, 12, 0.7}, C(205, 210, 220));
-    s.Ball({0, 48, 3}, {2.5, 3.0, 0.7}, C(230, 232, 240));
-    s.Box({0, 23, 3}, {5.5, 1.1, 1.4}, C(170, 140, 60));
-    s.Box({0, 17, 3}, {2.0, 5.5, 2.0}, kWood);
-    Hand(s, {0, 16, 1}, {3, -24, -6}, 4.5, 1);
+    const Rgb steel = C(196, 202, 214), brass = C(190, 150, 60);
+    // A broad blade with a clipped point: the bright ground edge on the
+    // left, the flat and a darker spine on the right, the fuller down its
+    // middle.
+    s.Box({0, 35, 3}, {2.7, 11, 0.6}, steel);
+    s.Box({-1.9, 35, 3.5}, {0.8, 11, 0.2}, Scale(steel, 1.2));   // the edge's bevel
+    s.Box({2.0, 36.5, 3.5}, {0.6, 9.5, 0.2}, Scale(steel, 0.72));  // the spine
+    s.Box({0.2, 32, 3.65}, {0.45, 7.5, 0.1}, Scale(steel, 0.8));   // fuller
+    s.Box({-0.4, 46.2, 3}, {1.9, 1.9, 0.55}, steel, RotZ(45));      // the point
+    s.Box({-1.2, 46.2, 3.45}, {0.5, 1.6, 0.15}, Scale(steel, 1.25), RotZ(28));
+    // Brass guard with rounded ends, a ringed wooden grip, a pommel nut.
+    s.Box({0, 23.4, 3}, {5.4, 1.0, 1.3}, brass);
+    for (int side = -1; side <= 1; side += 2) s.Ball({side * 5.6, 23.4, 3}, {1.3, 1.3, 1.4}, Scale(brass, 1.1));
+    s.Box({0, 17, 3}, {2.1, 5.6, 2.0}, kWood);
+    for (int i = 0; i < 3; ++i) s.Box({0, 13.5 + i * 3.2, 3}, {2.3, 0.35, 2.2}, Scale(kWood, 0.7));
+    s.Ball({0, 10.8, 3}, {2.2, 1.4, 2.2}, Scale(brass, 0.95));
+    Hand(s, {0.2, 17, 1.4}, {6, -24, -7}, 5.6, 1);
     shot.view.roll = tilt[frame];
     shot.view.pivot = {0, 0, 0};
     shot.view.dropY = -lift[frame];
     shot.view.zoom = zoom[frame];
+    shot.view.stretchX = 1.15;
     shot.view.shiftX = frame == 1 ? 3 : 0;
 }
 
@@ -128,23 +141,46 @@ void AutoGun(int frame, Scene& s, Shot& shot) {
 
 void Gatling(int frame, Scene& s, Shot& shot) {
     static const double lift[5] = {0, 1, 2, 2, 1};
+    const Rgb steel = C(92, 96, 108), dark = C(44, 46, 54), drab = C(100, 106, 36);
+    // Six barrels round a spindle, turning a twelfth of a turn each frame,
+    // held by a muzzle clamp and a middle clamp; the nearest barrels are lit.
     for (int k = 0; k < 6; ++k) {
-        double a = (k * 60 + frame * 30) * 3.14159 / 180;
-        double x = 4.2 * std::cos(a), z = 2 + 4.2 * std::sin(a);
-        s.Can({x, 36, z}, 1.3, 12, Scale(kMetal, 1.1));
+        double a = (k * 60 + frame * 30 + 15) * 3.14159 / 180;
+        double x = 3.5 * std::cos(a), z = 2 + 3.5 * std::sin(a);
+        s.Can({x, 40, z}, 1.2, 12.5, Scale(steel, 1.05 + 0.3 * std::sin(a)));
+        s.Ball({x, 52.6, z}, {0.6, 0.3, 0.6}, C(16, 16, 20));  // the bore
     }
-    s.Can({0, 46, 2}, 5.8, 1.0, Scale(kMetal, 0.9));
-    s.Can({0, 30, 2}, 5.8, 1.0, Scale(kMetal, 0.9));
-    s.Box({0, 16, 2}, {8, 8, 5}, Scale(kMetal, 1.2));
-    s.Box({0, 16, 7.1}, {5, 1, 0.3}, C(200, 160, 50));
-    s.Box({-10, 14, 0}, {2, 5, 2}, kWood);
-    s.Box({10, 14, 0}, {2, 5, 2}, kWood);
-    Hand(s, {-10, 13, 2}, {-20, -22, -6}, 4.8, -1);
-    Hand(s, {10, 13, 2}, {20, -22, -6}, 4.8, 1);
-    shot.view.dropY = 9 - lift[frame];
-    shot.view.zoom = 1.25;
-    shot.view.stretchX = 1.1;
-    shot.muzzleY = 48;
+    s.Can({0, 40, 2}, 1.4, 12, dark);
+    s.Can({0, 50.5, 2}, 5.2, 0.9, Scale(steel, 1.05));
+    s.Can({0, 36, 2}, 5.4, 1.2, Scale(steel, 0.95));
+    s.Box({0, 36, 7.4}, {1.2, 1.3, 0.3}, Scale(steel, 1.4));  // front sight on the clamp
+    // The housing: a drum where the barrels turn, the receiver with its top
+    // plate and rivets, the motor behind it.
+    s.Can({0, 28.5, 2}, 5.8, 2.2, Scale(steel, 0.85));
+    s.Box({0, 19, 2}, {6.4, 7.5, 4.4}, steel);
+    s.Box({0, 19, 6.45}, {4.6, 6.5, 0.1}, Scale(steel, 1.2));
+    for (int i = 0; i < 4; ++i)
+        s.Ball({i < 2 ? -3.8 : 3.8, (i % 2) ? 24.5 : 13.5, 6.6}, {0.5, 0.5, 0.3}, Scale(steel, 1.5));
+    s.Box({0, 19, 6.6}, {2.6, 1.0, 0.1}, C(200, 160, 50));  // maker's plate
+    s.Can({0, 9.5, 1.5}, 4.2, 2.4, dark);
+    // The ammunition box low on the left with its belt of brass running
+    // into the side.
+    s.Box({-10.5, 12, 0}, {3.6, 4.4, 3.6}, drab);
+    s.Box({-10.5, 12, 3.7}, {2.8, 3.6, 0.1}, Scale(drab, 1.2));
+    s.Bar({-7.0, 14, 2.5}, {-6.3, 16.5, 2.5}, 1.6, 1.4, C(170, 140, 60));
+    for (int i = 0; i < 3; ++i) s.Box({-7.2 + i * 0.4, 14.4 + i * 0.8, 4.0}, {0.9, 0.25, 0.3}, C(220, 180, 80));
+    // A carrying handle out to the left of the middle clamp, held by the
+    // left hand; the right hand on the spade grip out at the back right.
+    s.Bar({-5, 34, 2}, {-9, 32, 2}, 0.9, 0.9, dark);
+    s.Box({-9.6, 30, 2}, {1.7, 4.0, 1.7}, kWood);
+    s.Bar({6, 21, 2}, {9.5, 19, 2}, 1.0, 1.0, dark);
+    s.Box({10.2, 17.5, 2}, {1.8, 4.5, 1.8}, kWood);
+    Hand(s, {-9.6, 30, 0.6}, {-24, -8, -10}, 5.0, -1);
+    Hand(s, {10.4, 17.5, 0.8}, {20, -22, -8}, 5.4, 1);
+    shot.view.dropY = 11 - lift[frame];
+    shot.view.zoom = 1.15;
+    shot.view.stretchX = 1.25;
+    shot.muzzleY = 53;
     shot.flash = frame == 2 ? 10 : (frame == 3 ? 8 : 0);
 }
 
