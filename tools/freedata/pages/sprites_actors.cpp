@@ -495,8 +495,9 @@ void Hound(const Stance& st, const HoundPose& hp, bool dead, Scene& s) {
 // texels, so it looks see-through toward the hem. Each kind has its colour
 // and a look of its own (where its eyes turn, how wide its mouth is).
 void Wisp(int which, int frame, Paint& out) {
-    static const Rgb colours[4] = {C(226, 40, 36), C(224, 72, 224), C(50, 206, 226), C(246, 154, 36)};
-    static const double look[4] = {1, -1, 0.5, -0.5};  // pupils' sideways turn
+    // Marsh-light colours, each wisp its own: ice, green, blue, sulphur.
+    static const Rgb colours[4] = {C(60, 206, 226), C(70, 200, 80), C(70, 100, 235), C(230, 220, 60)};
+    static const double look[4] = {1, -1, 0.5, -0.5};  // the glints' sideways turn
     static const double mouthW[4] = {2.8, 2.0, 2.4, 3.2};
     const Rgb c = colours[which & 3];
     Scene s;
@@ -510,14 +511,13 @@ void Wisp(int which, int frame, Paint& out) {
         double wave = ((k + 2 + frame) % 2) ? 2.2 : -0.6;
         s.Ball({k * 5.3 + (frame ? 1.0 : -1.0), y0 - wave, -0.5 + (k % 2) * 0.8}, {3.2, 4.2, 7.5}, Scale(c, 0.92));
     }
-    // Face: white eyes with blue pupils, dark brows on the angry red one,
-    // a dark open mouth.
+    // Face: hollow dark sockets, each with a cold glint deep inside,
+    // slanted on the first wisp; a dark open mouth.
     const double lookX = look[which & 3] * (frame ? 1 : 0.6);
     for (int side = -1; side <= 1; side += 2) {
-        s.Ball({side * 4.4, 33 + bob, 8.0}, {3.0, 3.8, 1.8}, C(248, 248, 250));
-        s.Ball({side * 4.4 + lookX * 1.3, 32.4 + bob, 9.4}, {1.5, 1.9, 0.7}, C(28, 40, 150));
-        if ((which & 3) == 0)
-            s.Limb({side * 2.0, 37.4 + bob, 8.6}, {side * 7.0, 38.8 + bob, 7.6}, 0.7, Scale(c, 0.4));
+        const double slant = (which & 3) == 0 ? side * 0.8 : 0;
+        s.Ball({side * 4.2, 33 + bob + slant, 8.2}, {2.6, 3.4, 1.6}, C(16, 18, 34));
+        s.Ball({side * 4.2 + lookX * 0.8, 33.4 + bob + slant, 9.2}, {0.9, 1.0, 0.6}, C(235, 250, 255));
     }
     s.Ball({0, 25.5 + bob, 9.3}, {mouthW[which & 3], 1.6 + (frame ? 0.4 : 0), 0.8}, C(60, 14, 24));
     View v;
