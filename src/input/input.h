@@ -50,6 +50,10 @@ struct InputState {
     // through keyDown, not through these counts.
     std::unordered_map<int32_t, uint8_t> pressesOwed;
     uint8_t mousePressesOwed[3] = {0, 0, 0};
+    // A fresh press of another key came while Tab was held, and no drop
+    // since: the debug keys' chord, even when Tab was let go again before
+    // the next read.
+    bool pressWithTabOwed = false;
     // Every key press (repeats too) in order, for the line editor, which
     // must see each typed key even when several come between two reads.
     std::deque<TypedKey> typedKeys;
@@ -106,6 +110,10 @@ bool IN_KeyPressed(int32_t key);
 // Whether the key was struck since the last read that took its press (a
 // key held down, or its auto-repeat, does not count); takes that press.
 bool IN_TakeFreshPress(int32_t key);
+// Whether a fresh press of another key came while Tab was held since the
+// presses were last dropped or forgotten (Tab with a letter, struck in
+// order, whatever the reads in between saw).
+bool IN_PressCameWithTab();
 // The mouse buttons held or pressed since the last take (bit 0 left, 1
 // right, 2 middle); takes one press of each. 0 while the mouse is not
 // available.

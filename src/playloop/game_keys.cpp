@@ -140,7 +140,11 @@ void HandleGameKeys() {
         Pause();
         return;
     }
-    if (!IN_KeyDown(keyTab) && ExtraKey()) return;
+    // Tab with a letter: held together now, or struck in that order since
+    // the last frame although Tab is up again (a slow frame may see only
+    // the end of the chord).
+    const bool tabChord = IN_KeyDown(keyTab) || IN_PressCameWithTab();
+    if (!tabChord && ExtraKey()) return;
     if (DirectPanelKey(lastKey)) {
         DirectPanel();
         return;
@@ -149,7 +153,7 @@ void HandleGameKeys() {
         FullPanel();
         return;
     }
-    if (debugKeysEnabled && IN_KeyPressed(debugModifierKey)) {
+    if (debugKeysEnabled && (IN_KeyPressed(debugModifierKey) || tabChord)) {
         CA_LoadGraphic(gfxSmallFont);
         activeFont = 0;
         ResetPrintColours();
