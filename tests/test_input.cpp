@@ -476,6 +476,44 @@ TEST_F(Input, AFreshPressIsAStrokeMadeWhileTabWasUp) {
     }
 }
 
+// The debug keys' chord: a letter struck while Tab is held, seen by a later
+// read even when Tab (and the letter) are up again by then.
+TEST_F(Input, ALetterStruckWhileTabIsHeldIsSeenAsTheChordUntilTheNextDrop) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;  // all seen by one pump
+        bool chord;
+    } cases[] = {
+        {"held together", {test::KeyPress(SDLK_TAB), test::KeyPress(SDLK_q)}, true},
+        {"struck in order and let go before the read",
+         {test::KeyPress(SDLK_TAB), test::KeyPress(SDLK_q), test::KeyRelease(SDLK_q), test::KeyRelease(SDLK_TAB)},
+         true},
+        {"the letter first", {test::KeyPress(SDLK_q), test::KeyPress(SDLK_TAB)}, false},
+        {"Tab let go before the letter",
+         {test::KeyPress(SDLK_TAB), test::KeyRelease(SDLK_TAB), test::KeyPress(SDLK_q)},
+         false},
+        {"Tab alone", {test::KeyPress(SDLK_TAB), test::KeyRelease(SDLK_TAB)}, false},
+        {"a repeat of a letter held before Tab", {test::KeyPress(SDLK_q), test::KeyPress(SDLK_TAB), KeyRepeat(SDLK_q)},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IN_ForgetKeys();
+        for (const SDL_Event& e : c.events) test::Push({e});
+        IN_PumpEvents();
+        EXPECT_EQ(IN_PressCameWithTab(), c.chord);
+        EXPECT_EQ(IN_PressCameWithTab(), c.chord) << "reading it takes nothing";
+        IN_DropPresses();
+        EXPECT_FALSE(IN_PressCameWithTab()) << "dropped with the other presses";
+    }
+    // Forgetting the keys forgets the chord too.
+    IN_ForgetKeys();
+    test::Push({test::KeyPress(SDLK_TAB), test::KeyPress(SDLK_e)});
+    IN_PumpEvents();
+    IN_ForgetKeys();
+    EXPECT_FALSE(IN_PressCameWithTab());
+}
+
 TEST_F(Input, OwedPressesGoWithForgettingAndDroppingButHeldKeysStay) {
     for (bool forget : {false, true}) {
         SCOPED_TRACE(forget ? "IN_ForgetKeys" : "IN_DropPresses");

@@ -592,6 +592,43 @@ TEST_F(PlayLoop, DebugKeysUnlockOnlyWithTheDebugOption) {
     debugKeysEnabled = false;
 }
 
+// Tab with a letter, struck while the game was busy: one frame saw Tab held
+// and took it, the next sees the letter's press with Tab already let go.
+TEST_F(PlayLoop, ADebugChordSpreadOverTwoFramesStillActs) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> first, second;  // what each frame's pump sees
+        int outcome;
+    } cases[] = {
+        {"Tab in one frame, E struck and both let go before the next",
+         {test::KeyPress(SDLK_TAB)},
+         {test::KeyPress(SDLK_e), test::KeyRelease(SDLK_e), test::KeyRelease(SDLK_TAB)},
+         1},
+        {"the whole chord between two frames",
+         {},
+         {test::KeyPress(SDLK_TAB), test::KeyPress(SDLK_e), test::KeyRelease(SDLK_e), test::KeyRelease(SDLK_TAB)},
+         1},
+        {"Tab let go before E", {test::KeyPress(SDLK_TAB)},
+         {test::KeyRelease(SDLK_TAB), test::KeyPress(SDLK_e), test::KeyRelease(SDLK_e)}, 0},
+    };
+    debugKeysEnabled = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paletteFadedOut = false;
+        playOutcome = 0;
+        IN_ForgetKeys();
+        for (const auto* events : {&c.first, &c.second}) {
+            for (const SDL_Event& e : *events) test::Push({e});
+            IN_PumpEvents();
+            HandleGameKeys();
+            IN_DropPresses();
+        }
+        EXPECT_EQ(playOutcome, c.outcome);
+    }
+    debugKeysEnabled = false;
+    playOutcome = 0;
+}
+
 // What the control panel was opened with, and what it did.
 std::vector<int32_t> panelKeys;
 enum class PanelDoes { nothing, startsGame, loadsGame };

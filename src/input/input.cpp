@@ -77,9 +77,11 @@ void HandleKeyPress(int32_t code, SDL_Scancode scancode, uint16_t mod, bool repe
     if (ch) lastChar = ch;
     RememberTyped(lastKey, ch);
     // A held key reads as pressed anyway; only a fresh press is owed.
-    if (!repeated) Owe(inputState.pressesOwed[lastKey]);
-    if (!repeated && lastKey != SDLK_TAB && !IN_KeyHeldOrPending(SDLK_TAB))
-        Owe(inputState.plainPressesOwed[lastKey]);
+    if (!repeated) {
+        Owe(inputState.pressesOwed[lastKey]);
+        if (lastKey != SDLK_TAB && IN_KeyDown(SDLK_TAB)) inputState.pressWithTabOwed = true;
+        if (lastKey != SDLK_TAB && !IN_KeyHeldOrPending(SDLK_TAB)) Owe(inputState.plainPressesOwed[lastKey]);
+    }
     keyDown[lastKey] = true;
     if (lastKey == SDLK_PAUSE) pauseRequested = true;
 }
@@ -198,7 +200,10 @@ void IN_DropPresses() {
     inputState.pressesOwed.clear();
     inputState.plainPressesOwed.clear();
     for (uint8_t& owed : inputState.mousePressesOwed) owed = 0;
+    inputState.pressWithTabOwed = false;
 }
+
+bool IN_PressCameWithTab() { return inputState.pressWithTabOwed; }
 
 bool IN_PeekTypedKey(TypedKey* out) {
     const auto& typed = inputState.typedKeys;

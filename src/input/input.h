@@ -52,6 +52,10 @@ struct InputState {
     // The same for presses made while Tab, the debug keys' modifier, was up.
     std::unordered_map<int32_t, uint8_t> plainPressesOwed;
     uint8_t mousePressesOwed[3] = {0, 0, 0};
+    // A fresh press of another key came while Tab was held, and no drop
+    // since: the debug keys' chord, even when Tab was let go again before
+    // the next read.
+    bool pressWithTabOwed = false;
     // Every key press (repeats too) in order, for the line editor, which
     // must see each typed key even when several come between two reads.
     std::deque<TypedKey> typedKeys;
@@ -112,6 +116,10 @@ bool IN_TakeFreshPress(int32_t key);
 // Whether the key is held (also when the keys were forgotten while it was
 // down) or has a press no reader took yet; takes nothing.
 bool IN_KeyHeldOrPending(int32_t key);
+// Whether a fresh press of another key came while Tab was held since the
+// presses were last dropped or forgotten (Tab with a letter, struck in
+// order, whatever the reads in between saw).
+bool IN_PressCameWithTab();
 // The mouse buttons held or pressed since the last take (bit 0 left, 1
 // right, 2 middle); takes one press of each. 0 while the mouse is not
 // available.

@@ -140,9 +140,11 @@ void HandleGameKeys() {
         Pause();
         return;
     }
-    // Tab with a letter is a debug key, even when both came and went within
-    // one frame.
-    if (!IN_KeyHeldOrPending(keyTab) && ExtraKey()) return;
+    // Tab with a letter is a debug key: held together now, struck in that
+    // order since the last frame although Tab is up again (a slow frame may
+    // see only the end of the chord), or both came and went within one pump.
+    const bool tabChord = IN_KeyHeldOrPending(keyTab) || IN_PressCameWithTab();
+    if (!tabChord && ExtraKey()) return;
     if (DirectPanelKey(lastKey)) {
         DirectPanel();
         return;
@@ -151,7 +153,7 @@ void HandleGameKeys() {
         FullPanel();
         return;
     }
-    if (debugKeysEnabled && IN_KeyPressed(debugModifierKey)) {
+    if (debugKeysEnabled && (IN_KeyPressed(debugModifierKey) || tabChord)) {
         CA_LoadGraphic(gfxSmallFont);
         activeFont = 0;
         ResetPrintColours();

@@ -231,9 +231,12 @@ void ShowLevelTally() {
     }
 
     StatusScore();
-    VL_ShowFrame();
     RestartBreathing();
+    // The watch is armed before the final score is shown: a key struck once
+    // the player sees it is the one that leaves the screen, however long the
+    // machine takes between showing the frame and reading the keys.
     IN_ArmPressWatch();
+    VL_ShowFrame();
     while (!IN_NewPressSeen()) BreatheFace();
 
     if (v.isSecondGame && v.isDemoEdition && level == 1) {

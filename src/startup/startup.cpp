@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "config/config.h"
 #include "hm_game/hm_game.h"
@@ -71,6 +72,33 @@ void CheckJoystickIndex() {
         std::printf("No joysticks are available to SDL!\n");
     else
         std::printf("The joystick index must be between -1 and %i!\n", count - 1);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+// On a busy machine SDL may fail to start on the desktop's display and fall
+// back, without a word, to its off-screen driver: the game then runs with a
+// window nobody sees. Unless a driver was asked for by name, the desktop's
+// own is started again (a few times, a moment apart); if it still fails,
+// the program says why and ends.
+void EnsureDesktopVideo() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return;
+    const char* now = SDL_GetCurrentVideoDriver();
+    if (!now || (std::strcmp(now, "offscreen") != 0 && std::strcmp(now, "dummy") != 0)) return;
+    const char* desktop = SDL_getenv("WAYLAND_DISPLAY") ? "wayland" : SDL_getenv("DISPLAY") ? "x11" : nullptr;
+    if (!desktop) return;
+    std::string error;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SDL_VideoQuit();
+        if (SDL_VideoInit(desktop) == 0) {
+            std::printf("The %s display opened at attempt %i\n", desktop, attempt + 1);
+            std::fflush(stdout);
+            return;
+        }
+        error = SDL_GetError();
+        SDL_Delay(200);
+    }
+    std::printf("Unable to open the %s display: %s\n", desktop, error.c_str());
     std::fflush(stdout);
     std::exit(1);
 }
@@ -149,6 +177,7 @@ void BootEngine() {
         std::exit(1);
     }
     std::atexit(SDL_Quit);
+    EnsureDesktopVideo();
     CheckJoystickIndex();
     StartupMark("library");
     VL_OpenDisplay();

@@ -187,16 +187,59 @@ keys_up() {
 }
 hold() { to_window keydown "$1"; sleep "$2"; to_window keyup "$1"; }
 
-# The debug keys of a game started with --debugmode: unlocked with B, U and
-# G held (a notice says so and waits for a key); then Tab with a letter,
-# held for $2 seconds (default 0.3).
+# Whether window shot $1 shows a level in play: the hand with the weapon at
+# the foot of the view (the "get ready" plate before a level leaves only the
+# border there, the tally its background or its figures).
+in_play() {
+    part_of "$1" 136 144 48 12 hand
+    part_of "$1" 0 0 320 160 view
+    [ "$(colours "$1-hand")" -ge 3 ] && [ "$(colours "$1-view")" -gt 16 ]
+}
+
+# Waits (bounded, $2 seconds, default 60) until a level is in play and its
+# view has settled (two shots in a row alike there: its fade-in is over; the
+# face on the status bar looks about on its own and is left out); the shot
+# is left as $1. Further arguments are a check the shot must also pass,
+# given the shot's name last.
+wait_play() {
+    local shot=$1 end=$((SECONDS + ${2:-60})) seen=""
+    shift $(($# < 2 ? $# : 2))
+    while [ $SECONDS -le $end ]; do
+        window_shot "$shot"
+        if in_play "$shot" && { [ $# -eq 0 ] || "$@" "$shot"; }; then
+            if [ -n "$seen" ] && [ "$(difference "$shot-view" "$shot-seen")" = "0" ]; then
+                rm -f "$WORK/$shot-seen.png"
+                return 0
+            fi
+            cp "$WORK/$shot-view.png" "$WORK/$shot-seen.png"
+            seen=yes
+        else
+            seen=""
+        fi
+        game_alive || fail "the game ended while waiting for a level in play"
+        sleep 0.25
+    done
+    fail "no level in play within the time allowed (shot $shot)"
+}
+
+# The score on the status bar of window shot $1, left as $1-score.
+score_of() { part_of "$1" 48 176 48 16 score; }
+
+# The debug keys of a game started with --debugmode, once a level is in
+# play (wait_play): unlocked with B, U and G held, which they are until the
+# notice saying so shows; the notice waits for a key. Then Tab with a
+# letter, held for $2 seconds (default 0.3).
 unlock_debug_keys() {
+    window_shot unlock-before
     keys_down b u g
-    sleep 0.5
+    if ! wait_change unlock-before unlock-notice; then
+        keys_up b u g
+        fail "B, U and G held brought no notice"
+    fi
     keys_up b u g
-    sleep 0.5
+    wait_settled unlock-notice
     key Return
-    sleep 0.5
+    after_key unlock-notice unlock-after
 }
 debug_key() {
     keys_down Tab "$1"
@@ -257,6 +300,46 @@ wait_settled() {
         mv "$WORK/$1-next.png" "$WORK/$1.png"
     done
     fail "the screen did not settle within $limit s (shot $1)"
+}
+
+# The floor number on the status bar of window shot $1, left as $1-floor.
+floor_of() { part_of "$1" 8 172 24 20 floor; }
+# Whether shot $2 shows another floor number than shot $1.
+other_floor() { floor_of "$1"; floor_of "$2"; [ "$(difference "$1-floor" "$2-floor")" != "0" ]; }
+
+# After the level's end (shot $1 taken in play): waits (bounded) for the
+# tally, which fills the screen above the status bar with its background,
+# a band below its first lines left empty; the first shot of it is $2.
+wait_tally() {
+    tally_shown() {
+        window_shot "$2"
+        part_of "$2" 100 48 200 8 band
+        [ "$(colours "$2-band")" -eq 1 ] && [ "$(difference "$1" "$2")" != "0" ]
+    }
+    wait_for 30 tally_shown "$@" || fail "no level tally (shot $2)"
+}
+
+# On the tally of the level of shot $1 (taken in play): waits (bounded)
+# until the tally has counted and shows the score with its bonus on the
+# status bar (the rest of the bar as in play: no fade is under way), its
+# last step before it waits for a key; then leaves it with one Return and
+# waits until the next level is in play, shot $2.
+leave_tally() {
+    local i
+    score_of "$1"
+    part_of "$1" 0 160 40 10 label
+    for i in $(seq 1 300); do
+        window_shot tally-counted
+        score_of tally-counted
+        part_of tally-counted 0 160 40 10 label
+        [ "$(difference "$1-label" tally-counted-label)" = "0" ] &&
+            [ "$(difference "$1-score" tally-counted-score)" != "0" ] && break
+        game_alive || fail "the game ended during the tally"
+        [ "$i" -lt 300 ] || fail "the tally did not show the score with its bonus"
+        sleep 0.2
+    done
+    key Return
+    wait_play "$2" 60 other_floor "$1"
 }
 
 # Waits until the screen differs from shot $1 (the game has taken a key)

@@ -23,28 +23,34 @@ table_of() { part_of "$1" 24 72 288 112 table; }
 # ---- first run: a score, then the last life lost ----
 start_game --zevlevel 0 --nowait --normal --debugmode
 WIN=$(wait_window) || fail "no game window"
-sleep 2
-game_alive || fail "the game ended on entering the level"
+wait_play play
 unlock_debug_keys
-# Tab+I: "Free items!" and 100000 points, more than any default entry.
+# Tab+I: "Free items!" and 100000 points, more than any default entry; the
+# notice waits for a key.
+window_shot before-items
 debug_key i 0.2
-sleep 0.5
+wait_change before-items items || fail "no notice after Tab+I"
+wait_settled items
 key Return
-sleep 0.5
+wait_play play
 # A death puts the score back to what it was when the level started: the
 # points are made safe by finishing the level (Tab+E, the tally, a key).
 debug_key e 0.2
-sleep 3
-key Return
-sleep 4
-game_alive || fail "the game ended after the tally"
+wait_tally play tally
+leave_tally play next
 # Tab+H hurts the player by 16; hit after hit until the board appears.
+# A hit is struck only while the level is in play: the death sequence and
+# the level's new start forget the keys held, and an H whose Tab was
+# forgotten would be the help key.
 hits=0
 until board_shown board0; do
     [ $hits -lt 200 ] || fail "no high-score board after $hits hits"
-    debug_key h 0.1
+    window_shot hit
+    if in_play hit; then
+        debug_key h 0.1 || true
+        hits=$((hits + 1))
+    fi
     sleep 0.2
-    hits=$((hits + 1))
 done
 echo "the board appeared after $hits hits"
 # The board fades in: it is judged once it has settled.

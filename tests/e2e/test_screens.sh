@@ -8,21 +8,20 @@ start_x
 make_data hm6 >/dev/null || fail "the free data set could not be written"
 start_game --zevlevel 0 --nowait --baby --debugmode
 WIN=$(wait_window) || fail "no game window"
-
-
-sleep 2
-game_alive || fail "the game ended on entering the level"
+wait_play play
 
 # The debug keys are unlocked with B, U and G held; a notice says so.
 unlock_debug_keys
-window_shot play
 
 # Tab+P: the screenshot is written, then "Screenshot taken" waits for a key.
+window_shot before-p
 debug_key p
 shot_written() { [ -s "$WORK/data/WSHOT000.BMP" ]; }
 wait_for 10 shot_written || fail "no WSHOT000.BMP after Tab+P"
-sleep 0.3
+wait_change before-p shot-notice || fail "no notice after Tab+P"
+wait_settled shot-notice
 key Return
+wait_play play
 identify "$WORK/data/WSHOT000.BMP" >/dev/null 2>&1 || fail "WSHOT000.BMP is not a readable BMP"
 [ ! -e "$WORK/data/WSHOT001.BMP" ] || fail "one Tab+P wrote two screenshots"
 
@@ -31,45 +30,18 @@ identify "$WORK/data/WSHOT000.BMP" >/dev/null 2>&1 || fail "WSHOT000.BMP is not 
 part_of play 100 48 200 8 band
 [ "$(colours play-band)" -gt 1 ] || fail "the play view has no detail where the tally's band is"
 debug_key e
-tally_shown() {
-    window_shot tally
-    part_of tally 100 48 200 8 band
-    [ "$(colours tally-band)" -eq 1 ] && [ "$(difference play tally)" != "0" ]
-}
-wait_for 20 tally_shown || fail "no level tally after Tab+E"
-part_of tally 0 160 320 40 bar
-# A key skips the counting, the next one leaves the screen, which waits,
-# breathing, for it; a busy machine may take a while to count, so Return is
-# pressed again until the next level shows.
-sleep 2
-key Return
+wait_tally play tally
+# The counting ends with the bonus added to the score; one key then leaves
+# the screen, which waits, breathing, for it.
+leave_tally play next
 
-# The next level: the view shows the level again and the status bar the
-# new level number.
-next_level() {
-    key Return
-    sleep 0.5
-    window_shot next
-    part_of next 0 0 320 160 view
-    part_of next 0 160 320 40 bar
-    part_of next 8 172 24 20 floor
-    [ "$(colours next-view)" -gt 16 ] && [ "$(difference play-floor next-floor)" != "0" ]
-}
-part_of play 8 172 24 20 floor
-wait_for 20 next_level || fail "the next level did not start after the tally"
-part_of play 0 160 320 40 bar
-[ "$(difference play-bar next-bar)" != "0" ] || fail "the status bar did not change with the level"
+# The next level is in play with its own number on the status bar.
+other_floor play next || fail "the status bar did not change with the level"
 
 # Tab+Q quits normally.
-# It is tried a few times: the keys may arrive while the new level is still
-# being set up.
-quit=""
-for try in 1 2 3; do
-    sleep 1
-    debug_key q 2>/dev/null || true
-    wait_exit 5 && quit=yes && break
-done
-[ -n "$quit" ] || fail "Tab+Q did not quit"
+# The game may be gone before the keys are let go.
+debug_key q || true
+wait_exit 20 || fail "Tab+Q did not quit"
 [ "$EXIT_STATUS" -eq 0 ] || fail "Tab+Q ended with status $EXIT_STATUS"
 [ -n "${TOLVANE_E2E_KEEP:-}" ] && cp -r "$WORK" "$TOLVANE_E2E_KEEP"
 echo "screens: screenshot written, tally shown, next level entered, quit"
