@@ -22,7 +22,7 @@ namespace test {
 
 class FreeDataScreen {
 public:
-    // layout: "hm6" (the first game), "sd1" (the second), ...
+    // layout: "hm6" (the first game), "cvd" (the second), ...
     explicit FreeDataScreen(const std::string& layout) {
         StartSdlForInput();
         ResetPathState();
